@@ -1,0 +1,22 @@
+# Thin entry points; the build itself lives in CMake.
+.PHONY: play test bench deps
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+deps:
+	./scripts/install-deps.sh
+
+play: deps
+	cmake --preset release
+	cmake --build --preset release
+	./build/release/robot-rescue
+
+test: deps
+	cmake --preset ci
+	cmake --build --preset ci
+	ctest --test-dir build/ci --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release
+	./scripts/run-benchmarks.sh build/release

@@ -1,0 +1,79 @@
+#pragma once
+// Colliders and rigid bodies. 3D boxes and spheres, 2D boxes and circles (in the x-y
+// plane). Each physics step compares the overlapping pairs with the last step's:
+// a pair of one trigger and one solid collider gets trigger enter/stay/exit; in 2D two
+// solid colliders get collision enter/exit; two triggers ignore each other.
+
+#include "platform/component.hpp"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+
+namespace rr::platform {
+
+enum class ColliderShape : std::uint8_t { Box, Sphere, Box2D, Circle2D };
+
+class Collider : public Component {
+public:
+    explicit Collider(ColliderShape shape = ColliderShape::Box) : shape_(shape) {}
+    ~Collider() override;
+
+    ColliderShape shape() const { return shape_; }
+    bool is_2d() const { return shape_ == ColliderShape::Box2D || shape_ == ColliderShape::Circle2D; }
+
+    bool is_trigger = false;
+    glm::vec3 center{0.0f};  // in the object's local space
+    glm::vec3 size{1.0f};    // box edge lengths (local, before scale)
+    float radius = 0.5f;     // sphere or circle (scaled by the largest scale component)
+
+    // World-space bounds used for overlap tests.
+    struct Bounds {
+        glm::vec3 min, max, center;
+        float radius;  // for spheres and circles; 0 for boxes
+    };
+    Bounds world_bounds() const;
+    static bool overlaps(const Bounds& a, ColliderShape sa, const Bounds& b, ColliderShape sb);
+
+    void awake() override;
+
+    std::uint32_t id() const { return id_; }
+
+private:
+    friend class Engine;
+    ColliderShape shape_;
+    std::uint32_t id_ = 0;
+    bool registered_ = false;
+};
+
+// Convenience shapes with the conventional names.
+class BoxCollider : public Collider {
+public:
+    BoxCollider() : Collider(ColliderShape::Box) {}
+};
+class SphereCollider : public Collider {
+public:
+    SphereCollider() : Collider(ColliderShape::Sphere) {}
+};
+class BoxCollider2D : public Collider {
+public:
+    BoxCollider2D() : Collider(ColliderShape::Box2D) {}
+};
+class CircleCollider2D : public Collider {
+public:
+    CircleCollider2D() : Collider(ColliderShape::Circle2D) {}
+};
+
+// A body the physics moves. Kinematic bodies are moved only by code; non-kinematic
+// ones integrate their velocity each physics step. There is no gravity or collision
+// response: the movement stand-ins drive bodies themselves.
+class RigidBody : public Component {
+public:
+    bool is_kinematic = false;
+    glm::vec3 velocity{0.0f};
+    glm::vec3 angular_velocity{0.0f};  // degrees per second about world axes
+
+    void fixed_update() override;
+};
+
+}  // namespace rr::platform

@@ -1,0 +1,83 @@
+#pragma once
+// A loaded scene: its root objects in order. Scenes are made by builder functions
+// registered in the engine's build list.
+
+#include "platform/game_object.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rr::platform {
+
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, int build_index);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int build_index() const { return build_index_; }
+    Engine& engine() const { return engine_; }
+
+    // Creates a root object at the end of the roots. Objects made while a builder runs
+    // wake up together when the scene is activated; later ones at once.
+    GameObject& create(std::string name);
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    bool activated() const { return activated_; }
+
+    // Depth-first, parents before children, roots in order.
+    template <class F>
+    void for_each_object(F&& f) const {
+        for (auto& r : roots_) visit(*r, f);
+    }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+
+    template <class F>
+    static void visit(GameObject& o, F& f) {
+        f(o);
+        for (std::size_t i = 0; i < o.children().size(); ++i) visit(*o.children()[i], f);
+    }
+
+    Engine& engine_;
+    std::string name_;
+    int build_index_;
+    bool activated_ = false;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+struct BuildListEntry {
+    std::string name;
+    SceneBuilder builder;
+};
+
+// The scenes the game can load, by index (their position) and by name.
+class BuildList {
+public:
+    BuildList& add(std::string name, SceneBuilder builder) {
+        entries_.push_back({std::move(name), std::move(builder)});
+        return *this;
+    }
+    const std::vector<BuildListEntry>& entries() const { return entries_; }
+    int index_of(std::string_view name) const {
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].name == name) return static_cast<int>(i);
+        return -1;
+    }
+    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    std::vector<BuildListEntry> entries_;
+};
+
+}  // namespace rr::platform

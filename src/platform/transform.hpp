@@ -1,0 +1,60 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent and in the world.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace rr::platform {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    glm::vec3 local_position() const { return local_position_; }
+    void set_local_position(glm::vec3 p) { local_position_ = p; }
+    glm::quat local_rotation() const { return local_rotation_; }
+    void set_local_rotation(glm::quat q) { local_rotation_ = glm::normalize(q); }
+    glm::vec3 local_scale() const { return local_scale_; }
+    void set_local_scale(glm::vec3 s) { local_scale_ = s; }
+    // Euler angles in degrees (x, y, z), applied z, then x, then y.
+    glm::vec3 local_euler_angles() const;
+    void set_local_euler_angles(glm::vec3 degrees);
+
+    glm::vec3 position() const;
+    void set_position(glm::vec3 world);
+    glm::quat rotation() const;
+    void set_rotation(glm::quat world);
+    glm::vec3 euler_angles() const;
+    void set_euler_angles(glm::vec3 degrees);
+    glm::vec3 lossy_scale() const;
+
+    glm::mat4 local_to_world() const;
+    glm::vec3 transform_point(glm::vec3 local) const;
+    glm::vec3 inverse_transform_point(glm::vec3 world) const;
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+    void translate(glm::vec3 delta, Space space = Space::Self);
+    // Rotates by Euler angles in degrees, about the object's own axes or the world's.
+    void rotate(glm::vec3 degrees, Space space = Space::Self);
+    // Rotates position and orientation about `axis` through the world point `point`.
+    void rotate_around(glm::vec3 point, glm::vec3 axis, float degrees);
+    void look_at(glm::vec3 world_target, glm::vec3 world_up = {0, 1, 0});
+
+    static glm::quat euler_to_quat(glm::vec3 degrees);
+    static glm::vec3 quat_to_euler(glm::quat q);
+
+private:
+    GameObject& owner_;
+    glm::vec3 local_position_{0.0f};
+    glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 local_scale_{1.0f};
+};
+
+}  // namespace rr::platform

@@ -1,0 +1,76 @@
+#pragma once
+// UI components: plain state holders the game writes and the console reads.
+
+#include "platform/assets.hpp"
+#include "platform/component.hpp"
+
+#include <glm/vec4.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rr::platform {
+
+class Text : public Component {
+public:
+    std::string text;  // UTF-8
+    glm::vec4 color{1, 1, 1, 1};
+    int font_size = 24;
+};
+
+class Image : public Component {
+public:
+    std::shared_ptr<Sprite> sprite;
+    glm::vec4 color{1, 1, 1, 1};
+    float fill_amount() const { return fill_; }
+    void set_fill_amount(float v) { fill_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+private:
+    float fill_ = 1.0f;
+};
+
+// Shows a texture directly (pictures loaded at run time).
+class RawImage : public Component {
+public:
+    std::shared_ptr<Texture> texture;
+    glm::vec4 color{1, 1, 1, 1};
+};
+
+class Slider : public Component {
+public:
+    float min_value = 0.0f;
+    float max_value = 1.0f;
+    bool whole_numbers = false;
+    float value() const { return value_; }
+    // Clamps to [min_value, max_value]; listeners hear every change.
+    void set_value(float v);
+    void set_range(float min, float max);
+    std::vector<std::function<void(float)>> on_value_changed;
+
+private:
+    float value_ = 0.0f;
+};
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    void add_listener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+    void remove_all_listeners() { listeners_.clear(); }
+    std::size_t listener_count() const { return listeners_.size(); }
+    // A tap: runs the listeners in order when the button is interactable, enabled and on
+    // an active object. Returns whether it was clickable. A listener that throws is
+    // logged and the rest still run.
+    bool click();
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+class Canvas : public Component {
+public:
+    int sorting_order = 0;
+};
+
+}  // namespace rr::platform
