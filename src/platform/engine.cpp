@@ -412,45 +412,47 @@ void Engine::physics_step() {
 
 // ---------------------------------------------------------------- scenes
 
-bool Engine::load_scene(std::string_view name) {
-    int idx = build_list_.index_of(name);
-    if (idx < 0) {
+const BuildListEntry* Engine::resolve(std::string_view name) {
+    const BuildListEntry* e = build_list_.by_name(name);
+    if (!e)
         log_.errorf("Scene '{}' couldn't be loaded because it has not been added to the build list",
                     name);
-        return false;
-    }
-    pending_load_ = idx;
-    return true;
+    return e;
+}
+
+const BuildListEntry* Engine::resolve(int build_index) {
+    const BuildListEntry* e = build_list_.by_index(build_index);
+    if (!e)
+        log_.errorf("Scene with build index {} couldn't be loaded because it is not in the build list",
+                    build_index);
+    return e;
+}
+
+bool Engine::load_scene(std::string_view name) {
+    const BuildListEntry* e = resolve(name);
+    if (e) pending_load_ = e->index;
+    return e != nullptr;
 }
 
 bool Engine::load_scene(int build_index) {
-    if (build_index < 0 || static_cast<std::size_t>(build_index) >= build_list_.size()) {
-        log_.errorf("Scene with build index {} couldn't be loaded because it is not in the build list",
-                    build_index);
-        return false;
-    }
-    pending_load_ = build_index;
-    return true;
+    const BuildListEntry* e = resolve(build_index);
+    if (e) pending_load_ = e->index;
+    return e != nullptr;
 }
 
 std::shared_ptr<SceneLoadOperation> Engine::load_scene_async(std::string_view name) {
-    int idx = build_list_.index_of(name);
-    if (idx < 0) {
-        log_.errorf("Scene '{}' couldn't be loaded because it has not been added to the build list",
-                    name);
-        return nullptr;
-    }
-    return load_scene_async(idx);
+    const BuildListEntry* e = resolve(name);
+    return e ? start_async_load(e->index) : nullptr;
 }
 
 std::shared_ptr<SceneLoadOperation> Engine::load_scene_async(int build_index) {
-    if (build_index < 0 || static_cast<std::size_t>(build_index) >= build_list_.size()) {
-        log_.errorf("Scene with build index {} couldn't be loaded because it is not in the build list",
-                    build_index);
-        return nullptr;
-    }
+    const BuildListEntry* e = resolve(build_index);
+    return e ? start_async_load(e->index) : nullptr;
+}
+
+std::shared_ptr<SceneLoadOperation> Engine::start_async_load(int index) {
     auto op = std::make_shared<SceneLoadOperation>();
-    op->index_ = build_index;
+    op->index_ = index;
     async_loads_.push_back(op);
     return op;
 }
@@ -480,18 +482,15 @@ void Engine::apply_pending_load() {
 }
 
 void Engine::load_scene_now(int build_index) {
-    if (build_index < 0 || static_cast<std::size_t>(build_index) >= build_list_.size()) {
-        log_.errorf("Scene with build index {} couldn't be loaded because it is not in the build list",
-                    build_index);
-        return;
-    }
-    swap_scene(build_index);
+    if (resolve(build_index)) swap_scene(build_index);
 }
 
 void Engine::swap_scene(int index) {
     if (active_) unload(*active_, true);
     active_.reset();
-    const BuildListEntry& entry = build_list_.entries()[static_cast<std::size_t>(index)];
+    const BuildListEntry* found = build_list_.by_index(index);
+    if (!found) return;
+    BuildListEntry entry = *found;  // the builder may change the build list
     active_ = std::make_unique<Scene>(*this, entry.name, index);
     Scene& scene = *active_;
     try {

@@ -8,6 +8,7 @@
 //   8. main-thread queue and pollers (web requests)   9. deferred destruction
 
 #include "platform/application.hpp"
+#include "platform/build_settings.hpp"
 #include "platform/clock.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
@@ -71,6 +72,8 @@ public:
     void set_real_clock(std::unique_ptr<RealClock> c);
     // Called once per frame in step 8, for services that poll (web requests).
     void add_poller(std::function<void()> poll) { pollers_.push_back(std::move(poll)); }
+    // The build's settings (links, pass phrase, ad identifiers), read once at start-up.
+    BuildSettings& build_settings() { return build_settings_; }
     float master_volume = 1.0f;
 
     // --- Time.
@@ -198,6 +201,9 @@ private:
     };
     enum class PairEvent { Enter, Stay, Exit };
 
+    const BuildListEntry* resolve(std::string_view name);
+    const BuildListEntry* resolve(int build_index);
+    std::shared_ptr<SceneLoadOperation> start_async_load(int index);
     void apply_pending_load();
     void swap_scene(int index);
     void unload(Scene& scene, bool keep_persistent);
@@ -215,6 +221,7 @@ private:
     void for_each_live_component(Hook&& hook);
 
     Log log_;
+    BuildSettings build_settings_;
     std::unique_ptr<SettingsStore> prefs_;
     Application app_;
     Input input_;

@@ -20,4 +20,34 @@ GameObject& Scene::create(std::string name) {
     return ref;
 }
 
+BuildList& BuildList::add(int index, std::string name, SceneBuilder builder) {
+    for (auto& e : entries_)
+        if (e.index == index) {
+            e.name = std::move(name);
+            e.builder = std::move(builder);
+            return *this;
+        }
+    auto pos = entries_.begin();
+    while (pos != entries_.end() && pos->index < index) ++pos;
+    entries_.insert(pos, {index, std::move(name), std::move(builder)});
+    return *this;
+}
+
+BuildList& BuildList::add(std::string name, SceneBuilder builder) {
+    int next = entries_.empty() ? 0 : entries_.back().index + 1;
+    return add(next, std::move(name), std::move(builder));
+}
+
+const BuildListEntry* BuildList::by_index(int index) const {
+    for (auto& e : entries_)
+        if (e.index == index) return &e;
+    return nullptr;
+}
+
+const BuildListEntry* BuildList::by_name(std::string_view name) const {
+    for (auto& e : entries_)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
 }  // namespace rr::platform

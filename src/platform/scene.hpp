@@ -56,28 +56,26 @@ private:
 using SceneBuilder = std::function<void(Scene&)>;
 
 struct BuildListEntry {
+    int index;
     std::string name;
     SceneBuilder builder;
 };
 
-// The scenes the game can load, by index (their position) and by name.
+// The scenes the game can load, each with its build index and name. Indexes need not
+// be contiguous: a scene that is not built yet simply has no entry.
 class BuildList {
 public:
-    BuildList& add(std::string name, SceneBuilder builder) {
-        entries_.push_back({std::move(name), std::move(builder)});
-        return *this;
-    }
+    BuildList& add(int index, std::string name, SceneBuilder builder);
+    // Appends with the next free index.
+    BuildList& add(std::string name, SceneBuilder builder);
     const std::vector<BuildListEntry>& entries() const { return entries_; }
-    int index_of(std::string_view name) const {
-        for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].name == name) return static_cast<int>(i);
-        return -1;
-    }
+    const BuildListEntry* by_index(int index) const;
+    const BuildListEntry* by_name(std::string_view name) const;
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
 
 private:
-    std::vector<BuildListEntry> entries_;
+    std::vector<BuildListEntry> entries_;  // sorted by index
 };
 
 }  // namespace rr::platform

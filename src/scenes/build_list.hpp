@@ -1,0 +1,10 @@
+#pragma once
+// The game's build list: every scene the game can load, with its index and name.
+
+#include "platform/scene.hpp"
+
+namespace rr::scenes {
+
+platform::BuildList game_build_list();
+
+}  // namespace rr::scenes
