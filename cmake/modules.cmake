@@ -38,7 +38,9 @@ function(rr_test_dirs)
     file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${tname} ${srcs})
     target_include_directories(${tname} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    target_link_libraries(${tname} PRIVATE rr_testing GTest::gtest_main GTest::gmock)
+    # tests/<folder>/... links the library of that folder (and what it builds on).
+    string(REGEX REPLACE "/.*" "" module ${rel})
+    target_link_libraries(${tname} PRIVATE rr_${module} rr_testing GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "RR_ASSETS=${PROJECT_SOURCE_DIR}/assets")
   endforeach()
