@@ -1,1 +1,13 @@
-int main() { return 0; }
+// robot-rescue: the game on its console, or a script played through it.
+
+#include "app/command_line.hpp"
+#include "scenes/build_list.hpp"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    rr::app::CommandLine command_line(RR_DEFAULT_ASSETS);
+    // Subcommands (`robot-rescue NAME ...`) are declared here, before parsing.
+    if (auto code = command_line.parse(argc, argv, std::cout, std::cerr)) return *code;
+    return command_line.run(rr::scenes::game_build_list(), std::cin, std::cout, std::cerr);
+}

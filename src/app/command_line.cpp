@@ -1,0 +1,75 @@
+#include "app/command_line.hpp"
+
+#include "app/host.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <random>
+
+namespace rr::app {
+
+CommandLine::CommandLine(std::string default_assets)
+    : cli_(std::make_unique<CLI::App>("Robot Rescue: a mission game of a robot and its car.",
+                                      "robot-rescue")) {
+    options_.assets = std::move(default_assets);
+    CLI::App& app = *cli_;
+    app.add_option("--script", options_.script, "run the script FILE and exit with 0, 1 or 2")
+        ->option_text("FILE")
+        ->check(CLI::ExistingFile);
+    app.add_option("--data-dir", options_.data_dir,
+                   "where the settings store lives (default $XDG_DATA_HOME/robot-rescue, "
+                   "else ~/.local/share/robot-rescue)")
+        ->option_text("DIR");
+    app.add_option("--assets", options_.assets,
+                   "the shipped content (default " + options_.assets + ")")
+        ->option_text("DIR");
+    app.add_option("--fps", options_.fps, "frames per second")
+        ->option_text("N")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
+    seed_option_ =
+        app.add_option("--seed", seed_, "seed of the game's random numbers")->option_text("N");
+    app.add_option("--platform", platform_name_, "the platform the game believes it runs on")
+        ->option_text("android|desktop")
+        ->check(CLI::IsMember({"android", "desktop"}))
+        ->capture_default_str();
+    app.add_flag("--quiet", options_.quiet, "do not echo the game's log");
+    app.add_flag("--open-links", options_.open_links,
+                 "open the links the game asks for on the desktop");
+    app.require_subcommand(0, 1);
+}
+
+CommandLine::~CommandLine() = default;
+
+CLI::App& CommandLine::add_subcommand(const std::string& name, const std::string& description,
+                                      std::function<int()> run) {
+    CLI::App* sub = cli_->add_subcommand(name, description);
+    subcommands_.push_back({sub, std::move(run)});
+    return *sub;
+}
+
+std::optional<int> CommandLine::parse(int argc, const char* const* argv, std::ostream& out,
+                                      std::ostream& err) {
+    try {
+        cli_->parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli_->exit(e, out, err) == 0 ? 0 : 2;
+    }
+    options_.platform = platform_name_ == "android" ? platform::PlatformKind::Android
+                                                    : platform::PlatformKind::Desktop;
+    if (seed_option_->count() > 0) options_.seed = seed_;
+    return std::nullopt;
+}
+
+int CommandLine::run(platform::BuildList build_list, std::istream& in, std::ostream& out,
+                     std::ostream& err) {
+    for (auto& sub : subcommands_)
+        if (sub.parser->parsed()) return sub.run();
+    HostOptions options = options_;
+    if (!options.seed && options.script.empty()) options.seed = std::random_device{}();
+    Host host(std::move(options), std::move(build_list), out, err);
+    if (!host.start()) return 2;
+    return host.run(in);
+}
+
+}  // namespace rr::app

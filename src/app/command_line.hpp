@@ -1,0 +1,60 @@
+#pragma once
+// The command line of robot-rescue: the host's options, and subcommands
+// (`robot-rescue NAME ...`) that run instead of the game.
+
+#include "app/options.hpp"
+#include "platform/scene.hpp"
+
+#include <functional>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
+
+namespace rr::app {
+
+class CommandLine {
+  public:
+    // `default_assets`: the folder --assets names when it is not given.
+    explicit CommandLine(std::string default_assets);
+    ~CommandLine();
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+
+    // Declares a subcommand. Its own options go on the returned parser; when it is
+    // chosen, `run` runs instead of the game and gives the exit code.
+    CLI::App& add_subcommand(const std::string& name, const std::string& description,
+                             std::function<int()> run);
+
+    // Reads the arguments. An exit code when that ends the run: 0 after --help, 2 for a
+    // usage error (both printed).
+    std::optional<int> parse(int argc, const char* const* argv, std::ostream& out,
+                             std::ostream& err);
+    const HostOptions& options() const { return options_; }
+
+    // The chosen subcommand, else the game over `build_list` (the console on `in`, or
+    // the script). Without --seed the console starts from a fresh seed; a script from
+    // the engine's fixed one.
+    int run(platform::BuildList build_list, std::istream& in, std::ostream& out, std::ostream& err);
+
+  private:
+    struct Subcommand {
+        CLI::App* parser;
+        std::function<int()> run;
+    };
+    HostOptions options_;
+    std::string platform_name_ = "desktop";
+    std::uint64_t seed_ = 0;
+    CLI::Option* seed_option_ = nullptr;
+    std::unique_ptr<CLI::App> cli_;
+    std::vector<Subcommand> subcommands_;
+};
+
+}  // namespace rr::app

@@ -1,0 +1,534 @@
+#include "app/commands.hpp"
+
+#include "app/host.hpp"
+#include "app/object_path.hpp"
+#include "app/printers.hpp"
+#include "app/script_syntax.hpp"
+#include "platform/ui.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace rr::app {
+
+namespace {
+
+using platform::GameObject;
+using Action = std::function<Outcome(Host&)>;
+
+Outcome done() {
+    return {};
+}
+Outcome failed(std::string found) {
+    return {Status::Failed, std::move(found)};
+}
+Outcome error(std::string why) {
+    return {Status::Error, std::move(why)};
+}
+
+std::string seconds_text(double s) {
+    return fmt::format("{} s", s);
+}
+
+// The arguments of one command, read with the checks and messages the language gives.
+class Args {
+  public:
+    Args(std::string usage, std::vector<Token> tokens)
+        : usage_(std::move(usage)), tokens_(std::move(tokens)) {}
+
+    std::size_t size() const { return tokens_.size(); }
+    const Token& at(std::size_t i) const { return tokens_[i]; }
+    const std::string& word(std::size_t i) const { return tokens_[i].text; }
+
+    std::string text(std::size_t i, std::string_view what) const {
+        if (!tokens_[i].is_string)
+            throw ScriptError(fmt::format("{} must be in double quotes, as in \"...\" (usage: {})",
+                                          what, usage_));
+        return tokens_[i].text;
+    }
+    long count(std::size_t i, std::string_view what) const {
+        auto v = parse_integer(tokens_[i]);
+        if (!v || *v < 0 || *v > std::numeric_limits<long>::max())
+            throw ScriptError(
+                fmt::format("{} must be a whole number, 0 or more; got {}", what, word(i)));
+        return static_cast<long>(*v);
+    }
+    double number(std::size_t i, std::string_view what) const {
+        auto v = parse_number(tokens_[i]);
+        if (!v) throw ScriptError(fmt::format("{} must be a number; got {}", what, word(i)));
+        return *v;
+    }
+    double non_negative(std::size_t i, std::string_view what) const {
+        double v = number(i, what);
+        if (v < 0) throw ScriptError(fmt::format("{} must be 0 or more; got {}", what, word(i)));
+        return v;
+    }
+    float float32(std::size_t i, std::string_view what) const {
+        double v = number(i, what);
+        if (std::fabs(v) > std::numeric_limits<float>::max())
+            throw ScriptError(
+                fmt::format("{} is out of the range of a float; got {}", what, word(i)));
+        return static_cast<float>(v);
+    }
+    // Seconds of a wait: up to a million, so that the frame count stays a count.
+    double seconds(std::size_t i, std::string_view what) const {
+        double v = non_negative(i, what);
+        if (v > 1e6)
+            throw ScriptError(
+                fmt::format("{} must be at most 1000000 seconds; got {}", what, word(i)));
+        return v;
+    }
+    std::int32_t int32(std::size_t i, std::string_view what) const {
+        auto v = parse_integer(tokens_[i]);
+        if (!v || *v < std::numeric_limits<std::int32_t>::min() ||
+            *v > std::numeric_limits<std::int32_t>::max())
+            throw ScriptError(
+                fmt::format("{} must be a 32-bit whole number; got {}", what, word(i)));
+        return static_cast<std::int32_t>(*v);
+    }
+    ObjectPath path(std::size_t i) const { return ObjectPath::parse(tokens_[i]); }
+
+  private:
+    std::string usage_;
+    std::vector<Token> tokens_;
+};
+
+// Resolves a path for a command; on failure `out` holds the error.
+GameObject* find(Host& h, const ObjectPath& path, Outcome& out) {
+    std::string why;
+    GameObject* o = path.resolve(h.engine(), &why);
+    if (!o) out = error(why);
+    return o;
+}
+
+std::string inactive_reason(const GameObject& o) {
+    if (!o.active_self()) return "found inactive (hidden itself)";
+    for (const GameObject* p = o.parent(); p; p = p->parent())
+        if (!p->active_self())
+            return fmt::format("found inactive ({} above it is hidden)", bare_or_quoted(p->name()));
+    return "found inactive";
+}
+
+platform::Button* button_on(GameObject& o, Outcome& out, const ObjectPath& path) {
+    auto* b = o.get_component<platform::Button>();
+    if (!b) out = error(fmt::format("{} has no button", path.text()));
+    return b;
+}
+
+// A value written after `expect pref KEY` or as a message argument.
+struct Value {
+    bool is_string = false;
+    std::string text;
+    double number = 0;
+};
+
+Value pref_value(const Args& a, std::size_t i) {
+    const Token& t = a.at(i);
+    if (t.is_string) return {true, t.text, 0};
+    if (auto n = parse_number(t)) return {false, t.text, *n};
+    throw ScriptError(
+        fmt::format("VALUE must be a number or a text in double quotes; got {}", t.text));
+}
+
+bool same_number(double stored, double wanted, bool stored_is_float) {
+    if (!stored_is_float) return stored == wanted;
+    // A stored float is a 32-bit value: compare at its precision.
+    return std::fabs(stored - wanted) <= 1e-6 * std::max(1.0, std::fabs(wanted));
+}
+
+Outcome expect_pref(Host& h, const std::string& key, const Value& want) {
+    auto entries = h.engine().prefs().entries();
+    auto it = entries.find(key);
+    if (it == entries.end()) {
+        bool holds = want.is_string ? want.text.empty() : want.number == 0;
+        if (holds) return done();
+        return failed(fmt::format("found nothing stored under {} (reads as {})", quote(key),
+                                  want.is_string ? "\"\"" : "0"));
+    }
+    const platform::PrefValue& v = it->second;
+    bool holds = false;
+    if (want.is_string) {
+        auto* s = std::get_if<std::string>(&v);
+        holds = s && *s == want.text;
+    } else if (auto* i = std::get_if<std::int32_t>(&v)) {
+        holds = same_number(*i, want.number, false);
+    } else if (auto* f = std::get_if<float>(&v)) {
+        holds = same_number(*f, want.number, true);
+    }
+    return holds ? done() : failed("found " + describe_pref(v));
+}
+
+std::string lines_found(const std::vector<platform::LogLine>& lines) {
+    if (lines.empty()) return "found no log lines since the last mark";
+    constexpr std::size_t kShown = 8;
+    std::string out =
+        fmt::format("found {} log line{} since the last mark, none containing it{}", lines.size(),
+                    lines.size() == 1 ? "" : "s", lines.size() > kShown ? "; the last ones:" : ":");
+    for (std::size_t i = lines.size() > kShown ? lines.size() - kShown : 0; i < lines.size(); ++i)
+        out += "\n    " + quote(lines[i].text);
+    return out;
+}
+
+struct Spec {
+    std::string_view key;   // the command's word(s)
+    std::string_view args;  // what follows, for usage
+    std::string_view meaning;
+    int min_args;
+    int max_args;
+    Action (*make)(const Args&);
+};
+
+const std::vector<Spec>& specs() {
+    static const std::vector<Spec> table = {
+        {"load", "SCENE",
+         "load a scene by name or build index as the game's code would, then run one frame", 1, 1,
+         [](const Args& a) -> Action {
+             std::optional<std::int64_t> index = parse_integer(a.at(0));
+             if (index && (*index < 0 || *index > std::numeric_limits<int>::max()))
+                 throw ScriptError(fmt::format("no build index {}", a.word(0)));
+             std::string name = a.word(0);
+             return [index, name](Host& h) {
+                 auto& e = h.engine();
+                 bool ok = index ? e.load_scene(static_cast<int>(*index)) : e.load_scene(name);
+                 if (!ok)
+                     return error(
+                         index
+                             ? fmt::format("no scene with build index {} in the build list", *index)
+                             : fmt::format("no scene named {} in the build list", quote(name)));
+                 h.frame();
+                 return done();
+             };
+         }},
+        {"frames", "N", "run N frames at the host frame rate", 1, 1,
+         [](const Args& a) -> Action {
+             long n = a.count(0, "N");
+             return [n](Host& h) {
+                 h.frames(n);
+                 return done();
+             };
+         }},
+        {"wait", "S", "run the frames that cover S seconds of real time (S may be fractional)", 1,
+         1,
+         [](const Args& a) -> Action {
+             double s = a.seconds(0, "S");
+             return [s](Host& h) {
+                 h.frames(h.frames_for(s), true);
+                 return done();
+             };
+         }},
+        {"wait-until", "active|inactive OBJ [S]",
+         "run frames until OBJ is (in)active in the hierarchy, at most S seconds (default 60)", 2,
+         3,
+         [](const Args& a) -> Action {
+             if (a.word(0) != "active" && a.word(0) != "inactive")
+                 throw ScriptError(
+                     "wait-until needs active or inactive, as in: wait-until active OBJ [S]");
+             bool want = a.word(0) == "active";
+             ObjectPath path = a.path(1);
+             double limit = a.size() > 2 ? a.seconds(2, "S") : 60.0;
+             return [want, path, limit](Host& h) {
+                 const long max_frames = h.frames_for(limit);
+                 std::string why;
+                 GameObject* o = nullptr;
+                 for (long i = 0;; ++i) {
+                     o = path.resolve(h.engine(), &why);
+                     if (o && o->active_in_hierarchy() == want) return done();
+                     if (i >= max_frames) break;
+                     h.frame(true);
+                 }
+                 if (!o) return error(fmt::format("{} after {}", why, seconds_text(limit)));
+                 return failed(fmt::format("still {} after {}", want ? "inactive" : "active",
+                                           seconds_text(limit)));
+             };
+         }},
+        {"tap", "OBJ",
+         "click the button on OBJ: it must be active in the hierarchy and interactable", 1, 1,
+         [](const Args& a) -> Action {
+             ObjectPath path = a.path(0);
+             return [path](Host& h) {
+                 Outcome out;
+                 GameObject* o = find(h, path, out);
+                 if (!o) return out;
+                 platform::Button* b = button_on(*o, out, path);
+                 if (!b) return out;
+                 if (!o->active_in_hierarchy())
+                     return error(fmt::format("{} is not active in the hierarchy", path.text()));
+                 if (!b->interactable)
+                     return error(fmt::format("the button on {} is not interactable", path.text()));
+                 if (!b->click())
+                     return error(fmt::format("the button on {} is disabled", path.text()));
+                 return done();
+             };
+         }},
+        {"call", "OBJ MESSAGE [ARG]",
+         "send a by-name message to the components of OBJ (ARG: an integer, a float or a quoted "
+         "string)",
+         2, 3,
+         [](const Args& a) -> Action {
+             ObjectPath path = a.path(0);
+             std::string message = a.word(1);
+             platform::MessageArg arg;
+             if (a.size() > 2) {
+                 const Token& t = a.at(2);
+                 if (t.is_string)
+                     arg = t.text;
+                 else if (parse_integer(t))
+                     arg = a.int32(2, "ARG");
+                 else if (parse_number(t))
+                     arg = a.float32(2, "ARG");
+                 else
+                     throw ScriptError(fmt::format(
+                         "ARG must be an integer, a float or a text in double quotes; got {}",
+                         t.text));
+             }
+             return [path, message, arg](Host& h) {
+                 Outcome out;
+                 GameObject* o = find(h, path, out);
+                 if (!o) return out;
+                 if (o->send_message(message, arg) == 0)
+                     return error(fmt::format("no component on {} handles the message {}",
+                                              path.text(), quote(message)));
+                 return done();
+             };
+         }},
+        {"move", "OBJ TARGET",
+         "put OBJ at TARGET's world position; triggers fire in the following physics steps", 2, 2,
+         [](const Args& a) -> Action {
+             ObjectPath path = a.path(0), target = a.path(1);
+             return [path, target](Host& h) {
+                 Outcome out;
+                 GameObject* o = find(h, path, out);
+                 if (!o) return out;
+                 GameObject* t = find(h, target, out);
+                 if (!t) return out;
+                 o->transform().set_position(t->transform().position());
+                 return done();
+             };
+         }},
+        {"axis", "NAME VALUE", "hold a virtual input axis at VALUE until changed", 2, 2,
+         [](const Args& a) -> Action {
+             std::string name = a.word(0);
+             float v = a.float32(1, "VALUE");
+             return [name, v](Host& h) {
+                 h.engine().input().set_axis(name, v);
+                 return done();
+             };
+         }},
+        {"set-pref", "KEY int|float|string VALUE", "write the settings store", 3, 3,
+         [](const Args& a) -> Action {
+             std::string key = a.word(0);
+             platform::PrefValue v;
+             if (a.word(1) == "int")
+                 v = a.int32(2, "VALUE");
+             else if (a.word(1) == "float")
+                 v = a.float32(2, "VALUE");
+             else if (a.word(1) == "string")
+                 v = a.text(2, "VALUE");
+             else
+                 throw ScriptError(
+                     fmt::format("the kind must be int, float or string; got {}", a.word(1)));
+             return [key, v](Host& h) {
+                 h.engine().prefs().set(key, v);
+                 return done();
+             };
+         }},
+        {"timescale", "X", "set the game's time scale", 1, 1,
+         [](const Args& a) -> Action {
+             double x = a.non_negative(0, "X");
+             return [x](Host& h) {
+                 h.engine().set_time_scale(x);
+                 return done();
+             };
+         }},
+        {"expect scene", "NAME", "the loaded scene's name", 1, 1,
+         [](const Args& a) -> Action {
+             std::string name = a.word(0);
+             return [name](Host& h) {
+                 const platform::Scene* s = h.engine().active_scene();
+                 if (!s) return failed("found no scene loaded");
+                 if (s->name() != name) return failed("found scene " + quote(s->name()));
+                 return done();
+             };
+         }},
+        {"expect active", "OBJ", "OBJ is active in the hierarchy", 1, 1,
+         [](const Args& a) -> Action {
+             ObjectPath path = a.path(0);
+             return [path](Host& h) {
+                 Outcome out;
+                 GameObject* o = find(h, path, out);
+                 if (!o) return out;
+                 return o->active_in_hierarchy() ? done() : failed(inactive_reason(*o));
+             };
+         }},
+        {"expect inactive", "OBJ", "OBJ is not active in the hierarchy", 1, 1,
+         [](const Args& a) -> Action {
+             ObjectPath path = a.path(0);
+             return [path](Host& h) {
+                 Outcome out;
+                 GameObject* o = find(h, path, out);
+                 if (!o) return out;
+                 return o->active_in_hierarchy() ? failed("found active") : done();
+             };
+         }},
+        {"expect text", "OBJ \"TEXT\"", "the text on OBJ reads exactly TEXT", 2, 2,
+         [](const Args& a) -> Action {
+             ObjectPath path = a.path(0);
+             std::string want = a.text(1, "TEXT");
+             return [path, want](Host& h) {
+                 Outcome out;
+                 GameObject* o = find(h, path, out);
+                 if (!o) return out;
+                 auto* t = o->get_component<platform::Text>();
+                 if (!t) return error(fmt::format("{} has no text", path.text()));
+                 return t->text == want ? done() : failed("found " + quote(t->text));
+             };
+         }},
+        {"expect interactable", "OBJ", "the button on OBJ is interactable", 1, 1,
+         [](const Args& a) -> Action {
+             ObjectPath path = a.path(0);
+             return [path](Host& h) {
+                 Outcome out;
+                 GameObject* o = find(h, path, out);
+                 platform::Button* b = o ? button_on(*o, out, path) : nullptr;
+                 if (!b) return out;
+                 return b->interactable ? done() : failed("found not interactable");
+             };
+         }},
+        {"expect not-interactable", "OBJ", "the button on OBJ is not interactable", 1, 1,
+         [](const Args& a) -> Action {
+             ObjectPath path = a.path(0);
+             return [path](Host& h) {
+                 Outcome out;
+                 GameObject* o = find(h, path, out);
+                 platform::Button* b = o ? button_on(*o, out, path) : nullptr;
+                 if (!b) return out;
+                 return b->interactable ? failed("found interactable") : done();
+             };
+         }},
+        {"expect pref", "KEY VALUE", "the stored value (a missing key reads as 0, 0.0 or \"\")", 2,
+         2,
+         [](const Args& a) -> Action {
+             std::string key = a.word(0);
+             Value want = pref_value(a, 1);
+             return [key, want](Host& h) { return expect_pref(h, key, want); };
+         }},
+        {"expect log", "\"SUB\"", "some log line since the last mark contains SUB", 1, 1,
+         [](const Args& a) -> Action {
+             std::string sub = a.text(0, "SUB");
+             return [sub](Host& h) {
+                 auto lines = h.captured().since_mark();
+                 for (auto& l : lines)
+                     if (l.text.find(sub) != std::string::npos) return done();
+                 return failed(lines_found(lines));
+             };
+         }},
+        {"expect no-log", "\"SUB\"", "no log line since the last mark contains SUB", 1, 1,
+         [](const Args& a) -> Action {
+             std::string sub = a.text(0, "SUB");
+             return [sub](Host& h) {
+                 for (auto& l : h.captured().since_mark())
+                     if (l.text.find(sub) != std::string::npos)
+                         return failed("found " + quote(l.text));
+                 return done();
+             };
+         }},
+        {"expect timescale", "X", "the game's time scale", 1, 1,
+         [](const Args& a) -> Action {
+             double x = a.number(0, "X");
+             return [x](Host& h) {
+                 double ts = h.engine().time_scale();
+                 return std::fabs(ts - x) <= 1e-9 ? done() : failed(fmt::format("found {}", ts));
+             };
+         }},
+        {"mark", "", "start a new log window for expect log", 0, 0,
+         [](const Args&) -> Action {
+             return [](Host& h) {
+                 h.captured().mark();
+                 return done();
+             };
+         }},
+        {"look", "",
+         "print the screen: the scene's name and its active objects as a tree, with texts, "
+         "buttons, "
+         "image fills and slider values",
+         0, 0,
+         [](const Args&) -> Action {
+             return [](Host& h) {
+                 print_look(h.engine(), h.out());
+                 return done();
+             };
+         }},
+        {"prefs", "", "print every stored key with its kind and value", 0, 0,
+         [](const Args&) -> Action {
+             return [](Host& h) {
+                 print_prefs(h.engine().prefs(), h.out());
+                 return done();
+             };
+         }},
+        {"log", "", "print the log lines since the last mark", 0, 0,
+         [](const Args&) -> Action {
+             return [](Host& h) {
+                 print_log(h.captured().since_mark(), h.out());
+                 return done();
+             };
+         }},
+    };
+    return table;
+}
+
+std::string usage_of(const Spec& s) {
+    return s.args.empty() ? std::string(s.key) : fmt::format("{} {}", s.key, s.args);
+}
+
+}  // namespace
+
+std::optional<Command> parse_command(std::string_view line, int line_number) {
+    std::vector<Token> tokens = tokenize(line);
+    if (tokens.empty()) return std::nullopt;
+    if (tokens[0].any_quoted())
+        throw ScriptError("a command starts with its name, not a quoted text");
+
+    std::string key = tokens[0].text;
+    std::size_t skip = 1;
+    if (key == "expect") {
+        if (tokens.size() < 2)
+            throw ScriptError(
+                "expect what? scene, active, inactive, text, interactable, not-interactable, "
+                "pref, log, no-log or timescale");
+        key += ' ' + tokens[1].text;
+        skip = 2;
+    }
+    auto& table = specs();
+    auto it = std::find_if(table.begin(), table.end(), [&](const Spec& s) { return s.key == key; });
+    if (it == table.end())
+        throw ScriptError(fmt::format("unknown command {} (help lists them)", quote(key)));
+
+    std::vector<Token> rest(
+        std::make_move_iterator(tokens.begin() + static_cast<std::ptrdiff_t>(skip)),
+        std::make_move_iterator(tokens.end()));
+    std::string usage = usage_of(*it);
+    if (static_cast<int>(rest.size()) < it->min_args ||
+        static_cast<int>(rest.size()) > it->max_args)
+        throw ScriptError("usage: " + usage);
+
+    Command c;
+    c.line = line_number;
+    c.source = std::string(trim(line));
+    c.check = key.starts_with("expect") || key == "wait-until";
+    c.run = it->make(Args(usage, std::move(rest)));
+    return c;
+}
+
+const std::vector<CommandHelp>& command_help() {
+    static const std::vector<CommandHelp> help = [] {
+        std::vector<CommandHelp> out;
+        for (auto& s : specs()) out.push_back({usage_of(s), std::string(s.meaning)});
+        return out;
+    }();
+    return help;
+}
+
+}  // namespace rr::app

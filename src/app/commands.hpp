@@ -1,0 +1,42 @@
+#pragma once
+// The commands of the script language and the console, one a line.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rr::app {
+
+class Host;
+
+enum class Status {
+    Ok,
+    Failed,  // an expect did not hold (exit code 1)
+    Error,   // a usage or unknown-object error (exit code 2)
+};
+
+struct Outcome {
+    Status status = Status::Ok;
+    std::string message;  // for Failed: what was found instead
+};
+
+struct Command {
+    int line = 0;
+    std::string source;  // the line as written
+    bool check = false;  // an expect or wait-until
+    std::function<Outcome(Host&)> run;
+};
+
+// Parses one line; nothing for a blank or comment line. Throws ScriptError.
+std::optional<Command> parse_command(std::string_view line, int line_number = 0);
+
+struct CommandHelp {
+    std::string usage;
+    std::string meaning;
+};
+// Every command with its arguments and meaning, in the order `help` lists them.
+const std::vector<CommandHelp>& command_help();
+
+}  // namespace rr::app

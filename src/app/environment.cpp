@@ -1,0 +1,51 @@
+#include "app/environment.hpp"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace rr::app {
+
+namespace fs = std::filesystem;
+
+fs::path default_data_dir(const char* xdg_data_home, const char* home) {
+    if (xdg_data_home && *xdg_data_home && fs::path(xdg_data_home).is_absolute())
+        return fs::path(xdg_data_home) / "robot-rescue";
+    if (home && *home) return fs::path(home) / ".local" / "share" / "robot-rescue";
+    return {};
+}
+
+fs::path default_data_dir() {
+    return default_data_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::unique_ptr<platform::SettingsStore> open_settings_store(const fs::path& data_dir,
+                                                             platform::Log& /*log*/,
+                                                             std::string& error) {
+    std::error_code ec;
+    fs::create_directories(data_dir, ec);
+    if (ec || !fs::is_directory(data_dir)) {
+        error = fmt::format("cannot use the data folder \"{}\": {}", data_dir.string(),
+                            ec ? ec.message() : std::string("it is not a folder"));
+        return nullptr;
+    }
+    // The device store on disk plugs in here; until then the values last for this run.
+    return std::make_unique<platform::SettingsStore>();
+}
+
+std::unique_ptr<platform::LinkOpener> make_link_opener(bool open_links, platform::Log& log) {
+    // The desktop link opener plugs in here; until then links are recorded and logged.
+    if (open_links) log.info("links are recorded and logged; this build cannot open them");
+    return nullptr;
+}
+
+std::string streaming_assets_path(const fs::path& assets) {
+    std::error_code ec;
+    fs::path base = fs::absolute(assets, ec);
+    if (ec) base = assets;
+    fs::path inner = base / "StreamingAssets";
+    return fs::is_directory(inner, ec) ? inner.string() : base.string();
+}
+
+}  // namespace rr::app

@@ -1,0 +1,34 @@
+#pragma once
+// Where the host keeps the player's data and finds the shipped content, and the device
+// services it plugs into the engine (the settings store, the link opener).
+
+#include "platform/application.hpp"
+#include "platform/log.hpp"
+#include "platform/settings_store.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace rr::app {
+
+// $XDG_DATA_HOME/robot-rescue when XDG_DATA_HOME is an absolute path, else
+// $HOME/.local/share/robot-rescue; empty when neither is known.
+std::filesystem::path default_data_dir(const char* xdg_data_home, const char* home);
+std::filesystem::path default_data_dir();  // from the environment
+
+// The settings store kept in `data_dir`, which is created when missing. nullptr, with
+// the reason in `error`, when the folder cannot be made.
+std::unique_ptr<platform::SettingsStore> open_settings_store(const std::filesystem::path& data_dir,
+                                                             platform::Log& log,
+                                                             std::string& error);
+
+// The opener the engine hands links to; nullptr leaves the engine's default, which
+// records each link and logs "open link: URL".
+std::unique_ptr<platform::LinkOpener> make_link_opener(bool open_links, platform::Log& log);
+
+// The streaming-assets folder inside the shipped content: <assets>/StreamingAssets when
+// that folder exists, else <assets> itself.
+std::string streaming_assets_path(const std::filesystem::path& assets);
+
+}  // namespace rr::app

@@ -1,0 +1,146 @@
+#include "app/host.hpp"
+
+#include "app/commands.hpp"
+#include "app/environment.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+namespace rr::app {
+
+namespace {
+
+// Echoes the game's log: info lines to one stream, errors to the other.
+class StreamLogSink : public platform::LogSink {
+  public:
+    StreamLogSink(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    void write(const platform::LogLine& line) override {
+        if (line.level == platform::LogLevel::Error)
+            err_ << "error: " << line.text << std::endl;
+        else
+            out_ << line.text << std::endl;
+    }
+
+  private:
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace
+
+Host::Host(HostOptions options, platform::BuildList build_list, std::ostream& out,
+           std::ostream& err)
+    : options_(std::move(options)),
+      out_(out),
+      err_(err),
+      engine_(std::make_unique<platform::Engine>(std::move(build_list))) {
+    engine_->log().add_sink(&capture_);
+    if (!options_.quiet) {
+        echo_ = std::make_unique<StreamLogSink>(out_, err_);
+        engine_->log().add_sink(echo_.get());
+    }
+    engine_->set_real_clock(std::make_unique<platform::ManualRealClock>());
+}
+
+Host::~Host() {
+    // Unloading the scenes may still log; the sinks are members that outlive the engine.
+    engine_.reset();
+}
+
+void Host::note(std::string_view text) {
+    err_ << "robot-rescue: " << text << std::endl;
+}
+
+bool Host::start() {
+    if (options_.fps < 1 || options_.fps > 1000) {
+        note(fmt::format("the frame rate must be between 1 and 1000 frames per second, not {}",
+                         options_.fps));
+        return false;
+    }
+    platform::Engine& e = *engine_;
+
+    std::filesystem::path data_dir =
+        options_.data_dir.empty() ? default_data_dir() : std::filesystem::path(options_.data_dir);
+    if (data_dir.empty()) {
+        note("no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
+        return false;
+    }
+    std::string why;
+    auto store = open_settings_store(data_dir, e.log(), why);
+    if (!store) {
+        note(why);
+        return false;
+    }
+    e.set_settings_store(std::move(store));
+
+    if (!options_.assets.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options_.assets, ec))
+            note(fmt::format(
+                "the assets folder \"{}\" does not exist; the shipped content will be missing",
+                options_.assets));
+        e.app().set_streaming_assets_path(streaming_assets_path(options_.assets));
+    }
+    e.app().set_platform(options_.platform);
+    if (options_.seed) e.random().seed(*options_.seed);
+    link_opener_ = make_link_opener(options_.open_links, e.log());
+    if (link_opener_) e.app().set_link_opener(link_opener_.get());
+
+    boot();
+    return true;
+}
+
+void Host::boot() {
+    const platform::BuildList& list = engine_->build_list();
+    if (list.empty()) {
+        note("the build list is empty: no scene is loaded");
+        return;
+    }
+    if (!list.by_index(0)) {
+        note("the build list has no scene at index 0: no scene is loaded");
+        return;
+    }
+    engine_->load_scene(0);
+    frame();
+}
+
+int Host::run(std::istream& in) {
+    return options_.script.empty() ? run_console(in) : run_script_file(options_.script);
+}
+
+long Host::frames_for(double seconds) const {
+    if (!(seconds > 0)) return 0;
+    return static_cast<long>(std::ceil(seconds * options_.fps - 1e-9));
+}
+
+void Host::frame(bool paced) {
+    const double dt = frame_seconds();
+    if (paced && real_time_waits_) {
+        using clock = std::chrono::steady_clock;
+        const auto step =
+            std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt));
+        const auto now = clock::now();
+        if (next_tick_ + step < now)
+            next_tick_ = now;  // the first frame of a wait, or running late
+        std::this_thread::sleep_until(next_tick_);
+        next_tick_ += step;
+    }
+    engine_->step(dt);
+}
+
+void Host::frames(long n, bool paced) {
+    for (long i = 0; i < n; ++i) frame(paced);
+}
+
+Outcome Host::execute(const Command& command) {
+    try {
+        return command.run(*this);
+    } catch (const std::exception& e) {
+        return {Status::Error, e.what()};
+    }
+}
+
+}  // namespace rr::app

@@ -1,0 +1,74 @@
+#pragma once
+// The robot-rescue host: an engine over a build list, driven frame by frame on a manual
+// real-time clock (1/fps per frame, so a script is the same run every time), with the
+// script runner and the console on top.
+
+#include "app/options.hpp"
+#include "platform/engine.hpp"
+
+#include <chrono>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace rr::app {
+
+struct Command;
+struct Outcome;
+
+class Host {
+  public:
+    // The game's log goes to `out` (errors to `err`) unless quiet; the host's own notes
+    // and script failures go to `err`; `look`, `prefs` and `log` print to `out`.
+    Host(HostOptions options, platform::BuildList build_list, std::ostream& out, std::ostream& err);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Sets up the services (settings store in the data folder, assets, platform kind,
+    // seed) and boots the build list at index 0. False, with a note, when it cannot.
+    bool start();
+
+    // The options' script, else the console on `in`.
+    int run(std::istream& in);
+    // Exit codes: 0 every command ran and every expect held; 1 an expect failed; 2 a
+    // usage, parse or unknown-object error. A script is parsed whole before it runs.
+    int run_script_file(const std::string& path);
+    int run_script(std::string_view text, std::string_view name = "script");
+    // The same commands typed at a prompt, plus `help` and `quit`; returns 0.
+    int run_console(std::istream& in);
+
+    // --- Used by the commands.
+    platform::Engine& engine() { return *engine_; }
+    const platform::Engine& engine() const { return *engine_; }
+    platform::CaptureLogSink& captured() { return capture_; }
+    std::ostream& out() { return out_; }
+    const HostOptions& options() const { return options_; }
+    double frame_seconds() const { return 1.0 / options_.fps; }
+    // Frames that cover `seconds` of real time.
+    long frames_for(double seconds) const;
+    // One frame of 1/fps. A paced frame also waits for that real time to pass, when the
+    // host runs the console; the game's time advances by 1/fps either way.
+    void frame(bool paced = false);
+    void frames(long n, bool paced = false);
+
+  private:
+    Outcome execute(const Command& command);
+    void note(std::string_view text);
+    void boot();
+
+    HostOptions options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    // The sinks and the link opener outlive the engine, which logs while it unloads.
+    platform::CaptureLogSink capture_;
+    std::unique_ptr<platform::LogSink> echo_;
+    std::unique_ptr<platform::LinkOpener> link_opener_;
+    std::unique_ptr<platform::Engine> engine_;
+    bool real_time_waits_ = false;
+    std::chrono::steady_clock::time_point next_tick_{};
+};
+
+}  // namespace rr::app

@@ -1,0 +1,23 @@
+#pragma once
+// The settings of one run of the host.
+
+#include "platform/application.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rr::app {
+
+struct HostOptions {
+    std::string script;                 // a script to run; empty: the console
+    std::string data_dir;               // where the settings store lives; empty: default_data_dir()
+    std::string assets;                 // the shipped content
+    int fps = 60;                       // frames per second of game time
+    std::optional<std::uint64_t> seed;  // none: the engine's fixed default
+    platform::PlatformKind platform = platform::PlatformKind::Desktop;
+    bool quiet = false;       // keep the game's log off the output
+    bool open_links = false;  // hand links to the desktop instead of only logging them
+};
+
+}  // namespace rr::app

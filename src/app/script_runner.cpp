@@ -1,0 +1,66 @@
+// Host: running a script file or text.
+
+#include "app/commands.hpp"
+#include "app/host.hpp"
+#include "app/script_syntax.hpp"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace rr::app {
+
+int Host::run_script_file(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (file) text << file.rdbuf();
+    if (!file || file.bad()) {
+        note(fmt::format("cannot read the script \"{}\"", path));
+        return 2;
+    }
+    return run_script(text.str(), path);
+}
+
+int Host::run_script(std::string_view text, std::string_view name) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    auto report = [&](int line, std::string_view source, std::string_view what) {
+        err_ << name << ':' << line << ": " << source << "\n  " << what << std::endl;
+    };
+
+    // The whole script is read first, so a mistake on a late line runs nothing.
+    std::vector<Command> commands;
+    int line_number = 0;
+    for (std::size_t pos = 0; pos <= text.size();) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++line_number;
+        try {
+            if (auto c = parse_command(line, line_number)) commands.push_back(std::move(*c));
+        } catch (const ScriptError& e) {
+            report(line_number, trim(line), fmt::format("error: {}", e.what()));
+            return 2;
+        }
+    }
+
+    for (const Command& c : commands) {
+        Outcome o = execute(c);
+        if (o.status == Status::Failed) {
+            report(c.line, c.source, "expect failed: " + o.message);
+            return 1;
+        }
+        if (o.status == Status::Error) {
+            report(c.line, c.source, "error: " + o.message);
+            return 2;
+        }
+        if (engine_->app().quit_requested()) {
+            note(fmt::format("the game asked to quit at line {}; the script goes on", c.line));
+            engine_->app().clear_quit();
+        }
+    }
+    return 0;
+}
+
+}  // namespace rr::app

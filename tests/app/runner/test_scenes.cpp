@@ -1,0 +1,124 @@
+#include "test_scenes.hpp"
+
+#include "platform/physics.hpp"
+#include "platform/ui.hpp"
+
+#include <fmt/format.h>
+
+namespace rr::app::testing {
+
+namespace {
+
+using namespace rr::platform;
+
+// Writes what it was sent into the Text beside it.
+class Echo : public Component {
+  public:
+    void awake() override {
+        on_message("Echo", [this](const MessageArg& arg) {
+            auto* text = game_object().get_component<Text>();
+            if (auto* i = std::get_if<std::int32_t>(&arg))
+                text->text = fmt::format("int {}", *i);
+            else if (auto* f = std::get_if<float>(&arg))
+                text->text = fmt::format("float {}", *f);
+            else if (auto* s = std::get_if<std::string>(&arg))
+                text->text = "string " + *s;
+            else
+                text->text = "none";
+        });
+    }
+};
+
+class FinishLine : public Component {
+  public:
+    void on_trigger_enter(Collider& other) override {
+        engine().log().info("finish reached by " + other.name());
+    }
+};
+
+class ShowLater : public Component {
+  public:
+    GameObject* target = nullptr;
+    void start() override {
+        invoke("Show", 0.5, [this] { target->set_active(true); });
+    }
+};
+
+GameObject& with_text(GameObject& o, std::string text) {
+    o.add_component<Text>().text = std::move(text);
+    return o;
+}
+
+void build_menu(Scene& s) {
+    GameObject& canvas = s.create("Canvas");
+    with_text(canvas.add_child("Title"), "Robot Rescue");
+    canvas.add_child("Play").add_component<Button>().add_listener(
+        [] { engine().load_scene("Level"); });
+    canvas.add_child("Locked").add_component<Button>().interactable = false;
+    GameObject& hidden = canvas.add_child("Hidden");
+    hidden.add_component<Button>();
+    hidden.set_active(false);
+    with_text(canvas.add_child("Score Label"), "0");
+    canvas.add_child("Bar").add_component<Image>().set_fill_amount(0.5f);
+    canvas.add_child("Volume").add_component<Slider>().set_value(0.75f);
+
+    with_text(s.create("Holder").add_child("Deep"), "nested");
+    with_text(s.create("Deep"), "root");
+    GameObject& hidden_dup = s.create("Dup");
+    with_text(hidden_dup.add_child("Tag"), "first");
+    hidden_dup.set_active(false);
+    with_text(s.create("Dup").add_child("Tag"), "second");
+    with_text(s.create("Ghost"), "ghost").set_active(false);
+    GameObject& levels = s.create("levels[0]");
+    for (const char* n : {"start", "a", "b"}) with_text(levels.add_child(n), n);
+
+    with_text(s.create("Receiver"), "").add_component<Echo>();
+    GameObject& banner = s.create("Banner");
+    banner.set_active(false);
+    s.create("Director").add_component<ShowLater>().target = &banner;
+}
+
+void build_level(Scene& s) {
+    GameObject& robot = s.create("Robot");
+    robot.add_component<BoxCollider>();
+    robot.add_component<RigidBody>().is_kinematic = true;
+    GameObject& finish = s.create("finish");
+    finish.transform().set_position({10, 0, 0});
+    finish.add_component<BoxCollider>().is_trigger = true;
+    finish.add_component<FinishLine>();
+    s.create("Marker").transform().set_position({10, 0, 0});
+}
+
+}  // namespace
+
+BuildList test_build_list() {
+    BuildList list;
+    list.add(0, "Menu", build_menu);
+    list.add(1, "Level", build_level);
+    return list;
+}
+
+void HostTest::SetUp() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = fmt::format("rr-app-{}-{}", info->test_suite_name(), info->name());
+    for (char& c : name)
+        if (c == '/') c = '_';
+    dir_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir_);
+}
+
+void HostTest::TearDown() {
+    host_.reset();
+    std::filesystem::remove_all(dir_);
+}
+
+Host& HostTest::start(platform::BuildList list, HostOptions options) {
+    host_.reset();
+    if (options.data_dir.empty()) options.data_dir = (dir_ / "data").string();
+    options.quiet = true;
+    host_ = std::make_unique<Host>(std::move(options), std::move(list), out_, err_);
+    EXPECT_TRUE(host_->start()) << err_.str();
+    return *host_;
+}
+
+}  // namespace rr::app::testing
