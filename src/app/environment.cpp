@@ -1,5 +1,8 @@
 #include "app/environment.hpp"
 
+#include "platform/device/link_opener.hpp"
+#include "platform/device/sqlite_settings_backend.hpp"
+
 #include <fmt/format.h>
 
 #include <cstdlib>
@@ -21,7 +24,8 @@ fs::path default_data_dir() {
 }
 
 std::unique_ptr<platform::SettingsStore> open_settings_store(const fs::path& data_dir,
-                                                             platform::Log& /*log*/,
+                                                             platform::Log& log,
+                                                             const platform::UtcClock& utc,
                                                              std::string& error) {
     std::error_code ec;
     fs::create_directories(data_dir, ec);
@@ -30,15 +34,14 @@ std::unique_ptr<platform::SettingsStore> open_settings_store(const fs::path& dat
                             ec ? ec.message() : std::string("it is not a folder"));
         return nullptr;
     }
-    // The device store on disk plugs in here; until then the values last for this run.
-    return std::make_unique<platform::SettingsStore>();
+    return platform::open_settings_store(data_dir, log, utc);
 }
 
 std::unique_ptr<platform::LinkOpener> make_link_opener(bool open_links, platform::Log& log) {
-    // The desktop link opener plugs in here; until then links are recorded and logged.
-    if (open_links) log.info("links are recorded and logged; this build cannot open them");
-    return nullptr;
+    return std::make_unique<platform::DesktopLinkOpener>(log, open_links);
 }
+
+fs::path build_settings_path(const fs::path& assets) { return assets / "build-settings.json"; }
 
 std::string streaming_assets_path(const fs::path& assets) {
     std::error_code ec;

@@ -3,6 +3,7 @@
 // services it plugs into the engine (the settings store, the link opener).
 
 #include "platform/application.hpp"
+#include "platform/clock.hpp"
 #include "platform/log.hpp"
 #include "platform/settings_store.hpp"
 
@@ -17,15 +18,19 @@ namespace rr::app {
 std::filesystem::path default_data_dir(const char* xdg_data_home, const char* home);
 std::filesystem::path default_data_dir();  // from the environment
 
-// The settings store kept in `data_dir`, which is created when missing. nullptr, with
-// the reason in `error`, when the folder cannot be made.
+// The settings store kept in `data_dir` (settings.db), which is created when missing.
+// nullptr, with the reason in `error`, when the folder cannot be made.
 std::unique_ptr<platform::SettingsStore> open_settings_store(const std::filesystem::path& data_dir,
                                                              platform::Log& log,
+                                                             const platform::UtcClock& utc,
                                                              std::string& error);
 
-// The opener the engine hands links to; nullptr leaves the engine's default, which
-// records each link and logs "open link: URL".
+// The opener the engine hands links to: web and store links only, launched on the
+// desktop when `open_links`, else logged.
 std::unique_ptr<platform::LinkOpener> make_link_opener(bool open_links, platform::Log& log);
+
+// The build's settings file inside the shipped content.
+std::filesystem::path build_settings_path(const std::filesystem::path& assets);
 
 // The streaming-assets folder inside the shipped content: <assets>/StreamingAssets when
 // that folder exists, else <assets> itself.

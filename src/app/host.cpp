@@ -1,5 +1,7 @@
 #include "app/host.hpp"
 
+#include "platform/device/build_settings_file.hpp"
+
 #include "app/commands.hpp"
 #include "app/environment.hpp"
 
@@ -69,7 +71,7 @@ bool Host::start() {
         return false;
     }
     std::string why;
-    auto store = open_settings_store(data_dir, e.log(), why);
+    auto store = open_settings_store(data_dir, e.log(), e.utc(), why);
     if (!store) {
         note(why);
         return false;
@@ -83,6 +85,8 @@ bool Host::start() {
                 "the assets folder \"{}\" does not exist; the shipped content will be missing",
                 options_.assets));
         e.app().set_streaming_assets_path(streaming_assets_path(options_.assets));
+        e.build_settings() = platform::load_build_settings(build_settings_path(options_.assets), e.log());
+        e.app().set_identifier(e.build_settings().application_identifier);
     }
     e.app().set_platform(options_.platform);
     if (options_.seed) e.random().seed(*options_.seed);
