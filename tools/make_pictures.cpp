@@ -1,0 +1,94 @@
+// Draws the game's own splash and consent pictures and writes them as JPEG files.
+//   make_pictures OUT_DIR
+// Used by scripts/make-content.sh; the results are committed under assets/.
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Canvas {
+    int w, h;
+    std::vector<std::uint8_t> px;
+    Canvas(int w_, int h_) : w(w_), h(h_), px(static_cast<std::size_t>(w_) * h_ * 3) {}
+
+    void put(int x, int y, int r, int g, int b) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        auto* p = &px[(static_cast<std::size_t>(y) * w + x) * 3];
+        p[0] = static_cast<std::uint8_t>(r);
+        p[1] = static_cast<std::uint8_t>(g);
+        p[2] = static_cast<std::uint8_t>(b);
+    }
+    void gradient(int r0, int g0, int b0, int r1, int g1, int b1) {
+        for (int y = 0; y < h; ++y) {
+            double t = static_cast<double>(y) / (h - 1);
+            for (int x = 0; x < w; ++x)
+                put(x, y, static_cast<int>(r0 + (r1 - r0) * t), static_cast<int>(g0 + (g1 - g0) * t),
+                    static_cast<int>(b0 + (b1 - b0) * t));
+        }
+    }
+    void rect(int x0, int y0, int x1, int y1, int r, int g, int b) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) put(x, y, r, g, b);
+    }
+    void disc(int cx, int cy, int rad, int r, int g, int b) {
+        for (int y = cy - rad; y <= cy + rad; ++y)
+            for (int x = cx - rad; x <= cx + rad; ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= rad * rad) put(x, y, r, g, b);
+    }
+    bool save(const std::string& path) const {
+        return stbi_write_jpg(path.c_str(), w, h, 3, px.data(), 90) != 0;
+    }
+};
+
+// A friendly robot: head with eyes and antenna, body, arms and legs.
+void robot(Canvas& c, int cx, int base, int s) {
+    int metal[3] = {200, 210, 225};
+    c.rect(cx - 2 * s, base - 5 * s, cx - s, base, 70, 80, 95);            // left leg
+    c.rect(cx + s, base - 5 * s, cx + 2 * s, base, 70, 80, 95);            // right leg
+    c.rect(cx - 3 * s, base - 11 * s, cx + 3 * s, base - 5 * s, metal[0], metal[1], metal[2]);
+    c.rect(cx - 5 * s, base - 11 * s, cx - 3 * s, base - 6 * s, 70, 80, 95);  // arms
+    c.rect(cx + 3 * s, base - 11 * s, cx + 5 * s, base - 6 * s, 70, 80, 95);
+    c.disc(cx, base - 8 * s, s, 240, 90, 60);                              // chest light
+    c.rect(cx - 2 * s, base - 15 * s, cx + 2 * s, base - 11 * s, metal[0], metal[1], metal[2]);
+    c.disc(cx - s, base - 13 * s, s / 2, 40, 200, 255);                    // eyes
+    c.disc(cx + s, base - 13 * s, s / 2, 40, 200, 255);
+    c.rect(cx - s / 4, base - 17 * s, cx + s / 4, base - 15 * s, 70, 80, 95);
+    c.disc(cx, base - 17 * s, s / 2, 255, 200, 40);                        // antenna tip
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_pictures OUT_DIR\n");
+        return 2;
+    }
+    std::string out = argv[1];
+
+    Canvas splash(1024, 576);
+    splash.gradient(20, 40, 90, 250, 140, 60);  // dusk sky
+    splash.rect(0, 470, 1024, 576, 50, 55, 60);  // road
+    for (int x = 20; x < 1024; x += 120) splash.rect(x, 518, x + 60, 526, 240, 220, 90);
+    for (int i = 0; i < 7; ++i)  // town skyline
+        splash.rect(40 + i * 140, 300 - (i % 3) * 60, 140 + i * 140, 470, 35 + i * 6, 40 + i * 5, 70);
+    robot(splash, 512, 470, 14);
+    if (!splash.save(out + "/UserSplash.jpg")) return 1;
+
+    Canvas consent(512, 512);
+    consent.gradient(245, 245, 250, 205, 215, 235);
+    consent.rect(56, 56, 456, 456, 255, 255, 255);
+    consent.rect(56, 56, 456, 70, 40, 120, 220);
+    robot(consent, 256, 330, 10);
+    consent.rect(96, 380, 416, 392, 120, 130, 150);  // lines standing for the notice
+    consent.rect(96, 404, 376, 416, 120, 130, 150);
+    consent.rect(96, 428, 336, 440, 120, 130, 150);
+    if (!consent.save(out + "/ConsentS2.jpg")) return 1;
+    return 0;
+}
