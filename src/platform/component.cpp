@@ -5,6 +5,7 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -62,7 +63,7 @@ void Component::invoke(std::string name, double delay) {
 
 void Component::invoke_repeating(std::string name, double delay, double rate,
                                  std::function<void()> fn) {
-    if (rate <= 0) {
+    if (!(rate > 0) || !std::isfinite(rate)) {
         engine().log().errorf("{}: repeating call \"{}\" needs a rate above 0", type_name(), name);
         return;
     }

@@ -42,7 +42,19 @@ Engine::~Engine() {
     active_.reset();
     if (persistent_) unload(*persistent_, false);
     persistent_.reset();
-    if (g_current == this) g_current = previous_current_;
+    for (auto& s : sequences_)
+        if (s.handle) s.handle.destroy();
+    sequences_.clear();
+    // Engines may end in any order: unlink this one from the chain of current ones.
+    if (g_current == this) {
+        g_current = previous_current_;
+    } else {
+        for (Engine* e = g_current; e; e = e->previous_current_)
+            if (e->previous_current_ == this) {
+                e->previous_current_ = previous_current_;
+                break;
+            }
+    }
 }
 
 Engine& Engine::current() {
@@ -54,6 +66,14 @@ bool Engine::has_current() { return g_current != nullptr; }
 void Engine::set_settings_store(std::unique_ptr<SettingsStore> store) {
     prefs_ = std::move(store);
     prefs_->set_error_reporter([this](const std::string& s) { log_.error(s); });
+}
+
+void Engine::set_time_scale(double s) {
+    if (!std::isfinite(s)) {
+        log_.errorf("time scale {} ignored: it must be a finite number", s);
+        return;
+    }
+    time_scale_ = s < 0 ? 0 : s;
 }
 
 void Engine::set_real_clock(std::unique_ptr<RealClock> c) {
@@ -126,7 +146,10 @@ void Engine::frame() {
     run_sequences(true);
 
     main_thread_.drain([this](std::function<void()>& fn) { guarded(nullptr, "main thread", fn); });
-    for (std::size_t i = 0; i < pollers_.size(); ++i) guarded(nullptr, "poll", pollers_[i]);
+    for (std::size_t i = 0; i < pollers_.size(); ++i) {
+        std::function<void()>& poll = *pollers_[i];
+        guarded(nullptr, "poll", poll);
+    }
 
     finish_destroys();
     compact();
@@ -178,8 +201,10 @@ void Engine::compact() {
 
 void Engine::schedule_invoke(Component& owner, std::string name, double delay, double rate,
                              std::function<void()> fn) {
-    timers_.push_back({&owner, owner.life(), std::move(name), time_ + std::max(0.0, delay), rate,
-                       std::move(fn)});
+    if (!fn) return;
+    if (!std::isfinite(delay) || delay < 0) delay = 0;
+    timers_.push_back({&owner, owner.life(), std::move(name), time_ + delay, rate,
+                       std::make_shared<std::function<void()>>(std::move(fn))});
 }
 
 void Engine::cancel_invokes(const Component& owner, std::string_view name, bool all) {
@@ -199,17 +224,11 @@ void Engine::run_timers() {
         // Index each time: a call may schedule more and grow the vector.
         if (timers_[i].cancelled || !timers_[i].life->alive || time_ + 1e-9 < timers_[i].due) continue;
         Component* owner = timers_[i].owner;
-        if (timers_[i].rate < 0) {
-            timers_[i].cancelled = true;
-            auto fn = std::move(timers_[i].fn);
-            guarded(owner, "invoke", fn);
-        } else {
-            timers_[i].due += timers_[i].rate;
-            auto& fn = timers_[i].fn;
-            // Copy: the call may cancel (and so release) its own timer.
-            auto call = fn;
-            guarded(owner, "invoke", call);
-        }
+        if (timers_[i].rate < 0) timers_[i].cancelled = true;
+        else timers_[i].due += timers_[i].rate;
+        // Hold the call: it may schedule more (growing the vector) or cancel itself.
+        std::shared_ptr<std::function<void()>> call = timers_[i].fn;
+        guarded(owner, "invoke", *call);
     }
 }
 
@@ -293,6 +312,17 @@ void Engine::run_sequences(bool end_of_frame) {
 void Engine::register_collider(Collider& c) {
     c.id_ = next_collider_id_++;
     colliders_.push_back(&c);
+    // Room for the pairs of a busy step, made now (at load) rather than during a frame.
+    std::size_t n = colliders_.size();
+    if (sweep_items_.capacity() < n) {
+        std::size_t room = 2 * n + 32;
+        live_colliders_.reserve(room);
+        sweep_items_.reserve(room);
+        sweep_order_.reserve(room);
+        pairs_.reserve(4 * room);
+        new_pairs_.reserve(4 * room);
+        pair_events_.reserve(8 * room);
+    }
 }
 
 void Engine::unregister_collider(Collider& c) {
@@ -307,32 +337,62 @@ void Engine::unregister_collider(Collider& c) {
 void Engine::find_pairs(std::vector<Pair>& out) {
     out.clear();
     live_colliders_.clear();
-    for (Collider* c : colliders_)
-        if (c->enabled() && c->game_object().active_in_hierarchy()) live_colliders_.push_back(c);
-    // Sweep along x over the world bounds.
-    struct Item {
-        float min_x, max_x;
-        Collider::Bounds b;
-        Collider* c;
-    };
-    thread_local std::vector<Item> items;
-    items.clear();
-    for (Collider* c : live_colliders_) {
-        auto b = c->world_bounds();
-        items.push_back({b.min.x, b.max.x, b, c});
+    sweep_items_.clear();
+    for (Collider* c : colliders_) {
+        if (!c->enabled() || !c->game_object().active_in_hierarchy()) continue;
+        SweepItem& it = sweep_items_.emplace_back();
+        c->world_bounds(it.bounds);
+        // A collider at a position that is not a number touches nothing (and must not
+        // reach the sort below).
+        auto finite = [](glm::vec3 v) {
+            return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+        };
+        if (!finite(it.bounds.min) || !finite(it.bounds.max)) {
+            sweep_items_.pop_back();
+            continue;
+        }
+        live_colliders_.push_back(c);
+        it.collider = c;
+        it.object = &c->game_object();
+        it.id = c->id();
+        it.shape = c->shape();
+        it.trigger = c->is_trigger;
+        it.flat = c->is_2d();
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.min_x < b.min_x; });
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        for (std::size_t j = i + 1; j < items.size() && items[j].min_x <= items[i].max_x; ++j) {
-            Collider* a = items[i].c;
-            Collider* b = items[j].c;
-            if (a->is_2d() != b->is_2d()) continue;
-            if (a->is_trigger && b->is_trigger) continue;
-            if (!a->is_2d() && !a->is_trigger && !b->is_trigger) continue;
-            if (&a->game_object() == &b->game_object()) continue;
-            if (!Collider::overlaps(items[i].b, a->shape(), items[j].b, b->shape())) continue;
-            if (a->id() > b->id()) std::swap(a, b);
-            out.push_back({(std::uint64_t(a->id()) << 32) | b->id(), a, b});
+    if (sweep_items_.size() < 2) return;
+
+    // Sweep and prune along the axis on which the colliders are spread the most, so few
+    // of them share an interval.
+    glm::vec3 sum(0.0f), sum2(0.0f);
+    for (const SweepItem& it : sweep_items_) {
+        glm::vec3 m = 0.5f * (it.bounds.min + it.bounds.max);
+        sum += m;
+        sum2 += m * m;
+    }
+    float n = static_cast<float>(sweep_items_.size());
+    glm::vec3 spread = sum2 / n - (sum / n) * (sum / n);
+    int axis = spread.x >= spread.y ? (spread.x >= spread.z ? 0 : 2)
+                                    : (spread.y >= spread.z ? 1 : 2);
+
+    sweep_order_.clear();
+    for (std::uint32_t k = 0; k < sweep_items_.size(); ++k)
+        sweep_order_.emplace_back(sweep_items_[k].bounds.min[axis], k);
+    std::sort(sweep_order_.begin(), sweep_order_.end());
+
+    for (std::size_t i = 0; i < sweep_order_.size(); ++i) {
+        const SweepItem& a = sweep_items_[sweep_order_[i].second];
+        const float a_hi = a.bounds.max[axis];
+        for (std::size_t j = i + 1; j < sweep_order_.size() && sweep_order_[j].first <= a_hi; ++j) {
+            const SweepItem& b = sweep_items_[sweep_order_[j].second];
+            if (a.flat != b.flat) continue;
+            if (a.trigger && b.trigger) continue;
+            if (!a.flat && !a.trigger && !b.trigger) continue;
+            if (a.object == b.object) continue;
+            if (!Collider::overlaps(a.bounds, a.shape, b.bounds, b.shape)) continue;
+            const SweepItem* lo = &a;
+            const SweepItem* hi = &b;
+            if (lo->id > hi->id) std::swap(lo, hi);
+            out.push_back({(std::uint64_t(lo->id) << 32) | hi->id, lo->collider, hi->collider});
         }
     }
     std::sort(out.begin(), out.end());
@@ -382,7 +442,7 @@ void Engine::physics_step() {
     find_pairs(new_pairs_);
     // Merge the sorted lists: in old only -> exit (when both still take part), in both
     // -> stay, in new only -> enter.
-    thread_local std::vector<std::pair<Pair, PairEvent>> events;
+    auto& events = pair_events_;
     events.clear();
     std::size_t i = 0, j = 0;
     while (i < pairs_.size() || j < new_pairs_.size()) {
@@ -401,10 +461,15 @@ void Engine::physics_step() {
         const Pair& p = events[k].first;
         // A collider destroyed by an earlier callback of this step takes its events along.
         if (collider_removals_ != removals) {
-            auto registered = [this](Collider* c) {
-                return std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end();
+            // By address and id: a collider made in a callback may reuse a freed address.
+            auto registered = [this](Collider* c, std::uint32_t id) {
+                for (Collider* r : colliders_)
+                    if (r == c) return r->id() == id;
+                return false;
             };
-            if (!registered(p.a) || !registered(p.b)) continue;
+            if (!registered(p.a, std::uint32_t(p.key >> 32)) ||
+                !registered(p.b, std::uint32_t(p.key & 0xffffffffu)))
+                continue;
         }
         dispatch_pair(p, events[k].second);
     }
@@ -499,7 +564,16 @@ void Engine::swap_scene(int index) {
         log_.errorf("building scene \"{}\" failed: {}", entry.name, e.what());
     }
     scene.activated_ = true;
-    for (std::size_t i = 0; i < scene.roots_.size(); ++i) scene.roots_[i]->refresh_active(true);
+    // Wake the roots from a snapshot: a waking object may leave the scene (kept across
+    // loads), be destroyed, or make new roots (which wake as they are made).
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(scene.roots_.size() + persistent_->roots_.size());
+    for (auto& r : scene.roots_) roots.emplace_back(*r);
+    // Objects the builder moved to the kept scene have not woken yet either.
+    for (auto& r : persistent_->roots_) roots.emplace_back(*r);
+    for (auto& r : roots)
+        if (GameObject* o = r.get(); o && !o->parent())
+            o->refresh_active(true);
 }
 
 void Engine::unload(Scene& scene, bool /*keep_persistent*/) {
@@ -546,7 +620,8 @@ std::vector<Scene*> Engine::loaded_scenes() const {
 
 GameObject* Engine::find(std::string_view name) const {
     GameObject* found = nullptr;
-    for (Scene* s : loaded_scenes()) {
+    for (Scene* s : {active_.get(), persistent_.get()}) {
+        if (!s) continue;
         s->for_each_object([&](GameObject& o) {
             if (!found && o.active_in_hierarchy() && o.name() == name) found = &o;
         });
@@ -562,7 +637,7 @@ void Engine::destroy(Component& c) { doomed_components_.push_back(Ref<Component>
 void Engine::destroy_immediate(GameObject& obj) { destroy_now(obj); }
 
 void Engine::destroy_now(GameObject& obj) {
-    if (obj.destroying_ && !obj.alive()) return;
+    if (obj.destroying_) return;  // already being destroyed (a hook of its own, or its scene)
     std::vector<GameObject*> all;
     std::vector<GameObject*> stack{&obj};
     while (!stack.empty()) {

@@ -71,7 +71,9 @@ public:
     // The real-time clock pacing frames; tests and scripts use a ManualRealClock.
     void set_real_clock(std::unique_ptr<RealClock> c);
     // Called once per frame in step 8, for services that poll (web requests).
-    void add_poller(std::function<void()> poll) { pollers_.push_back(std::move(poll)); }
+    void add_poller(std::function<void()> poll) {
+        if (poll) pollers_.push_back(std::make_unique<std::function<void()>>(std::move(poll)));
+    }
     // The build's settings (links, pass phrase, ad identifiers), read once at start-up.
     BuildSettings& build_settings() { return build_settings_; }
     float master_volume = 1.0f;
@@ -83,7 +85,8 @@ public:
     double unscaled_delta_time() const { return unscaled_delta_; }
     double fixed_delta_time() const { return fixed_delta_; }
     double time_scale() const { return time_scale_; }
-    void set_time_scale(double s) { time_scale_ = s < 0 ? 0 : s; }
+    // Negative scales read as 0; a scale that is not a finite number is refused and logged.
+    void set_time_scale(double s);
     std::uint64_t frame_count() const { return frame_count_; }
 
     // --- Frames.
@@ -116,7 +119,8 @@ public:
     template <class T>
     T* find_object_of_type(bool include_inactive = false) const {
         T* found = nullptr;
-        for (Scene* s : loaded_scenes()) {
+        for (Scene* s : {active_.get(), persistent_.get()}) {
+            if (!s) continue;
             s->for_each_object([&](GameObject& o) {
                 if (found || (!include_inactive && !o.active_in_hierarchy())) return;
                 found = o.get_component<T>();
@@ -128,11 +132,15 @@ public:
     template <class T>
     std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
         std::vector<T*> out;
-        for (Scene* s : loaded_scenes())
+        for (Scene* s : {active_.get(), persistent_.get()}) {
+            if (!s) continue;
             s->for_each_object([&](GameObject& o) {
                 if (!include_inactive && !o.active_in_hierarchy()) return;
-                for (T* t : o.get_components<T>()) out.push_back(t);
+                for (auto& c : o.components())
+                    if (!c->destroyed_)
+                        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
             });
+        }
         return out;
     }
     // The first object of that name active in the hierarchy, else nullptr.
@@ -182,7 +190,7 @@ private:
         std::string name;
         double due;
         double rate;  // < 0: one shot
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>> fn;
         bool cancelled = false;
     };
     struct SequenceSlot {
@@ -200,6 +208,15 @@ private:
         bool operator<(const Pair& o) const { return key < o.key; }
     };
     enum class PairEvent { Enter, Stay, Exit };
+    // One collider's world shape for a step's pair search, with what the search asks of it.
+    struct SweepItem {
+        Collider::Bounds bounds;
+        Collider* collider;
+        const GameObject* object;
+        std::uint32_t id;
+        ColliderShape shape;
+        bool trigger, flat;
+    };
 
     const BuildListEntry* resolve(std::string_view name);
     const BuildListEntry* resolve(int build_index);
@@ -229,7 +246,8 @@ private:
     MainThreadQueue main_thread_;
     std::unique_ptr<RealClock> clock_;
     std::unique_ptr<UtcClock> utc_;
-    std::vector<std::function<void()>> pollers_;
+    // Boxed so a poller may add pollers while it runs.
+    std::vector<std::unique_ptr<std::function<void()>>> pollers_;
 
     double time_ = 0, unscaled_time_ = 0, delta_ = 0, unscaled_delta_ = 0;
     double fixed_delta_ = 0.02, time_scale_ = 1.0, accumulator_ = 0, last_real_ = 0;
@@ -249,6 +267,10 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Collider*> live_colliders_;
     std::vector<Pair> pairs_, new_pairs_;
+    // Working lists of the physics step, kept between steps so a step allocates nothing.
+    std::vector<SweepItem> sweep_items_;
+    std::vector<std::pair<float, std::uint32_t>> sweep_order_;  // (low end, item) on the sweep axis
+    std::vector<std::pair<Pair, PairEvent>> pair_events_;
     std::vector<Ref<GameObject>> doomed_objects_;
     std::vector<Ref<Component>> doomed_components_;
     std::uint32_t next_collider_id_ = 1;

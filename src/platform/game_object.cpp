@@ -60,6 +60,7 @@ void GameObject::set_parent(GameObject* new_parent, bool keep_world_position) {
         throw std::invalid_argument("cannot parent \"" + name_ + "\" under itself");
     glm::vec3 world_pos = transform_.position();
     glm::quat world_rot = transform_.rotation();
+    glm::vec3 world_scale = transform_.lossy_scale();
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
     std::unique_ptr<GameObject> self;
     for (auto it = from.begin(); it != from.end(); ++it)
@@ -68,16 +69,32 @@ void GameObject::set_parent(GameObject* new_parent, bool keep_world_position) {
             from.erase(it);
             break;
         }
+    if (!self) return;  // not in its parent's list: nothing sane to move
     parent_ = new_parent;
-    if (new_parent) {
-        scene_ = new_parent->scene_;
-        new_parent->children_.push_back(std::move(self));
-    } else {
-        scene_->roots_.push_back(std::move(self));
+    Scene* to = new_parent ? new_parent->scene_ : scene_;
+    if (to != scene_) {
+        // The whole subtree changes scene, or it would be unloaded with the old one.
+        std::vector<GameObject*> stack{this};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            o->scene_ = to;
+            for (auto& c : o->children_) stack.push_back(c.get());
+        }
     }
+    if (new_parent)
+        new_parent->children_.push_back(std::move(self));
+    else
+        scene_->roots_.push_back(std::move(self));
     if (keep_world_position) {
         transform_.set_position(world_pos);
         transform_.set_rotation(world_rot);
+        glm::vec3 parent_scale =
+            new_parent ? new_parent->transform_.lossy_scale() : glm::vec3(1.0f);
+        auto ratio = [](float w, float p) { return p == 0.0f ? w : w / p; };
+        transform_.set_local_scale({ratio(world_scale.x, parent_scale.x),
+                                    ratio(world_scale.y, parent_scale.y),
+                                    ratio(world_scale.z, parent_scale.z)});
     }
     if (scene_->activated_) refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
 }
@@ -116,14 +133,16 @@ void GameObject::refresh_active(bool parent_active) {
         active_in_hierarchy_ = now;
         // Indexes, not iterators: a hook may add components to this object.
         for (std::size_t i = 0; i < components_.size(); ++i) {
+            // A hook showed or hid this object again: that change has told the rest.
+            if (active_in_hierarchy_ != now) return;
             Component& c = *components_[i];
             if (c.destroyed_) continue;
             if (now) {
                 if (!c.awoken_) {
                     c.awoken_ = true;
                     e.guarded(&c, "awake", [&] { c.awake(); });
+                    if (active_in_hierarchy_ != now) return;
                 }
-                if (!active_in_hierarchy_) break;  // a hook hid us again
                 if (c.enabled_ && !c.enable_called_) {
                     c.enable_called_ = true;
                     e.guarded(&c, "on_enable", [&] { c.on_enable(); });

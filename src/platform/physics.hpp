@@ -27,12 +27,17 @@ public:
     glm::vec3 size{1.0f};    // box edge lengths (local, before scale)
     float radius = 0.5f;     // sphere or circle (scaled by the largest scale component)
 
-    // World-space bounds used for overlap tests.
+    // World-space shape used for overlap tests: an axis-aligned box around it for the
+    // quick test, and the oriented box (or the radius) for the exact one.
     struct Bounds {
         glm::vec3 min, max, center;
         float radius;  // for spheres and circles; 0 for boxes
+        glm::vec3 axis[3];  // boxes: the box's own axes in the world (unit length)
+        glm::vec3 half;     // boxes: half the edge lengths along those axes
     };
     Bounds world_bounds() const;
+    // The same, written into `out` (the physics step fills its working list in place).
+    void world_bounds(Bounds& out) const;
     static bool overlaps(const Bounds& a, ColliderShape sa, const Bounds& b, ColliderShape sb);
 
     void awake() override;

@@ -33,7 +33,8 @@ public:
     // Depth-first, parents before children, roots in order.
     template <class F>
     void for_each_object(F&& f) const {
-        for (auto& r : roots_) visit(*r, f);
+        // Indexes: a visitor may create objects.
+        for (std::size_t i = 0; i < roots_.size(); ++i) visit(*roots_[i], f);
     }
 
 private:

@@ -10,6 +10,7 @@
 // in the frame it began. Game-time waits stop while the time scale is 0; real-time
 // waits do not.
 
+#include <cmath>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -85,8 +86,9 @@ struct WaitAwaiter {
         w.kind = kind;
         w.frame = sequence_frame();
         w.pred = std::move(pred);
-        if (kind == WaitKind::GameTime) w.until = sequence_game_time() + seconds;
-        if (kind == WaitKind::RealTime) w.until = sequence_real_time() + seconds;
+        double s = std::isnan(seconds) ? 0.0 : seconds;  // a bad length waits one frame
+        if (kind == WaitKind::GameTime) w.until = sequence_game_time() + s;
+        if (kind == WaitKind::RealTime) w.until = sequence_real_time() + s;
         // An end-of-frame wait begun during the end-of-frame phase waits for the next one.
         if (kind == WaitKind::EndOfFrame) w.until = sequence_in_end_of_frame() ? 1.0 : 0.0;
     }

@@ -4,16 +4,36 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 namespace rr::platform {
 
-glm::quat Transform::euler_to_quat(glm::vec3 d) {
-    // z first, then x, then y: q = qy * qx * qz
-    glm::vec3 r = glm::radians(d);
-    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return glm::normalize(qy * qx * qz);
+namespace {
+// z first, then x, then y: q = qy * qx * qz, multiplied out. Turns are often about one
+// axis only, so zero angles skip their sine and cosine.
+inline glm::quat euler_quat(glm::vec3 d) {
+    auto half = [](float deg, float& s, float& c) {
+        if (deg == 0.0f) {
+            s = 0.0f;
+            c = 1.0f;
+        } else {
+            float h = glm::radians(deg) * 0.5f;
+            s = std::sin(h);
+            c = std::cos(h);
+        }
+    };
+    float sx, cx, sy, cy, sz, cz;
+    half(d.x, sx, cx);
+    half(d.y, sy, cy);
+    half(d.z, sz, cz);
+    return glm::quat(cx * cy * cz + sx * sy * sz,   // w
+                     sx * cy * cz + cx * sy * sz,   // x
+                     cx * sy * cz - sx * cy * sz,   // y
+                     cx * cy * sz - sx * sy * cz);  // z
 }
+}  // namespace
+
+glm::quat Transform::euler_to_quat(glm::vec3 d) { return euler_quat(d); }
 
 glm::vec3 Transform::quat_to_euler(glm::quat q) {
     // Inverse of euler_to_quat (Y-X-Z order), angles in [0, 360).
@@ -96,10 +116,20 @@ void Transform::translate(glm::vec3 delta, Space space) {
     set_position(position() + d);
 }
 
+namespace {
+// The product of unit quaternions drifts from unit length only by rounding; one Newton
+// step pulls it back as well as a full normalisation would, without a square root.
+glm::quat renormalize(glm::quat q) {
+    float d = glm::dot(q, q);
+    if (d < 0.9f || d > 1.1f) return glm::normalize(q);
+    return q * (1.5f - 0.5f * d);
+}
+}  // namespace
+
 void Transform::rotate(glm::vec3 degrees, Space space) {
-    glm::quat q = euler_to_quat(degrees);
+    glm::quat q = euler_quat(degrees);
     if (space == Space::Self)
-        local_rotation_ = glm::normalize(local_rotation_ * q);
+        local_rotation_ = renormalize(local_rotation_ * q);
     else
         set_rotation(q * rotation());
 }

@@ -6,14 +6,24 @@
 
 namespace rr::platform {
 
-void Slider::set_value(float v) {
+float Slider::constrain(float v) const {
     float lo = min_value, hi = max_value;
     if (lo > hi) std::swap(lo, hi);
     if (whole_numbers) v = std::round(v);
-    v = v < lo ? lo : (v > hi ? hi : v);
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+void Slider::set_value(float v) {
+    if (std::isnan(v)) return;
+    v = constrain(v);
     if (v == value_) return;
     value_ = v;
-    for (auto& fn : on_value_changed) fn(v);
+    // Listeners may add listeners: run the ones there were.
+    std::size_t n = on_value_changed.size();
+    for (std::size_t i = 0; i < n && i < on_value_changed.size(); ++i) {
+        auto fn = on_value_changed[i];
+        engine().guarded(this, "on_value_changed", [&] { fn(v); });
+    }
 }
 
 void Slider::set_range(float min, float max) {

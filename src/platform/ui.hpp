@@ -6,6 +6,7 @@
 
 #include <glm/vec4.hpp>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +26,11 @@ public:
     std::shared_ptr<Sprite> sprite;
     glm::vec4 color{1, 1, 1, 1};
     float fill_amount() const { return fill_; }
-    void set_fill_amount(float v) { fill_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+    // Clamped to 0..1; a value that is not a number is ignored.
+    void set_fill_amount(float v) {
+        if (std::isnan(v)) return;
+        fill_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    }
 
 private:
     float fill_ = 1.0f;
@@ -43,13 +48,16 @@ public:
     float min_value = 0.0f;
     float max_value = 1.0f;
     bool whole_numbers = false;
-    float value() const { return value_; }
-    // Clamps to [min_value, max_value]; listeners hear every change.
+    // Always within the current range, also after min_value/max_value were changed.
+    float value() const { return constrain(value_); }
+    // Clamps to [min_value, max_value] (and rounds with whole_numbers); listeners hear
+    // every change. A value that is not a number is ignored.
     void set_value(float v);
     void set_range(float min, float max);
     std::vector<std::function<void(float)>> on_value_changed;
 
 private:
+    float constrain(float v) const;
     float value_ = 0.0f;
 };
 

@@ -1,0 +1,198 @@
+// The cost of one frame of a busy scene: 1,000 objects, 200 components with an update,
+// and 50 trigger colliders patrolling across 50 solid ones, so pairs enter, stay and exit
+// every few steps. Also counts heap allocations per frame once the scene has warmed up.
+
+#include "platform/engine.hpp"
+#include "platform/physics.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+// ---------------------------------------------------------------- allocation counter
+
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+
+void* counted_alloc(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* counted_aligned_alloc(std::size_t n, std::align_val_t al) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    std::size_t a = static_cast<std::size_t>(al);
+    std::size_t size = (n + a - 1) / a * a;
+    if (void* p = std::aligned_alloc(a, size ? size : a)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+    return counted_alloc(n);
+}
+void* operator new[](std::size_t n) {
+    return counted_alloc(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return counted_alloc(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return counted_alloc(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    return counted_aligned_alloc(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return counted_aligned_alloc(n, a);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+// ---------------------------------------------------------------- the scene
+
+namespace {
+
+using namespace rr::platform;
+
+struct Counts {
+    std::uint64_t enters = 0, stays = 0, exits = 0;
+};
+
+// A component with a frame update: turns its object a little.
+class Spinner : public Component {
+  public:
+    float speed = 45.0f;
+    void update() override {
+        transform().rotate({0.0f, speed * static_cast<float>(engine().delta_time()), 0.0f});
+    }
+};
+
+// Moves its trigger back and forth along x each physics step and counts its contacts.
+class Patrol : public Component {
+  public:
+    Counts* counts = nullptr;
+    glm::vec3 base{0.0f};
+    float amplitude = 10.0f, phase = 0.0f, speed = 2.0f;
+    void fixed_update() override {
+        phase += speed * static_cast<float>(engine().fixed_delta_time());
+        transform().set_position(base + glm::vec3(amplitude * std::sin(phase), 0.0f, 0.0f));
+    }
+    void on_trigger_enter(Collider&) override { ++counts->enters; }
+    void on_trigger_stay(Collider&) override { ++counts->stays; }
+    void on_trigger_exit(Collider&) override { ++counts->exits; }
+};
+
+constexpr int kObjects = 1000, kSpinners = 200, kMovers = 50, kSolids = 50;
+
+void build(Scene& s, Counts& counts) {
+    int made = 0;
+    // Spinners hang two levels deep, like parts of a model.
+    for (int g = 0; g < kSpinners / 10; ++g) {
+        auto& group = s.create("group");
+        ++made;
+        group.transform().set_position({0.0f, 0.0f, -20.0f - 2.0f * g});
+        for (int i = 0; i < 10; ++i) {
+            auto& part = group.add_child("part");
+            part.transform().set_local_position({float(i), 0.0f, 0.0f});
+            part.add_component<Spinner>().speed = 10.0f + float(i);
+            ++made;
+        }
+    }
+    // Lanes along z, one patrolling trigger and one solid box in each.
+    for (int lane = 0; lane < kMovers; ++lane) {
+        float z = 3.0f * float(lane);
+        auto& mover = s.create("mover");
+        mover.add_component<SphereCollider>().is_trigger = true;
+        auto& patrol = mover.add_component<Patrol>();
+        patrol.counts = &counts;
+        patrol.base = {0.0f, 0.0f, z};
+        patrol.phase = 0.37f * float(lane);
+        patrol.speed = 1.5f + 0.02f * float(lane);
+        ++made;
+    }
+    for (int lane = 0; lane < kSolids; ++lane) {
+        auto& solid = s.create("solid");
+        solid.transform().set_position({lane % 2 ? 5.0f : -5.0f, 0.0f, 3.0f * float(lane)});
+        solid.add_component<BoxCollider>().size = {2.0f, 2.0f, 2.0f};
+        ++made;
+    }
+    // The rest: menus and level dressing, a fifth of it hidden.
+    auto& ui = s.create("ui");
+    ++made;
+    GameObject* panel = nullptr;
+    for (int i = 0; made < kObjects; ++i) {
+        if (i % 20 == 0) {
+            panel = &ui.add_child("panel");
+            panel->set_active(i % 100 != 0);
+        } else {
+            panel->add_child("item");
+        }
+        ++made;
+    }
+}
+
+void BM_Frame(benchmark::State& state) {
+    Counts counts;
+    BuildList list;
+    list.add("Bench", [&counts](Scene& s) { build(s, counts); });
+    Engine engine(std::move(list));
+    auto clock = std::make_unique<ManualRealClock>();
+    engine.set_real_clock(std::move(clock));
+    engine.load_scene(0);
+    constexpr double dt = 1.0 / 60.0;
+    for (int i = 0; i < 600; ++i) engine.step(dt);  // warm-up: every list at its working size
+
+    Counts before = counts;
+    std::uint64_t allocs_before = g_allocations.load(std::memory_order_relaxed);
+    for (auto _ : state) engine.step(dt);
+    std::uint64_t allocs = g_allocations.load(std::memory_order_relaxed) - allocs_before;
+
+    double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
+    state.counters["enters_per_frame"] =
+        static_cast<double>(counts.enters - before.enters) / frames;
+    state.counters["exits_per_frame"] = static_cast<double>(counts.exits - before.exits) / frames;
+    state.counters["stays_per_frame"] = static_cast<double>(counts.stays - before.stays) / frames;
+    std::size_t objects = 0;
+    engine.active_scene()->for_each_object([&](GameObject&) { ++objects; });
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
