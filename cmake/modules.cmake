@@ -41,11 +41,6 @@ function(rr_test_dirs)
     # tests/<folder>/... links the library of that folder (and what it builds on).
     string(REGEX REPLACE "/.*" "" module ${rel})
     target_link_libraries(${tname} PRIVATE rr_${module} rr_testing GTest::gtest_main GTest::gmock)
-    # An optional <dir>/<program>.cmake is included after the target is made (to add
-    # libraries, such as the scene builders for scene tests).
-    if(EXISTS ${d}/${tname}.cmake)
-      include(${d}/${tname}.cmake)
-    endif()
     # An optional test.cmake beside the sources adds what only that program needs.
     if(EXISTS ${d}/test.cmake)
       include(${d}/test.cmake)

@@ -1,10 +1,13 @@
 #include "scenes/build_list.hpp"
 
+#include "scenes/gameplay_scene.hpp"
+
 namespace rr::scenes {
 
 platform::BuildList game_build_list() {
     platform::BuildList list;
     // Scenes join the list here as they are built, each with its build index.
+    list.add(5, "GamePlay", build_gameplay_scene);
     return list;
 }
 

@@ -1,0 +1,186 @@
+#include "mission/game_manager.hpp"
+
+#include "mission/my_game_manager.hpp"
+#include "mission/scene_refs.hpp"
+#include "mission/timer.hpp"
+#include "remote/custom_analytics.hpp"
+#include "state/progress_keys.hpp"
+#include "state/run_state.hpp"
+#include "state/vehicle_keys.hpp"
+
+#include <string>
+
+namespace rr {
+
+namespace {
+constexpr const char* kMe = "GAME_MANAGER";
+
+platform::SettingsStore& store() {
+    return platform::prefs();
+}
+}  // namespace
+
+using mission::entry;
+using mission::hide;
+using mission::ref;
+using mission::show;
+
+GAME_MANAGER::GAME_MANAGER() {
+    on_message("GameComplete", [this] { GameComplete(); });
+    on_message("ButtonOn", [this] { ButtonOn(); });
+    on_message("collectUnused", [this] { collectUnused(); });
+    on_message("OnButtunClick", [this](const platform::MessageArg& arg) {
+        if (auto* name = std::get_if<std::string>(&arg))
+            OnButtunClick(*name);
+        else
+            engine().log().errorf("{}: OnButtunClick needs a button name", kMe);
+    });
+}
+
+void GAME_MANAGER::awake() {
+    instance = this;
+    invoke_repeating("collectUnused", 5.0, 15.0, [this] { collectUnused(); });
+}
+
+void GAME_MANAGER::start() {
+    // The robot's look: the stored "Bike" picks its head and body textures.
+    const int bike = store().get_int(prefkeys::kBike, 0);
+    if (bike < 0 || bike > 4) return;
+    MyGameManager* setup = ref(MyGameManager::ins, kMe, "MyGameManager::ins");
+    if (!setup) return;
+    auto pick = [&](const auto& textures, const char* field) {
+        if (static_cast<std::size_t>(bike) < textures.size() && textures[bike])
+            return textures[bike];
+        engine().log().errorf("{}: {} has no entry {}", kMe, field, bike);
+        return std::shared_ptr<platform::Texture>();
+    };
+    if (setup->headMaterial) {
+        if (auto t = pick(setup->headTexture, "headTexture")) setup->headMaterial->main_texture = t;
+    }
+    if (setup->bodyMaterial) {
+        if (auto t = pick(setup->bodyTexture, "bodyTexture")) setup->bodyMaterial->main_texture = t;
+    }
+}
+
+void GAME_MANAGER::update() {
+    if (!isGameFail) return;
+    show(ref(GameFail, kMe, "GameFail"));
+    hide_robot_controls();
+    report("GamePlay_Fail_Level");
+    GameConstant::showCPTrigger = true;
+    isGameFail = false;
+}
+
+void GAME_MANAGER::report(const char* name) {
+    CustomAnalytics::logLevelStarted(std::string(name),
+                                     std::to_string(store().get_int(prefkeys::kClevels, 0)));
+}
+
+void GAME_MANAGER::hide_robot_controls() {
+    if (auto* setup = ref(MyGameManager::ins, kMe, "MyGameManager::ins"))
+        hide(entry(setup->robot, 2, kMe, "robot"));
+}
+
+void GAME_MANAGER::GameComplete() {
+    GameConstant::showCPTrigger = true;
+    if (!isGameOver) return;
+    const char* key = prefkeys::unlocked_levels_key(store().get_int(prefkeys::kMode, 0));
+    if (!key) return;
+    report("GamePlay_Success_Level");
+    TIMER::ispause = false;
+
+    const int c = store().get_int(prefkeys::kClevels, 0);
+    const int t = store().get_int(key, 0);
+    if (c < t) {
+        if (c >= 10) {
+            store().set_int(prefkeys::kClevels, 0);
+            isGameOver = false;
+            show(ref(GameFinish, kMe, "GameFinish"));
+        } else {
+            store().set_int(prefkeys::kClevels, c + 1);
+            isGameOver = false;
+            show(ref(GameWin, kMe, "GameWin"));
+            hide_robot_controls();
+        }
+    } else if (c == t) {
+        store().set_int(key, t + 1);
+        store().set_int(prefkeys::kClevels, c + 1);
+        isGameOver = false;
+        if (c + 1 >= 10) {
+            store().set_int(prefkeys::kClevels, 0);
+            store().set_int(key, 9);
+            show(ref(GameFinish, kMe, "GameFinish"));
+        } else {
+            show(ref(GameWin, kMe, "GameWin"));
+            hide_robot_controls();
+        }
+    }
+    // c > t: a level above the highest unlocked one records nothing.
+}
+
+void GAME_MANAGER::OnButtunClick(const std::string& ButtonName) {
+    platform::Engine& e = engine();
+    if (ButtonName == "PAUSE") {
+        TIMER::ispause = false;
+        report("GamePlay_Pause_Level");
+        e.set_time_scale(1);
+        show(ref(pausePanal, kMe, "pausePanal"));
+    } else if (ButtonName == "RESUME") {
+        TIMER::ispause = true;
+        e.set_time_scale(1);
+        hide(ref(pausePanal, kMe, "pausePanal"));
+    } else if (ButtonName == "HOME") {
+        report("GamePlay_Home_Level");
+    } else if (ButtonName == "RESTARTFAIL") {
+        e.set_time_scale(1);
+        report("GamePlay_Restart_Fail_Level");
+        hide(ref(GameFail, kMe, "GameFail"));
+    } else if (ButtonName == "RESTARTWIN") {
+        TIMER::ispause = true;
+        report("GamePlay_Restart_Win_Level");
+        e.set_time_scale(1);
+        store().set_int(prefkeys::kClevels, store().get_int(prefkeys::kClevels, 0) - 1);
+    } else if (ButtonName == "RESTARTCOMPLETE") {
+        TIMER::ispause = true;
+        report("GamePlay_Restart_Win_Level");
+        e.set_time_scale(1);
+        store().set_int(prefkeys::kClevels, 9);
+    } else if (ButtonName == "NEXT") {
+        TIMER::ispause = true;
+        report("GamePlay_Next_Level");
+        e.load_scene("LEVEL");
+        e.set_time_scale(1);
+    } else if (ButtonName == "EXIT") {
+        show(ref(ExitPanal, kMe, "ExitPanal"));
+        hide(ref(GameWin, kMe, "GameWin"));
+    } else if (ButtonName == "NO") {
+        show(ref(GameWin, kMe, "GameWin"));
+        hide(ref(ExitPanal, kMe, "ExitPanal"));
+        hide_robot_controls();
+    } else if (ButtonName == "YES") {
+        e.app().quit();
+    }
+}
+
+void GAME_MANAGER::CarResetButton(platform::Button& btn) {
+    resetBtn = &btn;
+    MyGameManager* setup = ref(MyGameManager::ins, kMe, "MyGameManager::ins");
+    platform::GameObject* car = setup ? entry(setup->carObjects, 0, kMe, "carObjects") : nullptr;
+    platform::GameObject* spot =
+        setup ? ref(setup->reSpanPosition, kMe, "reSpanPosition") : nullptr;
+    if (car && spot) car->transform().set_position(spot->transform().position());
+    btn.interactable = false;
+    invoke("ButtonOn", 10.0);
+}
+
+void GAME_MANAGER::ButtonOn() {
+    if (auto* b = resetBtn.get()) b->interactable = true;
+}
+
+void GAME_MANAGER::collectUnused() {
+    platform::Application& app = engine().app();
+    app.unload_unused_assets();
+    app.collect_garbage();
+}
+
+}  // namespace rr

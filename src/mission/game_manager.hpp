@@ -1,0 +1,50 @@
+#pragma once
+// The mission's outcome and pause controller: turns the outcome flags into the win,
+// fail and all-levels-done panels, records progress on a win, handles the panel buttons
+// by name, resets the car, and keeps memory tidy while the mission runs.
+
+#include "platform/engine.hpp"
+#include "platform/ui.hpp"
+
+#include <string>
+
+namespace rr {
+
+class GAME_MANAGER : public platform::Component {
+public:
+    using ObjectRef = platform::Ref<platform::GameObject>;
+
+    static inline platform::Ref<GAME_MANAGER> instance;
+
+    ObjectRef pausePanal;
+    ObjectRef GameWin;
+    ObjectRef GameFail;
+    ObjectRef ExitPanal;
+    ObjectRef GameFinish;
+    // Outcome flags; they live for the whole run.
+    static inline bool isGameOver = false;
+    static inline bool isGameFail = false;
+    platform::Ref<platform::Text> NoGo;  // the count of the race start
+    ObjectRef sound;                     // finish sound
+    // Set once the cross-promotion dialogue has been opened in this run.
+    static inline bool once = false;
+    platform::Ref<platform::Button> resetBtn;
+
+    GAME_MANAGER();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    void GameComplete();
+    void OnButtunClick(const std::string& ButtonName);
+    void CarResetButton(platform::Button& btn);
+    void ButtonOn();
+    void collectUnused();
+
+private:
+    void report(const char* name);
+    void hide_robot_controls();
+};
+
+}  // namespace rr

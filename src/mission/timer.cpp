@@ -1,0 +1,54 @@
+#include "mission/timer.hpp"
+
+#include "mission/game_manager.hpp"
+#include "state/progress_keys.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace rr {
+
+void TIMER::awake() {
+    // The countdown is armed when the timer is created, not before its first frame: the
+    // dialogue controller stops it again before its own first frame, and every first
+    // frame of the scene comes after every creation, whichever component was registered
+    // first. So the countdown starts only when the opening dialogue is closed.
+    ispause = true;
+}
+
+void TIMER::start() {
+    engine().app().set_never_sleep(true);
+    const int level = platform::prefs().get_int(prefkeys::kClevels, 0);
+    if (level >= 0 && static_cast<std::size_t>(level) < play_time.size() &&
+        play_time[static_cast<std::size_t>(level)] >= 0) {
+        PT = play_time[static_cast<std::size_t>(level)];
+    } else {
+        engine().log().errorf("TIMER: no time limit for level {}; the countdown starts at 0",
+                              level);
+        PT = 0;
+    }
+    start_sequence("LoseTime", LoseTime());
+}
+
+platform::Sequence TIMER::LoseTime() {
+    for (;;) {
+        co_await platform::wait_seconds(1.0);
+        if (ispause) --PT;
+    }
+}
+
+void TIMER::update() {
+    TL = static_cast<float>(PT);
+    const int minutes = static_cast<int>(TL) / 60;
+    const int seconds = static_cast<int>(std::lround(std::fmod(TL, 60.0f)));
+    if (auto* t = timetext.get()) t->text = fmt::format("{}:{:02}", minutes, seconds);
+    if (TL < 0.0f) TL = 0.0f;
+    if (ispause && TL <= 0.0f) {
+        stop_sequence("LoseTime");
+        GAME_MANAGER::isGameFail = true;
+        ispause = false;
+    }
+}
+
+}  // namespace rr

@@ -1,0 +1,30 @@
+#pragma once
+// The mission countdown: whole seconds left of the level's time limit, shown as M:SS,
+// and the failure flag raised when it runs out. `ispause` starts and stops it.
+
+#include "platform/engine.hpp"
+#include "platform/ui.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace rr {
+
+class TIMER : public platform::Component {
+public:
+    std::vector<std::int32_t> play_time;  // time limit of each level, in seconds
+    std::int32_t PT = 0;                  // seconds left
+    float TL = 0.0f;                      // seconds left as shown
+    platform::Ref<platform::Text> timetext;
+    // True while the countdown runs (the name notwithstanding); true when the program
+    // starts.
+    static inline bool ispause = true;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    platform::Sequence LoseTime();
+};
+
+}  // namespace rr

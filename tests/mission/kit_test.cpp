@@ -1,0 +1,104 @@
+// The movement and camera stand-ins the mission scene is built from.
+
+#include "platform/kit/cameras.hpp"
+#include "platform/kit/minimap.hpp"
+#include "platform/kit/waypoint_follower.hpp"
+#include "support/engine_fixture.hpp"
+
+#include <glm/geometric.hpp>
+
+namespace rr {
+namespace {
+
+using platform::GameObject;
+using platform::Scene;
+using testing::TestEngine;
+
+TEST(WaypointFollower, MovesAtItsSpeedRoundCornersAndStopsAtTheEndUnlessItLoops) {
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop);
+        TestEngine t(platform::BuildList{}, 50.0);
+        platform::WaypointFollower* f = nullptr;
+        t.scene_with([&](Scene& s) {
+            f = &s.create("runner").add_component<platform::WaypointFollower>();
+            f->path = {{10, 0, 0}, {10, 0, 10}};
+            f->speed = 5.0f;
+            f->loop = loop;
+            f->set_enabled(false);
+        });
+        auto& tr = f->transform();
+        t.run(1.0);
+        EXPECT_LT(glm::length(tr.position()), 1e-4f);  // disabled: it waits
+        f->set_enabled(true);
+        t.frame();   // starts
+        t.run(3.0);  // 15 m: round the corner at (10, 0, 0)
+        EXPECT_LT(glm::distance(tr.position(), glm::vec3(10, 0, 5)), 0.15f);
+        EXPECT_GT(tr.forward().z, 0.99f);  // facing along the second leg
+        t.run(2.0);
+        if (!loop) {
+            EXPECT_LT(glm::distance(tr.position(), glm::vec3(10, 0, 10)), 1e-4f);
+            EXPECT_TRUE(f->finished());
+        } else {
+            EXPECT_FALSE(f->finished());
+            EXPECT_LT(glm::distance(tr.position(), glm::vec3(10, 0, 5)), 0.15f);  // heading back
+        }
+    }
+}
+
+TEST(Minimap, FollowsItsTargetAndShowsOnlyShownMarkersInRange) {
+    TestEngine t;
+    platform::Minimap* map = nullptr;
+    GameObject *robot = nullptr, *car = nullptr, *near = nullptr, *far = nullptr;
+    t.scene_with([&](Scene& s) {
+        robot = &s.create("robot");
+        car = &s.create("car");
+        car->transform().set_position({500, 0, 0});
+        near = &s.create("near").add_child("MinimapMarker");
+        near->add_component<platform::MinimapMarker>();
+        near->transform().set_position({20, 0, 0});
+        far = &car->add_child("MinimapMarker");
+        far->add_component<platform::MinimapMarker>();
+        map = &s.create("map").add_component<platform::Minimap>();
+        map->target = robot;
+        map->range = 100.0f;
+    });
+    EXPECT_EQ(platform::minimap_marker_of(*car), far);
+    EXPECT_EQ(map->visible_markers().size(), 1u);
+    near->set_active(false);
+    EXPECT_TRUE(map->visible_markers().empty());
+    map->target = car;
+    t.frame();
+    EXPECT_LT(glm::distance(map->centre(), glm::vec3(500, 0, 0)), 1e-4f);
+    ASSERT_EQ(map->visible_markers().size(), 1u);
+    EXPECT_EQ(&map->visible_markers()[0]->game_object(), far);
+}
+
+TEST(Cameras, OrbitKeepsItsDistanceAndSmoothFollowSettlesBehindTheTarget) {
+    TestEngine t;
+    platform::OrbitCamera* orbit = nullptr;
+    platform::SmoothFollowCamera* follow = nullptr;
+    GameObject* target = nullptr;
+    t.scene_with([&](Scene& s) {
+        target = &s.create("target");
+        target->transform().set_position({5, 0, 5});
+        target->transform().set_local_euler_angles({0, 90, 0});  // facing +x
+        orbit = &s.create("orbit").add_component<platform::OrbitCamera>();
+        orbit->target = target;
+        follow = &s.create("follow").add_component<platform::SmoothFollowCamera>();
+        follow->target = target;
+    });
+    t.engine().input().set_axis("Look X", 1.0f);
+    t.run(0.5);
+    const glm::vec3 focus = glm::vec3(5, orbit->height, 5);
+    EXPECT_NEAR(glm::distance(orbit->transform().position(), focus), orbit->distance, 1e-3f);
+    EXPECT_NEAR(orbit->yaw, orbit->turn_speed * 0.5f, 1.0f);
+    const glm::vec3 to_focus = glm::normalize(focus - orbit->transform().position());
+    EXPECT_GT(glm::dot(orbit->transform().forward(), to_focus), 0.999f);
+
+    t.run(5.0);
+    const glm::vec3 behind = glm::vec3(5 - follow->distance, follow->height, 5);
+    EXPECT_LT(glm::distance(follow->transform().position(), behind), 0.05f);
+}
+
+}  // namespace
+}  // namespace rr
