@@ -178,8 +178,37 @@ struct Spec {
     std::string_view meaning;
     int min_args;
     int max_args;
-    Action (*make)(const Args&);
+    std::function<Action(const Args&)> make;
 };
+
+// `expect active` / `expect inactive`: OBJ's state in the hierarchy is `want`.
+std::function<Action(const Args&)> expect_active(bool want) {
+    return [want](const Args& a) -> Action {
+        ObjectPath path = a.path(0);
+        return [path, want](Host& h) {
+            Outcome out;
+            GameObject* o = find(h, path, out);
+            if (!o) return out;
+            if (o->active_in_hierarchy() == want) return done();
+            return failed(want ? inactive_reason(*o) : std::string("found active"));
+        };
+    };
+}
+
+// `expect interactable` / `expect not-interactable`: the button's state is `want`.
+std::function<Action(const Args&)> expect_interactable(bool want) {
+    return [want](const Args& a) -> Action {
+        ObjectPath path = a.path(0);
+        return [path, want](Host& h) {
+            Outcome out;
+            GameObject* o = find(h, path, out);
+            platform::Button* b = o ? button_on(*o, out, path) : nullptr;
+            if (!b) return out;
+            if (b->interactable == want) return done();
+            return failed(want ? "found not interactable" : "found interactable");
+        };
+    };
+}
 
 const std::vector<Spec>& specs() {
     static const std::vector<Spec> table = {
@@ -353,26 +382,9 @@ const std::vector<Spec>& specs() {
                  return done();
              };
          }},
-        {"expect active", "OBJ", "OBJ is active in the hierarchy", 1, 1,
-         [](const Args& a) -> Action {
-             ObjectPath path = a.path(0);
-             return [path](Host& h) {
-                 Outcome out;
-                 GameObject* o = find(h, path, out);
-                 if (!o) return out;
-                 return o->active_in_hierarchy() ? done() : failed(inactive_reason(*o));
-             };
-         }},
+        {"expect active", "OBJ", "OBJ is active in the hierarchy", 1, 1, expect_active(true)},
         {"expect inactive", "OBJ", "OBJ is not active in the hierarchy", 1, 1,
-         [](const Args& a) -> Action {
-             ObjectPath path = a.path(0);
-             return [path](Host& h) {
-                 Outcome out;
-                 GameObject* o = find(h, path, out);
-                 if (!o) return out;
-                 return o->active_in_hierarchy() ? failed("found active") : done();
-             };
-         }},
+         expect_active(false)},
         {"expect text", "OBJ \"TEXT\"", "the text on OBJ reads exactly TEXT", 2, 2,
          [](const Args& a) -> Action {
              ObjectPath path = a.path(0);
@@ -387,27 +399,9 @@ const std::vector<Spec>& specs() {
              };
          }},
         {"expect interactable", "OBJ", "the button on OBJ is interactable", 1, 1,
-         [](const Args& a) -> Action {
-             ObjectPath path = a.path(0);
-             return [path](Host& h) {
-                 Outcome out;
-                 GameObject* o = find(h, path, out);
-                 platform::Button* b = o ? button_on(*o, out, path) : nullptr;
-                 if (!b) return out;
-                 return b->interactable ? done() : failed("found not interactable");
-             };
-         }},
+         expect_interactable(true)},
         {"expect not-interactable", "OBJ", "the button on OBJ is not interactable", 1, 1,
-         [](const Args& a) -> Action {
-             ObjectPath path = a.path(0);
-             return [path](Host& h) {
-                 Outcome out;
-                 GameObject* o = find(h, path, out);
-                 platform::Button* b = o ? button_on(*o, out, path) : nullptr;
-                 if (!b) return out;
-                 return b->interactable ? failed("found interactable") : done();
-             };
-         }},
+         expect_interactable(false)},
         {"expect pref", "KEY VALUE", "the stored value (a missing key reads as 0, 0.0 or \"\")", 2,
          2,
          [](const Args& a) -> Action {
