@@ -1,0 +1,74 @@
+#include "menus/consent_content.hpp"
+
+#include "platform/device/pictures.hpp"
+#include "platform/device/web_requests.hpp"
+#include "state/cipher/string_cipher.hpp"
+#include "state/consent_keys.hpp"
+#include "state/game_constants.hpp"
+
+namespace rr::consent {
+
+using platform::engine;
+using platform::game_log;
+
+std::string content_path(std::string_view item) {
+    auto& e = engine();
+    std::string path = e.app().streaming_assets_path();
+    path += '/';
+    path += e.prefs().get_string(prefkeys::kGameId);
+    path += item;
+    return path;
+}
+
+std::string picture_link(std::string_view item) {
+    std::string path = content_path(item);
+    if (engine().app().is_android()) return path;
+    return "file:///" + path;
+}
+
+platform::Sequence load_picture(
+    std::string link, platform::Ref<platform::GameObject> target,
+    std::function<void(const std::shared_ptr<platform::Sprite>&)> keep) {
+    std::string name = link.substr(link.find_last_of('/') + 1);
+    auto texture = platform::Texture::blank(name, kPlaceholderSide, kPlaceholderSide);
+    auto request = platform::web_requests(engine()).get_bytes(link);
+    co_await platform::wait_for(request);
+    if (!request->succeeded()) {
+        game_log().info("filenotfound " + request->error());
+        co_return;
+    }
+    std::string why;
+    if (!platform::load_image(*texture, request->bytes(), &why)) {
+        // Something is there but it is no picture we can show: say so, keep the old one.
+        game_log().errorf("{} cannot be shown: {}", link, why);
+        co_return;
+    }
+    platform::GameObject* object = target.get();
+    if (!object) co_return;  // the target left with its scene while the picture came
+    auto* image = object->get_component<platform::Image>();
+    if (!image) co_return;
+    image->set_enabled(true);
+    auto sprite = platform::make_sprite(texture, platform::whole_texture(*texture), {0.5f, 0.5f},
+                                        kPicturePixelsPerUnit, &why);
+    if (!sprite) {
+        game_log().errorf("{} cannot be shown: {}", link, why);
+        co_return;
+    }
+    image->sprite = sprite;
+    if (keep) keep(sprite);
+}
+
+std::optional<std::string> decipher_privacy_text(const std::string& cipher_text,
+                                                 const std::string& from, std::string_view owner) {
+    try {
+        return EncryptStringSample::StringCipher::Decrypt(cipher_text,
+                                                          AGameUtils::Cipher_Passwords());
+    } catch (const std::exception& e) {
+        // A damaged file or a build whose pass phrase does not match the shipped text.
+        game_log().errorf("{}: the privacy text {} cannot be deciphered: {}", owner, from,
+                          e.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace rr::consent

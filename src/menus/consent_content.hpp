@@ -1,0 +1,44 @@
+#pragma once
+// The shipped consent and privacy content: where each item lies in the streaming-assets
+// folder, loading a picture into a scene image, and deciphering the privacy text.
+
+#include "platform/engine.hpp"
+#include "platform/ui.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rr::consent {
+
+inline constexpr char kConsentPicture[] = "ConsentS2.jpg";
+inline constexpr char kSplashPicture[] = "UserSplash.jpg";
+inline constexpr char kPrivacyText[] = "UserContent.txt";
+
+// Shipped pictures are cut into sprites about their centre, 128 pixels to a unit.
+inline constexpr float kPicturePixelsPerUnit = 128.0f;
+// The texture a picture is loaded into starts at this size and takes the picture's own.
+inline constexpr int kPlaceholderSide = 512;
+
+// Streaming-assets folder + "/" + the stored "GameId" + `item`. The content folder name
+// carries its own trailing slash, so an empty one puts the item directly in the folder.
+std::string content_path(std::string_view item);
+
+// The link a picture is requested from: the plain path on Android, a file:/// link
+// elsewhere.
+std::string picture_link(std::string_view item);
+
+// Requests `link` and, when a picture arrives, shows it in the Image of `target` (enabling
+// the image) as a centred sprite of 128 pixels per unit, then hands the sprite to `keep`.
+// A failed request writes "filenotfound" and the error; the target keeps its picture.
+platform::Sequence load_picture(std::string link, platform::Ref<platform::GameObject> target,
+                                std::function<void(const std::shared_ptr<platform::Sprite>&)> keep);
+
+// The plain privacy text, or nothing when `cipher_text` does not decipher under the build's
+// pass phrase (logged under `owner`; the pass phrase never is).
+std::optional<std::string> decipher_privacy_text(const std::string& cipher_text,
+                                                 const std::string& from, std::string_view owner);
+
+}  // namespace rr::consent

@@ -1,0 +1,31 @@
+#pragma once
+// Deciphers the privacy text into a run-wide string and shows the splash picture in one
+// image, when the scene asks for it.
+
+#include "platform/assets.hpp"
+#include "platform/engine.hpp"
+
+#include <memory>
+#include <string>
+
+namespace rr {
+
+class PrivacyTextGetter : public platform::Component {
+  public:
+    static inline std::string privacy_Content;  // the deciphered text, kept for the run
+
+    std::string filePath;                                 // the enciphered text
+    std::string imagePath;                                // the splash picture
+    platform::Ref<platform::GameObject> G_loadingsplash;  // receives the splash picture
+    std::shared_ptr<platform::Sprite> tempaddsprite;      // made from the loaded splash
+
+    // Called from the scene.
+    void onloadprivacycontent();
+
+    void awake() override;
+
+  private:
+    platform::Sequence ReadPrivacyContent();
+};
+
+}  // namespace rr

@@ -1,0 +1,168 @@
+#pragma once
+// A test engine over the game's build list with a content folder of the test's own, and
+// the run-wide privacy statics cleared as at the start of a run.
+
+#include "menus/privacy_policy_ui_text.hpp"
+#include "menus/privacy_text_getter.hpp"
+#include "platform/ui.hpp"
+#include "scenes/build_list.hpp"
+#include "state/cipher/string_cipher.hpp"
+#include "support/engine_fixture.hpp"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rr::testing {
+
+namespace fs = std::filesystem;
+
+inline constexpr char kTestPassPhrase[] = "T3stPassPhrase42";
+inline constexpr char kOtherPassPhrase[] = "An0therPhrase999";
+// With characters outside ASCII, as the shipped texts may hold.
+inline constexpr char kPlainPrivacyText[] =
+    "Privacy — we keep your progress on this device. Ünïcödé ✓";
+
+inline void append_bytes(void* ctx, void* data, int size) {
+    static_cast<std::string*>(ctx)->append(static_cast<char*>(data),
+                                           static_cast<std::size_t>(size));
+}
+
+// A w x h JPEG of one grey.
+inline std::string jpeg_bytes(int w, int h) {
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(w * h * 3), 120);
+    std::string out;
+    stbi_write_jpg_to_func(append_bytes, &out, w, h, 3, rgb.data(), 90);
+    return out;
+}
+
+inline void write_file(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string tmpl = (fs::temp_directory_path() / "rr-menus-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = tmpl;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+class MenusTest : public ::testing::Test {
+  protected:
+    // Sizes of the test pictures, so a loaded picture shows it took its own size.
+    static constexpr int kSplashW = 40, kSplashH = 24;
+    static constexpr int kConsentW = 16, kConsentH = 32;
+
+    MenusTest() : t(build_list()) {
+        Privacy_PolicyUIText::result.clear();
+        Privacy_PolicyUIText::check = false;
+        PrivacyTextGetter::privacy_Content.clear();
+        t->app().set_streaming_assets_path(folder.path().string());
+        t->build_settings().privacy_pass_phrase = kTestPassPhrase;
+        fs::create_directories(content());
+    }
+
+    // The game's scenes, plus two later screens that each show the privacy text in two
+    // texts: "PrivacyLater" (index 3) and "PrivacyAgain" (index 4).
+    static platform::BuildList build_list() {
+        platform::BuildList list = scenes::game_build_list();
+        for (auto [index, name] : {std::pair{3, "PrivacyLater"}, std::pair{4, "PrivacyAgain"}}) {
+            list.add(index, name, [](platform::Scene& s) {
+                auto& area = s.create("PrivacyPolicy");
+                auto& p = area.add_component<Privacy_PolicyUIText>();
+                for (int i = 0; i < 2; ++i) {
+                    auto& text = area.add_child("privacyUI[" + std::to_string(i) + "]")
+                                     .add_component<platform::Text>();
+                    text.text = "built";
+                    p.privacyUI.push_back(text);
+                }
+            });
+        }
+        return list;
+    }
+
+    fs::path content() const { return folder.path() / "RobotRescue"; }
+
+    // Every item of the first scene, in good order.
+    void write_content() {
+        write_file(content() / "UserSplash.jpg", jpeg_bytes(kSplashW, kSplashH));
+        write_file(content() / "ConsentS2.jpg", jpeg_bytes(kConsentW, kConsentH));
+        write_text(kTestPassPhrase);
+    }
+    void write_text(const char* pass_phrase) {
+        write_file(content() / "UserContent.txt",
+                   EncryptStringSample::StringCipher::Encrypt(kPlainPrivacyText, pass_phrase));
+    }
+
+    // An object of the loaded scenes by name, shown or hidden.
+    platform::GameObject* object(std::string_view name) {
+        platform::GameObject* found = nullptr;
+        for (auto* s : t->loaded_scenes())
+            s->for_each_object([&](platform::GameObject& o) {
+                if (!found && o.name() == name) found = &o;
+            });
+        return found;
+    }
+    platform::GameObject& at(std::string_view path) {
+        auto slash = path.find('/');
+        platform::GameObject* o = object(path.substr(0, slash));
+        while (o && slash != std::string_view::npos) {
+            path.remove_prefix(slash + 1);
+            slash = path.find('/');
+            o = o->find_child(path.substr(0, slash));
+        }
+        if (!o) throw std::runtime_error("no object " + std::string(path));
+        return *o;
+    }
+    platform::Text& text(std::string_view path) {
+        return *at(path).get_component<platform::Text>();
+    }
+    platform::Image& image(std::string_view path) {
+        return *at(path).get_component<platform::Image>();
+    }
+    bool shown(std::string_view path) { return at(path).active_in_hierarchy(); }
+    void tap(std::string_view path) {
+        auto* b = at(path).get_component<platform::Button>();
+        ASSERT_NE(b, nullptr) << path << " has no button";
+        ASSERT_TRUE(b->click()) << path << " could not be tapped";
+    }
+    int build_index() { return t->active_scene()->build_index(); }
+
+    // Runs frames until `pred` holds or `limit` seconds of game time passed; the game time
+    // at which it first held.
+    template <class P>
+    std::optional<double> run_until(P pred, double limit) {
+        const double end = t->time() + limit;
+        while (t->time() < end) {
+            t.frame();
+            if (pred()) return t->time();
+        }
+        return std::nullopt;
+    }
+
+    TempFolder folder;
+    TestEngine t;
+};
+
+}  // namespace rr::testing
