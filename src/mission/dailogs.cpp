@@ -167,12 +167,11 @@ platform::Sequence dailogs::TextCall() {
         GAME_MANAGER* outcome = GAME_MANAGER::instance.get();
         return outcome ? outcome->NoGo.get() : nullptr;
     };
-    co_await platform::wait_seconds(1.0);
-    if (auto* t = count()) t->text = "2";
-    co_await platform::wait_seconds(1.0);
-    if (auto* t = count()) t->text = "3";
-    co_await platform::wait_seconds(1.0);
-    if (auto* t = count()) t->text = "Go";
+    static const std::string kSteps[] = {"2", "3", "Go"};
+    for (const std::string& step : kSteps) {
+        co_await platform::wait_seconds(1.0);
+        if (auto* t = count()) t->text = step;
+    }
     co_await platform::wait_seconds(1.0);
     if (auto* t = count()) t->set_enabled(false);
     if (auto* setup = ref(MyGameManager::ins, kMe, "MyGameManager::ins")) setup->SplinSetting();
