@@ -2,6 +2,9 @@
 
 #include "mission/dailogs.hpp"
 #include "mission/scene_refs.hpp"
+#include "mission/trigger_manager.hpp"
+#include "platform/kit/cameras.hpp"
+#include "platform/kit/minimap.hpp"
 #include "platform/kit/waypoint_follower.hpp"
 #include "state/progress_keys.hpp"
 #include "state/run_state.hpp"
@@ -24,6 +27,11 @@ MyGameManager::MyGameManager() {
     on_message("SplinSetting", [this] { SplinSetting(); });
     on_message("RunSpeedDown", [this] { RunSpeedDown(); });
     on_message("RunSpeedUp", [this] { RunSpeedUp(); });
+    on_message("ControllSwitchToCar", [this] { ControllSwitchToCar(); });
+    on_message("PickAnimalsByRobot", [this] { PickAnimalsByRobot(); });
+    on_message("PickAnimalsByCar", [this] { PickAnimalsByCar(); });
+    on_message("CameraSwitching", [this] { CameraSwitching(); });
+    on_message("CameraSwitchingtoSmoothFollow", [this] { CameraSwitchingtoSmoothFollow(); });
 }
 
 void MyGameManager::awake() {
@@ -46,7 +54,12 @@ void MyGameManager::start() {
             engine().log().errorf("{}: the robot or look {} has no animator", kMe, look);
     }
 
-    switch (platform::prefs().get_int(prefkeys::kMode, 0)) {
+    const int mode = platform::prefs().get_int(prefkeys::kMode, 0);
+    // The three-victim chain counts its pick-ups from 0 every time its level starts,
+    // also when it is played again in the same run.
+    if (currentLevel == 8 && (mode == 1 || mode == 3)) TriggerManager::level9Counter = 0;
+
+    switch (mode) {
         case 1: {
             show(entry(Human, currentLevel, kMe, "Human"));
             GameObject* root = entry(levels, currentLevel, kMe, "levels");
@@ -118,6 +131,56 @@ void MyGameManager::RunSpeedUp() {
     if (!bar) return;
     bar->set_value(bar->value() + 0.25f);
     if (bar->value() > 50.0f) show(ref(runButton, kMe, "runButton"));
+}
+
+void MyGameManager::ControllSwitchToCar() {
+    for (int i : {1, 2}) show(entry(carObjects, i, kMe, "carObjects"));
+    for (int i : {0, 1, 2}) hide(entry(robot, i, kMe, "robot"));
+    GameObject* root = entry(levels, currentLevel, kMe, "levels");
+    show(child(root, 1, kMe));
+    if (GameObject* map = ref(miniMap, kMe, "miniMap"))
+        if (auto* mm = map->get_component<platform::Minimap>())
+            mm->target = entry(carObjects, 0, kMe, "carObjects");
+    if (currentLevel == 3) show(child(root, 3, kMe));
+}
+
+void MyGameManager::PickAnimalsByRobot() {
+    show(ref(Container, kMe, "Container"));
+    switch (platform::prefs().get_int(prefkeys::kMode, 0)) {
+        case 1:
+            show(entry(animalPickByRobot, currentLevel, kMe, "animalPickByRobot"));
+            break;
+        case 3:
+            show(entry(RealAnimalpickByRobot, currentLevel, kMe, "RealAnimalpickByRobot"));
+            break;
+        default:
+            break;
+    }
+}
+
+void MyGameManager::PickAnimalsByCar() {
+    show(entry(animalPickByCar, currentLevel, kMe, "animalPickByCar"));
+}
+
+void MyGameManager::CameraSwitching() {
+    robot_camera(true);
+}
+
+void MyGameManager::CameraSwitchingtoSmoothFollow() {
+    robot_camera(false);
+}
+
+void MyGameManager::robot_camera(bool orbit) {
+    GameObject* camera = entry(robot, 1, kMe, "robot");
+    if (!camera) return;
+    auto* around = camera->get_component<platform::OrbitCamera>();
+    auto* behind = camera->get_component<platform::SmoothFollowCamera>();
+    if (!around || !behind) {
+        engine().log().errorf("{}: the robot camera lacks one of its two cameras", kMe);
+        return;
+    }
+    around->set_enabled(orbit);
+    behind->set_enabled(!orbit);
 }
 
 }  // namespace rr

@@ -17,7 +17,7 @@
 namespace rr {
 
 class MyGameManager : public platform::Component {
-public:
+  public:
     using ObjectRef = platform::Ref<platform::GameObject>;
     using Objects = std::vector<ObjectRef>;
     using Textures = std::vector<std::shared_ptr<platform::Texture>>;
@@ -71,8 +71,17 @@ public:
     void RunSpeedDown();
     void RunSpeedUp();
 
-private:
+    // Robot and car switching.
+    void ControllSwitchToCar();
+    void PickAnimalsByRobot();
+    void PickAnimalsByCar();
+    // The robot camera buttons: orbit, or trail behind.
+    void CameraSwitching();
+    void CameraSwitchingtoSmoothFollow();
+
+  private:
     void place_robot(platform::GameObject* root);
+    void robot_camera(bool orbit);
 };
 
 }  // namespace rr

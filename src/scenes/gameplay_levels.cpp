@@ -1,5 +1,16 @@
 #include "scenes/gameplay_levels.hpp"
 
+#include "mission/animation_controller.hpp"
+#include "mission/small_behaviours.hpp"
+#include "mission/trigger_manager.hpp"
+#include "platform/animation.hpp"
+#include "platform/kit/minimap.hpp"
+#include "platform/kit/timeline.hpp"
+#include "platform/kit/waypoint_follower.hpp"
+#include "platform/physics.hpp"
+
+#include <utility>
+
 namespace rr::scenes::gameplay {
 
 // Longer missions get more time; level 8 chains three rescues.
@@ -49,10 +60,241 @@ const std::array<std::string, kLevelCount> kTutorialTexts = {
 
 const std::string kObjectiveText = "Complete the mission before the time runs out!";
 
+void make_trigger(platform::GameObject& o, glm::vec3 size) {
+    auto& box = o.add_component<platform::BoxCollider>();
+    box.size = size;
+    box.center = {0, size.y / 2, 0};
+    box.is_trigger = true;
+    o.add_component<TriggerManager>();
+}
+
+void make_marker(platform::GameObject& o, std::string label, glm::vec4 colour, bool shown) {
+    platform::GameObject& m = o.add_child("MinimapMarker");
+    m.set_active(shown);
+    auto& mark = m.add_component<platform::MinimapMarker>();
+    mark.label = std::move(label);
+    mark.color = colour;
+}
+
+namespace {
+
+using platform::GameObject;
+
+constexpr glm::vec4 kPark{0, 0.8f, 1, 1}, kGoal{0, 1, 0, 1}, kVictim{1, 0.3f, 0.2f, 1},
+    kHelp{1, 1, 1, 1};
+const glm::vec3 kParking{8, 4, 10}, kPickUp{4, 4, 4}, kDelivery{8, 4, 10}, kDoor{4, 4, 4},
+    kCoin{1.5f, 2, 1.5f};
+
+GameObject& add(GameObject& parent, std::string name, bool shown = true) {
+    GameObject& o = parent.add_child(std::move(name));
+    o.set_active(shown);
+    return o;
+}
+
+// A trigger volume that is itself child k: "Cube1", "Cube2", "Cube3".
+LevelPiece zone(int k, std::string name, glm::vec3 at, bool shown, glm::vec3 size,
+                const char* label, glm::vec4 colour, bool marker_shown = true) {
+    return {k, std::move(name), at, shown, [size, label, colour, marker_shown](GameObject& o) {
+                make_trigger(o, size);
+                make_marker(o, label, colour, marker_shown);
+            }};
+}
+
+// A building holding a trigger at its door ("H1", "H2", "D1", "D2", or a "Cube2" drop-off):
+// the message steps hide the door and the building with it.
+LevelPiece building(int k, std::string name, std::string door, glm::vec3 at, bool shown,
+                    const char* label) {
+    return {k, std::move(name), at, shown, [door, label](GameObject& o) {
+                GameObject& d = add(o, door);
+                d.transform().set_local_position({0, 0, -6});
+                make_trigger(d, door == "Cube2" ? kDelivery : kDoor);
+                make_marker(o, label, kHelp);
+            }};
+}
+
+// Where a victim waits (a glow and a marker; the figure itself stands beside the root).
+LevelPiece spot(int k, std::string name, glm::vec3 at, bool shown) {
+    return {k, std::move(name), at, shown,
+            [](GameObject& o) { make_marker(o, "victim", kVictim); }};
+}
+
+LevelPiece coins(int k, std::vector<glm::vec3> at) {
+    return {k, "Coins", {0, 0, 0}, true, [at](GameObject& o) {
+                for (glm::vec3 p : at) {
+                    GameObject& c = add(o, "Coin");
+                    c.transform().set_local_position(p);
+                    make_trigger(c, kCoin);
+                }
+            }};
+}
+
+GameObject& figure(GameObject& parent, std::string name, const char* avatar, glm::vec3 at) {
+    GameObject& o = add(parent, std::move(name));
+    o.transform().set_local_position(at);
+    auto& anim = o.add_component<platform::Animator>();
+    anim.avatar = std::make_shared<platform::Avatar>(platform::Avatar{avatar});
+    anim.play("Idle");
+    return o;
+}
+
+// A figure that sets off along a short path when a mid-scene step enables it.
+GameObject& walker(GameObject& parent, std::string name, const char* avatar, glm::vec3 at,
+                   glm::vec3 to) {
+    GameObject& o = figure(parent, std::move(name), avatar, at);
+    auto& path = o.add_component<platform::WaypointFollower>();
+    path.path = {o.transform().position() + to};
+    path.speed = 1.5f;
+    path.set_enabled(false);
+    return o;
+}
+
+// The cut-scene director: the steps and the track that calls them.
+void direct(GameObject& o, std::vector<std::pair<double, std::string>> cues) {
+    o.add_component<AnimationController>();
+    auto& track = o.add_component<platform::Timeline>();
+    for (auto& [at, step] : cues) track.cues.push_back({at, nullptr, std::move(step)});
+}
+
+// A camera looking on; the player may drag it around the scene.
+void onlooker(GameObject& parent, bool shaking) {
+    GameObject& cam = add(parent, "CutSceneCamera");
+    cam.transform().set_local_position({0, 4, -10});
+    cam.add_component<MouseOrbitImproved>().target = &parent;
+    if (shaking) cam.add_component<CameraShake>().shakeAmount = 0.3f;
+}
+
+constexpr double kHalf = 1.0;
+const double kEnd = kCutSceneSeconds;
+
+std::vector<std::pair<double, std::string>> end_only(const char* step) {
+    return {{kEnd, step}};
+}
+
+// The cut-scene of level `i`, as the piece at its child index.
+LevelPiece cut_scene(int i, glm::vec3 at) {
+    const std::string end = "Level" + std::to_string(i + 1);
+    switch (i) {
+        case 0:  // the boy waves from the quarry edge
+            return {7, "CutScene", at, true, [end](GameObject& g) {
+                        direct(add(g, "Director"), end_only(end.c_str()));
+                        figure(g, "Waving", "PersonAvatar", {0, 0, 2});
+                        onlooker(g, false);
+                    }};
+        case 1:  // the worker's cat is carried down first
+            return {7, "CutScene", at, true, [end](GameObject& g) {
+                        direct(add(g, "Director"), {{kHalf, "Cat"}, {kEnd, end}});
+                        figure(g, "CatOnTower", "CatAvatar", {0, 20, 0});
+                        figure(g, "CatSafe", "CatAvatar", {2, 0, 0}).set_active(false);
+                        onlooker(g, false);
+                    }};
+        case 2:
+        case 9:  // the director is the whole scene and leaves by itself
+            return {9, "CutScene", at, true, [end, i](GameObject& d) {
+                        direct(d, end_only(end.c_str()));
+                        onlooker(d, i == 9);
+                    }};
+        case 3:  // a passer-by walks up to the tower; in the animal level a dog lies hurt
+            return {9, "CutScene", at, true, [end](GameObject& g) {
+                        walker(g, "PasserBy", "PersonAvatar", {-6, 0, 0}, {4, 0, 0});
+                        direct(add(g, "Director"), {{kHalf, "Level4Half"}, {kEnd, end}});
+                        figure(g, "HurtDog", "DogAvatar", {2, 0, 2});
+                        onlooker(g, false);
+                    }};
+        case 4:  // the cyclist limps off the road, a medic follows; a puppy tags along
+            return {9, "CutScene", at, true, [end](GameObject& g) {
+                        onlooker(g, false);
+                        walker(g, "Medic", "PersonAvatar", {-4, 0, 0}, {2, 0, 3});
+                        walker(g, "Cyclist", "PersonAvatar", {0, 0, 0}, {0, 0, 4});
+                        direct(add(g, "Director"), {{kHalf, "Level5Half"}, {kEnd, end}});
+                        walker(g, "Puppy", "DogAvatar", {3, 0, 0}, {1, 0, 3});
+                    }};
+        default:  // levels 5 to 8: a look at the scene of the rescue
+            return {9, "CutScene", at, true, [end, i](GameObject& g) {
+                        direct(add(g, "Director"), end_only(end.c_str()));
+                        onlooker(g, i == 7);
+                    }};
+    }
+}
+
+// The pieces of rescue level `i`: where the car parks, where the victim is picked up and
+// where it is brought, by the steps each child index takes part in.
+std::vector<LevelPiece> rescue_pieces(int i, const RescueLevel& lv) {
+    const glm::vec3 back = lv.robot_back - lv.start;  // the robot steps out of the car here
+    const glm::vec3 victim = lv.victim - lv.start;
+    const glm::vec3 park = back + glm::vec3(6, 0, 0);
+    // Pick-up points high up need a flight: the water tower and the clock tower.
+    const float up = i == 1 ? 20.0f : (i == 3 ? 25.0f : 0.0f);
+    const glm::vec3 pick = victim + glm::vec3(0, up, -4);
+    const glm::vec3 mid = (park + pick) * 0.5f;
+    std::vector<LevelPiece> p;
+    p.push_back(zone(1, "Cube1", park, false, kParking, "park", kPark));
+    p.push_back(coins(10, {park, pick, park * 0.5f, mid}));
+    p.push_back(cut_scene(i, victim));
+
+    switch (i) {
+        case 4:  // on foot to a full hospital, then to the clinic behind it
+            p.push_back(spot(3, "Victim", victim, false));
+            p.push_back(zone(4, "Cube3", pick, false, kPickUp, "victim", kVictim));
+            p.push_back(
+                building(2, "Hospital", "H1", victim + glm::vec3(0, 0, 45), false, "hospital"));
+            p.push_back(
+                building(8, "Clinic", "Cube2", victim + glm::vec3(40, 0, 55), false, "clinic"));
+            break;
+        case 5:  // carried out of the factory to the first-aid tent on foot
+            p.push_back(spot(3, "Victim", victim, false));
+            p.push_back(zone(4, "Cube3", pick, false, kPickUp, "victim", kVictim, false));
+            p.push_back(zone(2, "Cube2", victim + glm::vec3(30, 0, 0), false, kDelivery,
+                             "first aid", kGoal));
+            break;
+        case 7:  // over the bridge on foot: two hospitals send the driver on to a third
+            p.push_back(spot(3, "Victim", victim, false));
+            p.push_back(zone(4, "Cube3", pick, false, kPickUp, "victim", kVictim));
+            p.push_back(
+                building(7, "Hospital1", "H1", victim + glm::vec3(0, 0, 45), false, "hospital"));
+            p.push_back(
+                building(8, "Hospital2", "H2", victim + glm::vec3(40, 0, 55), false, "hospital"));
+            p.push_back(building(2, "Hospital3", "Cube2", victim + glm::vec3(80, 0, 55), false,
+                                 "hospital"));
+            break;
+        case 8: {  // three children, found one after the other through the doctors
+            const glm::vec3 second = victim + glm::vec3(30, 0, 40);
+            const glm::vec3 third = victim + glm::vec3(60, 0, 80);
+            p.push_back(
+                zone(3, "Cube3", victim + glm::vec3(0, 0, -4), false, kPickUp, "child", kVictim));
+            p.push_back(
+                zone(4, "Cube3", second + glm::vec3(0, 0, -4), false, kPickUp, "child", kVictim));
+            p.push_back(
+                zone(5, "Cube3", third + glm::vec3(0, 0, -4), false, kPickUp, "child", kVictim));
+            p.push_back(spot(6, "Boy", victim, false));
+            p.push_back(spot(7, "BabyGirl", second, false));
+            p.push_back(spot(8, "BabyBoy", third, false));
+            p.push_back(
+                building(11, "Doctor1", "D1", victim + glm::vec3(0, 0, 25), false, "doctor"));
+            p.push_back(
+                building(12, "Doctor2", "D2", second + glm::vec3(0, 0, 25), false, "doctor"));
+            p.push_back(
+                zone(2, "Cube2", third + glm::vec3(0, 0, 30), false, kDelivery, "home", kGoal));
+            break;
+        }
+        default: {  // by car: park, fetch the victim on foot, drive it to the drop-off
+            p.push_back(spot(3, "Victim", victim, false));
+            p.push_back(zone(4, "Cube3", pick, false, kPickUp, "victim", kVictim, i != 1));
+            if (i == 0 || i == 3) p.push_back(spot(8, "AnimalVictim", victim, i == 0));
+            p.push_back(zone(2, "Cube2", back + glm::vec3(-30, 0, -40), false, kDelivery,
+                             "drop-off", kGoal));
+            break;
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
 // clang-format off
 const std::array<RescueLevel, kLevelCount>& rescue_levels() {
     // place, start and heading, car spot, robot's spot out of the car, the victims' spot
-    static const std::array<RescueLevel, kLevelCount> levels = {{
+    static const std::array<RescueLevel, kLevelCount> levels = [] {
+    std::array<RescueLevel, kLevelCount> made = {{
         {"North quarry",   {   0, 0,    0},   0, {   6, 0,    4},   0, {   0, 0,   90},   0, {  20, 0,  120}, {}},
         {"Water tower",    { 120, 0,   40},  90, { 124, 0,   46},  90, { 210, 0,   40},  90, { 240, 0,   60}, {}},
         {"Riverside",      {-150, 0,   80}, 180, {-144, 0,   84}, 180, {-150, 0,  -10}, 180, {-170, 0,  -40}, {}},
@@ -64,6 +306,9 @@ const std::array<RescueLevel, kLevelCount>& rescue_levels() {
         {"Storm streets",  { -60, 0,  220},  90, { -54, 0,  224},  90, {  30, 0,  220},  90, {  60, 0,  240}, {}},
         {"Stadium",        { 260, 0,  120},   0, { 266, 0,  124},   0, { 260, 0,  210},   0, { 280, 0,  250}, {}},
     }};
+    for (int i = 0; i < kLevelCount; ++i) made[i].pieces = rescue_pieces(i, made[i]);
+    return made;
+    }();
     return levels;
 }
 

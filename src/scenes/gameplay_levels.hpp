@@ -62,6 +62,13 @@ extern const std::string kObjectiveText;
 const std::array<RescueLevel, kLevelCount>& rescue_levels();
 const std::array<RaceLevel, kLevelCount>& race_levels();
 
+// The objects a rescue level's pieces are made of.
+void make_trigger(platform::GameObject& o, glm::vec3 size);  // a TriggerManager volume
+void make_marker(platform::GameObject& o, std::string label, glm::vec4 colour, bool shown = true);
+
+// Seconds from the level's start to the end step of its cut-scene.
+inline constexpr double kCutSceneSeconds = 3.0;
+
 // Points the town traffic drives around, one loop per car.
 const std::vector<std::vector<glm::vec3>>& traffic_loops();
 

@@ -4,10 +4,13 @@
 #include "mission/game_manager.hpp"
 #include "mission/my_game_manager.hpp"
 #include "mission/robot_hooks.hpp"
+#include "mission/small_behaviours.hpp"
 #include "mission/timer.hpp"
+#include "mission/trigger_manager.hpp"
 #include "platform/animation.hpp"
 #include "platform/audio.hpp"
 #include "platform/kit/cameras.hpp"
+#include "platform/kit/car_controller.hpp"
 #include "platform/kit/minimap.hpp"
 #include "platform/kit/renderer.hpp"
 #include "platform/kit/robot_controller.hpp"
@@ -15,6 +18,7 @@
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
 #include "scenes/gameplay_levels.hpp"
+#include "state/progress_keys.hpp"
 
 #include <glm/geometric.hpp>
 
@@ -189,7 +193,7 @@ void build_race_roots(Scene& scene, MyGameManager& m) {
         follower.set_enabled(false);  // it sets off after the count
         GameObject& finish = make(root, "finish");
         finish.transform().set_position(race.route.back());
-        add_box(finish, {8, 4, 4}, true, {0, 2, 0});
+        make_trigger(finish, {8, 4, 4});
         add_marker(finish, "finish", {0, 1, 0, 1});
         m.levels2.push_back(&root);
     }
@@ -226,7 +230,9 @@ platform::RobotController& build_robot(Scene& scene, MyGameManager& m) {
         m.Players.push_back(&shape);
     }
 
-    GameObject& carried = make(body, "Container", false);
+    // The holder is always up; what it holds is shown piece by piece (the three-victim
+    // level shows its children without a pick-up of its own).
+    GameObject& carried = make(body, "Container");
     carried.transform().set_local_position({0, 1.2f, -0.4f});
     m.Container = &carried;
     for (int i = 0; i < kCarriedOnRobot; ++i)
@@ -254,15 +260,28 @@ platform::RobotController& build_robot(Scene& scene, MyGameManager& m) {
 
 void build_car(Scene& scene, MyGameManager& m) {
     GameObject& car = scene.create("CAR");
-    place(car, {8, 0, 6});
+    // The rescue car waits near the level's start; in the race, which is run on foot, it
+    // stands by in the yard and cannot be boarded.
+    const int mode = platform::prefs().get_int(prefkeys::kMode, 0);
+    const int level = platform::prefs().get_int(prefkeys::kClevels, 0);
+    const bool rescue = mode == 1 || mode == 3;
+    if (rescue && level >= 0 && level < kLevelCount) {
+        const RescueLevel& lv = rescue_levels()[static_cast<std::size_t>(level)];
+        place(car, lv.car, lv.car_yaw);
+    } else {
+        place(car, {8, 0, 6});
+    }
     add_box(car, {2.0f, 1.5f, 4.5f}, false, {0, 0.75f, 0});
     car.add_component<platform::RigidBody>();
+    auto& drive = car.add_component<platform::CarController>();
     auto& look = car.add_component<platform::MeshRenderer>();
     look.mesh = "RescueCar";
     // The boarding trigger rides on the car.
-    GameObject& boarding = make(car, "CAR");
+    GameObject& boarding = make(car, "CAR", mode != 2);
     add_box(boarding, {5.0f, 3.0f, 7.0f}, true, {0, 1.5f, 0});
+    boarding.add_component<TriggerManager>();
     add_marker(boarding, "car", {0, 0.6f, 1, 1});
+
     m.PickUpCarCollider = &boarding;
     for (int i = 0; i < kLevelCount; ++i)
         m.animalPickByCar.push_back(&make(car, element("animalPickByCar", i), false));
@@ -271,6 +290,7 @@ void build_car(Scene& scene, MyGameManager& m) {
     camera.set_active(false);
     camera.add_component<platform::SmoothFollowCamera>().target = &car;
     m.carObjects = {&car, &camera, nullptr};
+    drive.controls = nullptr;  // set with the driving controls of the HUD
 }
 
 void build_traffic(Scene& scene, MyGameManager& m) {
@@ -283,6 +303,13 @@ void build_traffic(Scene& scene, MyGameManager& m) {
         drive.path = loop;
         drive.loop = true;
         drive.speed = 8.0f;
+        // Wheels turning at the speed they drive: 8 m/s on wheels of 0.35 m.
+        for (float x : {-0.9f, 0.9f})
+            for (float z : {-1.4f, 1.4f}) {
+                GameObject& wheel = make(car, "Wheel");
+                wheel.transform().set_local_position({x, 0.35f, z});
+                wheel.add_component<tirerotate>().Tirespeed = 8.0f / 0.35f * 57.2958f;
+            }
     }
     m.Traffic = &traffic;
 }
@@ -325,9 +352,20 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
     m.flyButton = &make_button(controls, "flyButton", on_robot(&RC::take_off)).game_object();
     m.flyButton1 = &make_button(controls, "flyButton1", on_robot(&RC::land), false).game_object();
 
+    // The robot camera's two views.
+    Ref<MyGameManager> setup(m);
+    make_button(controls, "CameraSwitching", [setup] {
+        if (setup) setup->CameraSwitching();
+    });
+    make_button(controls, "CameraSwitchingtoSmoothFollow", [setup] {
+        if (setup) setup->CameraSwitchingtoSmoothFollow();
+    });
+
     GameObject& driving = make(ui, "CarControls", false);
     make_text(driving, "hint", "Steer with the stick; park inside the glowing zones.");
     m.carObjects[2] = &driving;
+    if (auto* drive = m.carObjects[0]->get_component<platform::CarController>())
+        drive->controls = &driving;
 
     auto& reset = make_button(ui, "CarResetButton", nullptr);
     Ref<Button> reset_ref(reset);
@@ -419,6 +457,8 @@ void build_panels(GameObject& canvas, const Controllers& c) {
     make_button(win, "RESTARTWIN", and_load("RESTARTWIN", "GamePlay"));
     make_button(win, "EXIT", by_name("EXIT"));
     c.outcome->GameWin = &win;
+    // The clock has nothing more to say once the mission is won.
+    win.add_component<New>().Timer = &c.timer->timetext->game_object();
 
     GameObject& fail = make(canvas, "GameFail", false);
     make_text(fail, "title", "Mission failed");
@@ -437,6 +477,7 @@ void build_panels(GameObject& canvas, const Controllers& c) {
     make_button(finish, "RESTARTCOMPLETE", and_load("RESTARTCOMPLETE", "GamePlay"));
     make_button(finish, "HOME", and_load("HOME", "MainMenu"));
     c.outcome->GameFinish = &finish;
+    finish.add_component<New>().Timer = &c.timer->timetext->game_object();
 
     GameObject& fade = make(canvas, "fadePnnel", false);
     fade.add_component<platform::Image>().color = {0, 0, 0, 1};

@@ -121,6 +121,8 @@ TEST(Skip, ActsOnlyWithAnEvenCounterAndStopsAtTheLastLine) {
     for (const SkipCase& c : cases) {
         SCOPED_TRACE(c.what);
         Mission m(1, 4);
+        m.open_level();
+        m.run(10.0);  // the opening line is typed out
         m.dialogue().index = c.index;
         dailogs::i = c.i;
         m.dialogue().dailog->text = "as it was";

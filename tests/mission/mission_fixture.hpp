@@ -70,7 +70,7 @@ T* component_in(platform::Scene& s) {
 }
 
 class Mission {
-public:
+  public:
     // Stores the mode and level, then loads "GamePlay" and runs its first frame.
     Mission(int mode, int level, double fps = 60.0,
             std::function<void(platform::Scene&)> tweak = {}, bool load_now = true)
@@ -116,19 +116,26 @@ public:
     const std::string& dialogue_text() { return dialogue().dailog->text; }
 
     // Opens the level for play: in the race the set-up does it 2 s after the start; in the
-    // rescue modes it is what the end of the level's cut-scene does.
+    // rescue modes the end of the level's cut-scene does it.
     void open_level() {
-        if (prefs().get_int("Mode", 0) == 2) {
+        const int mode = prefs().get_int("Mode", 0);
+        if (mode == 2) {
             run(2.0);
-        } else {
+        } else if (mode != 1 && mode != 3) {
+            // No level and so no cut-scene: opened by hand.
             setup().objectivePanel->set_active(true);
             dialogue().OnPanelOn();
+        } else {
+            // The level's cut-scene plays to its end step.
+            for (int n = 0; n < 20 * fps_ && !setup().objectivePanel->active_self(); ++n) frame();
+            if (!setup().objectivePanel->active_self())
+                throw std::runtime_error("the cut-scene never opened the level");
         }
     }
     // Closes the opening dialogue the way the player does.
     void close_dialogue() { ASSERT_TRUE(tap("offPanal")); }
 
-private:
+  private:
     std::unique_ptr<TestEngine> t_;
     double fps_;
 };

@@ -138,10 +138,14 @@ TEST(MissionStart, RescueModesWaitForTheirCutSceneToOpen) {
     for (int mode : {1, 3}) {
         SCOPED_TRACE(mode);
         Mission m(mode, 2);
-        m.run(5.0);
+        m.run(scenes::gameplay::kCutSceneSeconds - 0.1);
         EXPECT_FALSE(shown(m.setup().objectivePanel));
         EXPECT_EQ(m.dialogue_text(), "");
         EXPECT_TRUE(shown(m.setup().Traffic));
+        EXPECT_FALSE(TIMER::ispause);
+        m.run(0.2);  // the cut-scene's end step opens the level; the clock waits on
+        EXPECT_TRUE(shown(m.setup().objectivePanel));
+        EXPECT_NE(m.dialogue_text(), "");
         EXPECT_FALSE(TIMER::ispause);
     }
 }

@@ -1,0 +1,52 @@
+#pragma once
+// The trigger volumes of a mission: coins, parking zones, the pick-up point, hospitals
+// and doctors, the car's boarding trigger and the finish. What an instance does depends
+// only on its own object's name and the name of the object that enters, stays or leaves.
+// The hand-overs between robot and car run as delayed steps of the same instance,
+// behind the fade panel.
+
+#include "platform/engine.hpp"
+
+#include <cstdint>
+
+namespace rr {
+
+class TriggerManager : public platform::Component {
+  public:
+    std::int32_t counter = 0;           // 2 once this "Cube1" parking has completed
+    bool checking = false;              // the car stands in this "Cube1" and the fill runs
+    std::int32_t roboDrivingCheck = 0;  // 1 once the robot has touched this "CAR"
+    bool isGameOver = false;            // the car stands in this "Cube2" and the fill runs
+    std::int32_t successCheck = 0;      // 1 once this "Cube2" parking has completed
+    // Victims already picked up on the three-victim level; run-wide, set back to 0 when
+    // that level starts.
+    static inline std::int32_t level9Counter = 0;
+
+    // Seconds from a switch trigger to the hand-over, and to the end of the fade.
+    static constexpr double kHandOver = 2.5;
+    static constexpr double kFadeEnd = 5.0;
+    static constexpr float kFillPerSecond = 0.5f;
+
+    TriggerManager();
+
+    void on_trigger_enter(platform::Collider& other) override;
+    void on_trigger_stay(platform::Collider& other) override;
+    void on_trigger_exit(platform::Collider& other) override;
+    void update() override;
+
+    void Fuccall();
+    void Fading();
+    void CTR();
+    void AnimalInCar();
+    void CarToRobot();
+    void RoboPick();
+
+  private:
+    void message_step(const char* text);
+    void switch_step(const char* step);
+    void freeze_car(bool frozen);
+    void complete_mission();
+    void stay_or_leave(const std::string& entering, bool staying);
+};
+
+}  // namespace rr

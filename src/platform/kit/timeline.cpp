@@ -1,0 +1,23 @@
+#include "platform/kit/timeline.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+
+namespace rr::platform {
+
+void Timeline::start() {
+    started_ = true;
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+        const double at = cues[i].at < 0.0 ? 0.0 : cues[i].at;
+        invoke("cue:" + cues[i].message, at, [this, i] { send(cues[i]); });
+    }
+}
+
+void Timeline::send(const Cue& cue) {
+    GameObject* to = cue.target ? cue.target.get() : &game_object();
+    ++sent_;
+    if (to->send_message(cue.message) == 0)
+        engine().log().errorf("Timeline: nothing on \"{}\" takes \"{}\"", to->name(), cue.message);
+}
+
+}  // namespace rr::platform
