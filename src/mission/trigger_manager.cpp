@@ -11,6 +11,7 @@
 #include "state/balance_keys.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace rr {
 
@@ -65,70 +66,120 @@ TriggerManager::TriggerManager() {
 
 // ---------------------------------------------------------------- the rules
 
+// The entry rules in the order they are tried; the first whose trigger name and entering
+// name both match is applied, and none may match at all.
+struct TriggerManager::EntryRule {
+    std::string_view trigger;
+    std::string_view entering;
+    std::string_view or_entering;  // a second accepted name, or empty
+    void (TriggerManager::*apply)(MyGameManager* m);
+};
+
+const TriggerManager::EntryRule TriggerManager::kEntryRules[] = {
+    {"finish", "Robot", {}, &TriggerManager::robot_at_finish},
+    {"finish", "car", {}, &TriggerManager::opponent_at_finish},
+    {"H1", "Robot", {}, &TriggerManager::hospital_full},
+    {"Coin", "CAR", "Robot", &TriggerManager::coin_picked},
+    {"H2", "Robot", {}, &TriggerManager::no_doctor},
+    {"D1", "Robot", {}, &TriggerManager::first_doctor},
+    {"D2", "Robot", {}, &TriggerManager::second_doctor},
+    {"Cube1", "CAR", {}, &TriggerManager::car_into_parking},
+    {"Cube3", "Robot", {}, &TriggerManager::robot_at_victim},
+    {"Cube2", "CAR", {}, &TriggerManager::car_into_delivery},
+    {"Cube2", "Robot", {}, &TriggerManager::robot_into_delivery},
+    {"CAR", "Robot", {}, &TriggerManager::robot_at_car},
+};
+
 void TriggerManager::on_trigger_enter(platform::Collider& other) {
     const std::string& s = name();
     const std::string& e = other.name();
-    MyGameManager* m = MyGameManager::ins.get();
-    GAME_MANAGER* outcome = GAME_MANAGER::instance.get();
+    for (const EntryRule& rule : kEntryRules) {
+        if (s != rule.trigger) continue;
+        if (e != rule.entering && (rule.or_entering.empty() || e != rule.or_entering)) continue;
+        (this->*rule.apply)(MyGameManager::ins.get());
+        return;
+    }
+}
 
-    if (s == "finish" && e == "Robot") {
-        if (outcome) show(ref(outcome->sound, kMe, "sound"));
-        if (auto* d = dailogs::instance.get()) hide(ref(d->UI, kMe, "UI"));
-        invoke("Fuccall", 3.0);
-    } else if (s == "finish" && e == "car") {
-        GAME_MANAGER::isGameFail = true;
-    } else if (s == "H1" && e == "Robot") {
-        message_step("No free room available. Move Boy to other Hospital.");
-        if (m) show(level_child(*m, 8));
-    } else if (s == "Coin" && (e == "CAR" || e == "Robot")) {
-        hide(&game_object());
-        if (m)
-            if (auto* chime = ref(m->coinSound, kMe, "coinSound")) chime->play();
-        auto& store = platform::prefs();
-        store.set_int(prefkeys::kCoins, store.get_int(prefkeys::kCoins, 0) + 10);
-    } else if (s == "H2" && e == "Robot") {
-        message_step("Doctor not available. Move Boy to other Hospital.");
-        if (m) show(level_child(*m, 2));
-    } else if (s == "D1" && e == "Robot") {
-        message_step("Go and Rescue the Baby Girl.");
-        if (m) {
-            hide(entry(m->animalPickByRobot, 8, kMe, "animalPickByRobot"));
-            show(level_child(*m, 4));
-            show(level_child(*m, 7));
-        }
-    } else if (s == "D2" && e == "Robot") {
-        message_step("Go and Rescue the Baby Boy.");
-        if (m) {
-            hide(entry(m->animalPickByRobot, 10, kMe, "animalPickByRobot"));
-            show(level_child(*m, 5));
-            show(level_child(*m, 8));
-        }
-    } else if (s == "Cube1" && e == "CAR") {
-        if (m)
-            if (auto* fill = ref(m->parkingImage, kMe, "parkingImage")) fill->set_fill_amount(0.0f);
-        checking = true;
-        freeze_car(true);
-    } else if (s == "Cube3" && e == "Robot") {
-        hide(&game_object());
-        switch_step("RoboPick");
-        freeze_car(true);
-    } else if (s == "Cube2" && e == "CAR") {
-        if (m)
-            if (auto* fill = ref(m->parkingImage, kMe, "parkingImage")) fill->set_fill_amount(0.0f);
-        isGameOver = true;
-        freeze_car(true);
-    } else if (s == "Cube2" && e == "Robot") {
-        hide(&game_object());
-        complete_mission();
-    } else if (s == "CAR" && e == "Robot") {
-        engine().log().info("touch");
-        if (m) hide(ref(m->PickUpCarCollider, kMe, "PickUpCarCollider"));
-        if (roboDrivingCheck == 1) {
-            switch_step("AnimalInCar");
-        } else {
-            roboDrivingCheck = 1;
-            switch_step("CTR");
-        }
+void TriggerManager::robot_at_finish(MyGameManager*) {
+    if (GAME_MANAGER* outcome = GAME_MANAGER::instance.get())
+        show(ref(outcome->sound, kMe, "sound"));
+    if (auto* d = dailogs::instance.get()) hide(ref(d->UI, kMe, "UI"));
+    invoke("Fuccall", 3.0);
+}
+
+void TriggerManager::opponent_at_finish(MyGameManager*) {
+    GAME_MANAGER::isGameFail = true;
+}
+
+void TriggerManager::hospital_full(MyGameManager* m) {
+    message_step("No free room available. Move Boy to other Hospital.");
+    if (m) show(level_child(*m, 8));
+}
+
+void TriggerManager::coin_picked(MyGameManager* m) {
+    hide(&game_object());
+    if (m)
+        if (auto* chime = ref(m->coinSound, kMe, "coinSound")) chime->play();
+    auto& store = platform::prefs();
+    store.set_int(prefkeys::kCoins, store.get_int(prefkeys::kCoins, 0) + 10);
+}
+
+void TriggerManager::no_doctor(MyGameManager* m) {
+    message_step("Doctor not available. Move Boy to other Hospital.");
+    if (m) show(level_child(*m, 2));
+}
+
+void TriggerManager::first_doctor(MyGameManager* m) {
+    message_step("Go and Rescue the Baby Girl.");
+    if (!m) return;
+    hide(entry(m->animalPickByRobot, 8, kMe, "animalPickByRobot"));
+    show(level_child(*m, 4));
+    show(level_child(*m, 7));
+}
+
+void TriggerManager::second_doctor(MyGameManager* m) {
+    message_step("Go and Rescue the Baby Boy.");
+    if (!m) return;
+    hide(entry(m->animalPickByRobot, 10, kMe, "animalPickByRobot"));
+    show(level_child(*m, 5));
+    show(level_child(*m, 8));
+}
+
+void TriggerManager::car_into_parking(MyGameManager* m) {
+    if (m)
+        if (auto* fill = ref(m->parkingImage, kMe, "parkingImage")) fill->set_fill_amount(0.0f);
+    checking = true;
+    freeze_car(true);
+}
+
+void TriggerManager::robot_at_victim(MyGameManager*) {
+    hide(&game_object());
+    switch_step("RoboPick");
+    freeze_car(true);
+}
+
+void TriggerManager::car_into_delivery(MyGameManager* m) {
+    if (m)
+        if (auto* fill = ref(m->parkingImage, kMe, "parkingImage")) fill->set_fill_amount(0.0f);
+    isGameOver = true;
+    freeze_car(true);
+}
+
+void TriggerManager::robot_into_delivery(MyGameManager*) {
+    hide(&game_object());
+    complete_mission();
+}
+
+void TriggerManager::robot_at_car(MyGameManager* m) {
+    engine().log().info("touch");
+    if (m) hide(ref(m->PickUpCarCollider, kMe, "PickUpCarCollider"));
+    // The first touch hands the wheel to the robot; every later one loads the passenger.
+    if (roboDrivingCheck == 1) {
+        switch_step("AnimalInCar");
+    } else {
+        roboDrivingCheck = 1;
+        switch_step("CTR");
     }
 }
 

@@ -11,6 +11,8 @@
 
 namespace rr {
 
+class MyGameManager;
+
 class TriggerManager : public platform::Component {
   public:
     std::int32_t counter = 0;           // 2 once this "Cube1" parking has completed
@@ -42,6 +44,23 @@ class TriggerManager : public platform::Component {
     void RoboPick();
 
   private:
+    struct EntryRule;
+    static const EntryRule kEntryRules[];
+
+    // The entry rules' effects, one per row of kEntryRules.
+    void robot_at_finish(MyGameManager* m);
+    void opponent_at_finish(MyGameManager* m);
+    void hospital_full(MyGameManager* m);
+    void coin_picked(MyGameManager* m);
+    void no_doctor(MyGameManager* m);
+    void first_doctor(MyGameManager* m);
+    void second_doctor(MyGameManager* m);
+    void car_into_parking(MyGameManager* m);
+    void robot_at_victim(MyGameManager* m);
+    void car_into_delivery(MyGameManager* m);
+    void robot_into_delivery(MyGameManager* m);
+    void robot_at_car(MyGameManager* m);
+
     void message_step(const char* text);
     void switch_step(const char* step);
     void freeze_car(bool frozen);
