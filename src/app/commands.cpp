@@ -172,7 +172,7 @@ std::string lines_found(const std::vector<platform::LogLine>& lines) {
     return out;
 }
 
-struct Spec {
+struct CommandForm {
     std::string_view key;   // the command's word(s)
     std::string_view args;  // what follows, for usage
     std::string_view meaning;
@@ -210,8 +210,8 @@ std::function<Action(const Args&)> expect_interactable(bool want) {
     };
 }
 
-const std::vector<Spec>& specs() {
-    static const std::vector<Spec> table = {
+const std::vector<CommandForm>& command_forms() {
+    static const std::vector<CommandForm> table = {
         {"load", "SCENE",
          "load a scene by name or build index as the game's code would, then run one frame", 1, 1,
          [](const Args& a) -> Action {
@@ -473,7 +473,7 @@ const std::vector<Spec>& specs() {
     return table;
 }
 
-std::string usage_of(const Spec& s) {
+std::string usage_of(const CommandForm& s) {
     return s.args.empty() ? std::string(s.key) : fmt::format("{} {}", s.key, s.args);
 }
 
@@ -495,8 +495,8 @@ std::optional<Command> parse_command(std::string_view line, int line_number) {
         key += ' ' + tokens[1].text;
         skip = 2;
     }
-    auto& table = specs();
-    auto it = std::find_if(table.begin(), table.end(), [&](const Spec& s) { return s.key == key; });
+    auto& table = command_forms();
+    auto it = std::find_if(table.begin(), table.end(), [&](const CommandForm& s) { return s.key == key; });
     if (it == table.end())
         throw ScriptError(fmt::format("unknown command {} (help lists them)", quote(key)));
 
@@ -519,7 +519,7 @@ std::optional<Command> parse_command(std::string_view line, int line_number) {
 const std::vector<CommandHelp>& command_help() {
     static const std::vector<CommandHelp> help = [] {
         std::vector<CommandHelp> out;
-        for (auto& s : specs()) out.push_back({usage_of(s), std::string(s.meaning)});
+        for (auto& s : command_forms()) out.push_back({usage_of(s), std::string(s.meaning)});
         return out;
     }();
     return help;
