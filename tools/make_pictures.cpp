@@ -29,8 +29,8 @@ struct Canvas {
         for (int y = 0; y < h; ++y) {
             double t = static_cast<double>(y) / (h - 1);
             for (int x = 0; x < w; ++x)
-                put(x, y, static_cast<int>(r0 + (r1 - r0) * t), static_cast<int>(g0 + (g1 - g0) * t),
-                    static_cast<int>(b0 + (b1 - b0) * t));
+                put(x, y, static_cast<int>(r0 + (r1 - r0) * t),
+                    static_cast<int>(g0 + (g1 - g0) * t), static_cast<int>(b0 + (b1 - b0) * t));
         }
     }
     void rect(int x0, int y0, int x1, int y1, int r, int g, int b) {
@@ -50,17 +50,17 @@ struct Canvas {
 // A friendly robot: head with eyes and antenna, body, arms and legs.
 void robot(Canvas& c, int cx, int base, int s) {
     int metal[3] = {200, 210, 225};
-    c.rect(cx - 2 * s, base - 5 * s, cx - s, base, 70, 80, 95);            // left leg
-    c.rect(cx + s, base - 5 * s, cx + 2 * s, base, 70, 80, 95);            // right leg
+    c.rect(cx - 2 * s, base - 5 * s, cx - s, base, 70, 80, 95);  // left leg
+    c.rect(cx + s, base - 5 * s, cx + 2 * s, base, 70, 80, 95);  // right leg
     c.rect(cx - 3 * s, base - 11 * s, cx + 3 * s, base - 5 * s, metal[0], metal[1], metal[2]);
     c.rect(cx - 5 * s, base - 11 * s, cx - 3 * s, base - 6 * s, 70, 80, 95);  // arms
     c.rect(cx + 3 * s, base - 11 * s, cx + 5 * s, base - 6 * s, 70, 80, 95);
-    c.disc(cx, base - 8 * s, s, 240, 90, 60);                              // chest light
+    c.disc(cx, base - 8 * s, s, 240, 90, 60);  // chest light
     c.rect(cx - 2 * s, base - 15 * s, cx + 2 * s, base - 11 * s, metal[0], metal[1], metal[2]);
-    c.disc(cx - s, base - 13 * s, s / 2, 40, 200, 255);                    // eyes
+    c.disc(cx - s, base - 13 * s, s / 2, 40, 200, 255);  // eyes
     c.disc(cx + s, base - 13 * s, s / 2, 40, 200, 255);
     c.rect(cx - s / 4, base - 17 * s, cx + s / 4, base - 15 * s, 70, 80, 95);
-    c.disc(cx, base - 17 * s, s / 2, 255, 200, 40);                        // antenna tip
+    c.disc(cx, base - 17 * s, s / 2, 255, 200, 40);  // antenna tip
 }
 
 }  // namespace
@@ -73,11 +73,12 @@ int main(int argc, char** argv) {
     std::string out = argv[1];
 
     Canvas splash(1024, 576);
-    splash.gradient(20, 40, 90, 250, 140, 60);  // dusk sky
+    splash.gradient(20, 40, 90, 250, 140, 60);   // dusk sky
     splash.rect(0, 470, 1024, 576, 50, 55, 60);  // road
     for (int x = 20; x < 1024; x += 120) splash.rect(x, 518, x + 60, 526, 240, 220, 90);
     for (int i = 0; i < 7; ++i)  // town skyline
-        splash.rect(40 + i * 140, 300 - (i % 3) * 60, 140 + i * 140, 470, 35 + i * 6, 40 + i * 5, 70);
+        splash.rect(40 + i * 140, 300 - (i % 3) * 60, 140 + i * 140, 470, 35 + i * 6, 40 + i * 5,
+                    70);
     robot(splash, 512, 470, 14);
     if (!splash.save(out + "/UserSplash.jpg")) return 1;
 

@@ -16,13 +16,13 @@ namespace {
 
 // Sends the settings loader's complaints (not its progress notes) to the error stream.
 class StreamSink : public platform::LogSink {
-public:
+  public:
     explicit StreamSink(std::ostream& out) : out_(out) {}
     void write(const platform::LogLine& line) override {
         if (line.level == platform::LogLevel::Error) out_ << line.text << '\n';
     }
 
-private:
+  private:
     std::ostream& out_;
 };
 

@@ -496,7 +496,8 @@ std::optional<Command> parse_command(std::string_view line, int line_number) {
         skip = 2;
     }
     auto& table = command_forms();
-    auto it = std::find_if(table.begin(), table.end(), [&](const CommandForm& s) { return s.key == key; });
+    auto it = std::find_if(table.begin(), table.end(),
+                           [&](const CommandForm& s) { return s.key == key; });
     if (it == table.end())
         throw ScriptError(fmt::format("unknown command {} (help lists them)", quote(key)));
 

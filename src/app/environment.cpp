@@ -41,7 +41,9 @@ std::unique_ptr<platform::LinkOpener> make_link_opener(bool open_links, platform
     return std::make_unique<platform::DesktopLinkOpener>(log, open_links);
 }
 
-fs::path build_settings_path(const fs::path& assets) { return assets / "build-settings.json"; }
+fs::path build_settings_path(const fs::path& assets) {
+    return assets / "build-settings.json";
+}
 
 std::string streaming_assets_path(const fs::path& assets) {
     std::error_code ec;

@@ -13,7 +13,7 @@
 namespace rr {
 
 class dailogs : public platform::Component {
-public:
+  public:
     static inline platform::Ref<dailogs> instance;
 
     platform::Ref<platform::Text> dailog;

@@ -11,7 +11,7 @@
 namespace rr {
 
 class GAME_MANAGER : public platform::Component {
-public:
+  public:
     using ObjectRef = platform::Ref<platform::GameObject>;
 
     static inline platform::Ref<GAME_MANAGER> instance;
@@ -42,7 +42,7 @@ public:
     void ButtonOn();
     void collectUnused();
 
-private:
+  private:
     void report(const char* name);
     void hide_robot_controls();
 };

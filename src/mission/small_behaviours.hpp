@@ -11,14 +11,14 @@ namespace rr {
 
 // Spins its object about the local x axis.
 class tirerotate : public platform::Component {
-public:
+  public:
     float Tirespeed = 0.0f;  // degrees per second
     void update() override;
 };
 
 // Hides `Timer` while this component is enabled, shows it again when disabled.
 class New : public platform::Component {
-public:
+  public:
     platform::Ref<platform::GameObject> Timer;
     void on_enable() override;
     void on_disable() override;
@@ -26,7 +26,7 @@ public:
 
 // Jitters `camTransform` around the local position it had when last enabled.
 class CameraShake : public platform::Component {
-public:
+  public:
     platform::Ref<platform::GameObject> camTransform;  // the own object when empty
     float shakeAmount = 0.7f;
 
@@ -35,13 +35,13 @@ public:
     void update() override;
     glm::vec3 rest_position() const { return rest_; }
 
-private:
+  private:
     glm::vec3 rest_{0.0f};
 };
 
 // Orbits its object around `target` from the drag axes "Mouse X" and "Mouse Y".
 class MouseOrbitImproved : public platform::Component {
-public:
+  public:
     platform::Ref<platform::GameObject> target;
     float moveSpeed = 300.0f;
     void update() override;

@@ -11,7 +11,7 @@
 namespace rr {
 
 class TIMER : public platform::Component {
-public:
+  public:
     std::vector<std::int32_t> play_time;  // time limit of each level, in seconds
     std::int32_t PT = 0;                  // seconds left
     float TL = 0.0f;                      // seconds left as shown

@@ -15,7 +15,7 @@ struct Avatar {
 };
 
 class Animator : public Component {
-public:
+  public:
     std::shared_ptr<Avatar> avatar;
     float speed = 1.0f;
 
@@ -38,7 +38,7 @@ public:
         return it == params_.end() ? 0.0f : it->second;
     }
 
-private:
+  private:
     std::string state_;
     float last_fade_ = 0.0f;
     std::map<std::string, float> params_;

@@ -12,13 +12,13 @@ enum class PlatformKind { Android, Desktop };
 
 // Decides whether and how a link is opened. The runtime's default records and logs.
 class LinkOpener {
-public:
+  public:
     virtual ~LinkOpener() = default;
     virtual void open(const std::string& url) = 0;
 };
 
 class Application {
-public:
+  public:
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
     void clear_quit() { quit_requested_ = false; }
@@ -51,7 +51,7 @@ public:
 
     std::function<void(const std::string&)> log_info;  // set by the engine
 
-private:
+  private:
     bool quit_requested_ = false;
     std::vector<std::string> opened_urls_;
     LinkOpener* opener_ = nullptr;

@@ -12,8 +12,8 @@ std::shared_ptr<Texture> Texture::blank(std::string name, int width, int height)
     return t;
 }
 
-std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, Rect rect,
-                                       glm::vec2 pivot, float pixels_per_unit) {
+std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, Rect rect, glm::vec2 pivot,
+                                       float pixels_per_unit) {
     auto s = std::make_shared<Sprite>();
     s->texture = std::move(texture);
     s->rect = rect;

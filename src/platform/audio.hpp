@@ -8,7 +8,7 @@
 namespace rr::platform {
 
 class AudioSource : public Component {
-public:
+  public:
     std::string clip;
     float volume = 1.0f;
     bool mute = false;
@@ -28,7 +28,7 @@ public:
         if (play_on_awake) play();
     }
 
-private:
+  private:
     bool playing_ = false;
     int play_count_ = 0;
 };

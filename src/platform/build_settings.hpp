@@ -15,7 +15,7 @@ struct BuildSettings {
     std::string store_app_prefix;        // deep link to an app page, followed by a package name
     std::string store_publisher_prefix;  // deep link to a publisher search, followed by a name
     std::string publisher_name;
-    std::string privacy_pass_phrase;     // never logged
+    std::string privacy_pass_phrase;  // never logged
     std::string application_identifier;
     std::map<std::string, std::string> ad_ids;  // ad keys and unit identifiers by name
 };

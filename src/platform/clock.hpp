@@ -9,49 +9,49 @@ namespace rr::platform {
 
 // Monotonic seconds since an arbitrary origin.
 class RealClock {
-public:
+  public:
     virtual ~RealClock() = default;
     virtual double now() const = 0;
 };
 
 class SteadyRealClock : public RealClock {
-public:
+  public:
     double now() const override;
 
-private:
+  private:
     std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
 };
 
 class ManualRealClock : public RealClock {
-public:
+  public:
     double now() const override { return now_; }
     void advance(double seconds) { now_ += seconds; }
     void set(double seconds) { now_ = seconds; }
 
-private:
+  private:
     double now_ = 0.0;
 };
 
 // Wall-clock time in UTC, as seconds since the Unix epoch.
 class UtcClock {
-public:
+  public:
     virtual ~UtcClock() = default;
     virtual std::int64_t unix_seconds() const = 0;
 };
 
 class SystemUtcClock : public UtcClock {
-public:
+  public:
     std::int64_t unix_seconds() const override;
 };
 
 class ManualUtcClock : public UtcClock {
-public:
+  public:
     explicit ManualUtcClock(std::int64_t t = 1'767'225'600) : now_(t) {}  // 2026-01-01
     std::int64_t unix_seconds() const override { return now_; }
     void set(std::int64_t t) { now_ = t; }
     void advance(std::int64_t s) { now_ += s; }
 
-private:
+  private:
     std::int64_t now_;
 };
 

@@ -16,9 +16,15 @@ Component::~Component() {
     if (owner_) owner_->engine().unregister_component(*this);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
-const std::string& Component::name() const { return owner_->name(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
 bool Component::is_active_and_enabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->active_in_hierarchy();
@@ -70,15 +76,25 @@ void Component::invoke_repeating(std::string name, double delay, double rate,
     engine().schedule_invoke(*this, std::move(name), delay, rate, std::move(fn));
 }
 
-void Component::cancel_invoke(std::string_view name) { engine().cancel_invokes(*this, name, false); }
-void Component::cancel_invoke() { engine().cancel_invokes(*this, {}, true); }
-bool Component::is_invoking(std::string_view name) const { return engine().is_invoking(*this, name); }
+void Component::cancel_invoke(std::string_view name) {
+    engine().cancel_invokes(*this, name, false);
+}
+void Component::cancel_invoke() {
+    engine().cancel_invokes(*this, {}, true);
+}
+bool Component::is_invoking(std::string_view name) const {
+    return engine().is_invoking(*this, name);
+}
 
 void Component::start_sequence(std::string name, Sequence seq) {
     engine().start_sequence(*this, std::move(name), std::move(seq));
 }
-void Component::stop_sequence(std::string_view name) { engine().stop_sequences(*this, name, false); }
-void Component::stop_all_sequences() { engine().stop_sequences(*this, {}, true); }
+void Component::stop_sequence(std::string_view name) {
+    engine().stop_sequences(*this, name, false);
+}
+void Component::stop_all_sequences() {
+    engine().stop_sequences(*this, {}, true);
+}
 bool Component::is_sequence_running(std::string_view name) const {
     return engine().is_sequence_running(*this, name);
 }
@@ -93,7 +109,8 @@ void Component::on_message(std::string name, MessageHandler handler) {
 }
 
 void Component::on_message(std::string name, std::function<void()> handler) {
-    on_message(std::move(name), MessageHandler([h = std::move(handler)](const MessageArg&) { h(); }));
+    on_message(std::move(name),
+               MessageHandler([h = std::move(handler)](const MessageArg&) { h(); }));
 }
 
 bool Component::has_message(std::string_view name) const {

@@ -20,7 +20,7 @@ class GameObject;
 class Transform;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& game_object() const { return *owner_; }
@@ -80,10 +80,10 @@ public:
     virtual void on_collision_enter_2d(Collider& /*other*/) {}
     virtual void on_collision_exit_2d(Collider& /*other*/) {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
 

@@ -12,10 +12,18 @@ constexpr double kMaxFrameDelta = 1.0 / 3.0;
 }  // namespace
 
 namespace detail {
-double sequence_game_time() { return Engine::current().time(); }
-double sequence_real_time() { return Engine::current().unscaled_time(); }
-std::uint64_t sequence_frame() { return Engine::current().frame_count(); }
-bool sequence_in_end_of_frame() { return Engine::current().in_end_of_frame_phase(); }
+double sequence_game_time() {
+    return Engine::current().time();
+}
+double sequence_real_time() {
+    return Engine::current().unscaled_time();
+}
+std::uint64_t sequence_frame() {
+    return Engine::current().frame_count();
+}
+bool sequence_in_end_of_frame() {
+    return Engine::current().in_end_of_frame_phase();
+}
 }  // namespace detail
 
 Engine::Engine(BuildList build_list)
@@ -61,7 +69,9 @@ Engine& Engine::current() {
     if (!g_current) throw std::logic_error("no engine is running");
     return *g_current;
 }
-bool Engine::has_current() { return g_current != nullptr; }
+bool Engine::has_current() {
+    return g_current != nullptr;
+}
 
 void Engine::set_settings_store(std::unique_ptr<SettingsStore> store) {
     prefs_ = std::move(store);
@@ -106,7 +116,8 @@ void Engine::for_each_live_component(Hook&& hook) {
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->owner_->active_in_hierarchy())
+        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ ||
+            !c->owner_->active_in_hierarchy())
             continue;
         hook(*c);
     }
@@ -129,7 +140,8 @@ void Engine::frame() {
         accumulator_ += delta_;
         int steps = 0;
         while (accumulator_ + 1e-9 >= fixed_delta_ && steps < kMaxPhysicsStepsPerFrame) {
-            for_each_live_component([this](Component& c) { guarded(&c, "fixed_update", [&] { c.fixed_update(); }); });
+            for_each_live_component(
+                [this](Component& c) { guarded(&c, "fixed_update", [&] { c.fixed_update(); }); });
             physics_step();
             accumulator_ -= fixed_delta_;
             ++steps;
@@ -142,7 +154,8 @@ void Engine::frame() {
     for_each_live_component([this](Component& c) { guarded(&c, "update", [&] { c.update(); }); });
     run_timers();
     run_sequences(false);
-    for_each_live_component([this](Component& c) { guarded(&c, "late_update", [&] { c.late_update(); }); });
+    for_each_live_component(
+        [this](Component& c) { guarded(&c, "late_update", [&] { c.late_update(); }); });
     run_sequences(true);
 
     main_thread_.drain([this](std::function<void()>& fn) { guarded(nullptr, "main thread", fn); });
@@ -160,7 +173,8 @@ void Engine::run_starts() {
         starting_.swap(pending_start_);
         for (auto& ref : starting_) {
             Component* c = ref.get();
-            if (!c || c->started_ || c->destroyed_ || !c->enabled_ || !c->owner_->active_in_hierarchy())
+            if (!c || c->started_ || c->destroyed_ || !c->enabled_ ||
+                !c->owner_->active_in_hierarchy())
                 continue;
             c->started_ = true;
             guarded(c, "start", [&] { c->start(); });
@@ -171,7 +185,9 @@ void Engine::run_starts() {
 
 // ---------------------------------------------------------------- components
 
-void Engine::register_component(Component& c) { components_.push_back(&c); }
+void Engine::register_component(Component& c) {
+    components_.push_back(&c);
+}
 
 void Engine::unregister_component(Component& c) {
     c.destroyed_ = true;
@@ -222,10 +238,13 @@ void Engine::run_timers() {
     std::size_t n = timers_.size();
     for (std::size_t i = 0; i < n; ++i) {
         // Index each time: a call may schedule more and grow the vector.
-        if (timers_[i].cancelled || !timers_[i].life->alive || time_ + 1e-9 < timers_[i].due) continue;
+        if (timers_[i].cancelled || !timers_[i].life->alive || time_ + 1e-9 < timers_[i].due)
+            continue;
         Component* owner = timers_[i].owner;
-        if (timers_[i].rate < 0) timers_[i].cancelled = true;
-        else timers_[i].due += timers_[i].rate;
+        if (timers_[i].rate < 0)
+            timers_[i].cancelled = true;
+        else
+            timers_[i].due += timers_[i].rate;
         // Hold the call: it may schedule more (growing the vector) or cancel itself.
         std::shared_ptr<std::function<void()>> call = timers_[i].fn;
         guarded(owner, "invoke", *call);
@@ -237,8 +256,9 @@ void Engine::run_timers() {
 void Engine::start_sequence(Component& owner, std::string name, Sequence seq) {
     if (!seq.valid()) return;
     if (!owner.owner_ || !owner.owner_->active_in_hierarchy() || owner.destroyed_) {
-        log_.errorf("{}: sequence \"{}\" couldn't be started because the game object \"{}\" is inactive",
-                    owner.type_name(), name, owner.owner_->name());
+        log_.errorf(
+            "{}: sequence \"{}\" couldn't be started because the game object \"{}\" is inactive",
+            owner.type_name(), name, owner.owner_->name());
         return;
     }
     sequences_.push_back({&owner, owner.life(), std::move(name), seq.release()});
@@ -295,12 +315,24 @@ void Engine::run_sequences(bool end_of_frame) {
         bool later_frame = frame_count_ > w.frame;
         bool ready = false;
         switch (w.kind) {
-            case WaitKind::EndOfFrame: ready = end_of_frame && (later_frame || w.until == 0.0); break;
-            case WaitKind::GameTime: ready = !end_of_frame && later_frame && time_ + 1e-9 >= w.until; break;
-            case WaitKind::RealTime: ready = !end_of_frame && later_frame && unscaled_time_ + 1e-9 >= w.until; break;
-            case WaitKind::NextFrame: ready = !end_of_frame && later_frame; break;
-            case WaitKind::Until: ready = !end_of_frame && later_frame && w.pred && w.pred(); break;
-            case WaitKind::None: ready = !end_of_frame; break;
+            case WaitKind::EndOfFrame:
+                ready = end_of_frame && (later_frame || w.until == 0.0);
+                break;
+            case WaitKind::GameTime:
+                ready = !end_of_frame && later_frame && time_ + 1e-9 >= w.until;
+                break;
+            case WaitKind::RealTime:
+                ready = !end_of_frame && later_frame && unscaled_time_ + 1e-9 >= w.until;
+                break;
+            case WaitKind::NextFrame:
+                ready = !end_of_frame && later_frame;
+                break;
+            case WaitKind::Until:
+                ready = !end_of_frame && later_frame && w.pred && w.pred();
+                break;
+            case WaitKind::None:
+                ready = !end_of_frame;
+                break;
         }
         if (ready) resume(i);
     }
@@ -371,8 +403,8 @@ void Engine::find_pairs(std::vector<Pair>& out) {
     }
     float n = static_cast<float>(sweep_items_.size());
     glm::vec3 spread = sum2 / n - (sum / n) * (sum / n);
-    int axis = spread.x >= spread.y ? (spread.x >= spread.z ? 0 : 2)
-                                    : (spread.y >= spread.z ? 1 : 2);
+    int axis =
+        spread.x >= spread.y ? (spread.x >= spread.z ? 0 : 2) : (spread.y >= spread.z ? 1 : 2);
 
     sweep_order_.clear();
     for (std::uint32_t k = 0; k < sweep_items_.size(); ++k)
@@ -414,16 +446,24 @@ void Engine::dispatch_pair(const Pair& p, PairEvent ev) {
             const char* hook = "on_trigger";
             guarded(&c, hook, [&] {
                 if (!flat) {
-                    if (ev == PairEvent::Enter) c.on_trigger_enter(other);
-                    else if (ev == PairEvent::Stay) c.on_trigger_stay(other);
-                    else c.on_trigger_exit(other);
+                    if (ev == PairEvent::Enter)
+                        c.on_trigger_enter(other);
+                    else if (ev == PairEvent::Stay)
+                        c.on_trigger_stay(other);
+                    else
+                        c.on_trigger_exit(other);
                 } else if (trigger) {
-                    if (ev == PairEvent::Enter) c.on_trigger_enter_2d(other);
-                    else if (ev == PairEvent::Stay) c.on_trigger_stay_2d(other);
-                    else c.on_trigger_exit_2d(other);
+                    if (ev == PairEvent::Enter)
+                        c.on_trigger_enter_2d(other);
+                    else if (ev == PairEvent::Stay)
+                        c.on_trigger_stay_2d(other);
+                    else
+                        c.on_trigger_exit_2d(other);
                 } else {
-                    if (ev == PairEvent::Enter) c.on_collision_enter_2d(other);
-                    else if (ev == PairEvent::Exit) c.on_collision_exit_2d(other);
+                    if (ev == PairEvent::Enter)
+                        c.on_collision_enter_2d(other);
+                    else if (ev == PairEvent::Exit)
+                        c.on_collision_exit_2d(other);
                 }
             });
         }
@@ -488,8 +528,9 @@ const BuildListEntry* Engine::resolve(std::string_view name) {
 const BuildListEntry* Engine::resolve(int build_index) {
     const BuildListEntry* e = build_list_.by_index(build_index);
     if (!e)
-        log_.errorf("Scene with build index {} couldn't be loaded because it is not in the build list",
-                    build_index);
+        log_.errorf(
+            "Scene with build index {} couldn't be loaded because it is not in the build list",
+            build_index);
     return e;
 }
 
@@ -572,8 +613,7 @@ void Engine::swap_scene(int index) {
     // Objects the builder moved to the kept scene have not woken yet either.
     for (auto& r : persistent_->roots_) roots.emplace_back(*r);
     for (auto& r : roots)
-        if (GameObject* o = r.get(); o && !o->parent())
-            o->refresh_active(true);
+        if (GameObject* o = r.get(); o && !o->parent()) o->refresh_active(true);
 }
 
 void Engine::unload(Scene& scene, bool /*keep_persistent*/) {
@@ -632,9 +672,15 @@ GameObject* Engine::find(std::string_view name) const {
 
 // ---------------------------------------------------------------- destruction
 
-void Engine::destroy(GameObject& obj) { doomed_objects_.push_back(Ref<GameObject>(obj)); }
-void Engine::destroy(Component& c) { doomed_components_.push_back(Ref<Component>(c)); }
-void Engine::destroy_immediate(GameObject& obj) { destroy_now(obj); }
+void Engine::destroy(GameObject& obj) {
+    doomed_objects_.push_back(Ref<GameObject>(obj));
+}
+void Engine::destroy(Component& c) {
+    doomed_components_.push_back(Ref<Component>(c));
+}
+void Engine::destroy_immediate(GameObject& obj) {
+    destroy_now(obj);
+}
 
 void Engine::destroy_now(GameObject& obj) {
     if (obj.destroying_) return;  // already being destroyed (a hook of its own, or its scene)

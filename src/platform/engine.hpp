@@ -34,12 +34,12 @@ namespace rr::platform {
 // A background scene load. Progress climbs to 0.9 and holds there while activation is
 // not allowed; once allowed, the scene replaces the current one at the start of a frame.
 class SceneLoadOperation : public AsyncOperation {
-public:
+  public:
     bool allow_scene_activation = true;
     bool is_done() const override { return done_; }
     float progress() const override { return progress_; }
 
-private:
+  private:
     friend class Engine;
     int index_ = -1;
     float progress_ = 0.0f;
@@ -47,7 +47,7 @@ private:
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(BuildList build_list = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -183,7 +183,7 @@ public:
     bool is_sequence_running(const Component& owner, std::string_view name) const;
     bool in_end_of_frame_phase() const { return in_eof_phase_; }
 
-private:
+  private:
     struct Timer {
         Component* owner;
         std::shared_ptr<LifeToken> life;
@@ -281,8 +281,14 @@ private:
 };
 
 // Shorthands for game code.
-inline Engine& engine() { return Engine::current(); }
-inline SettingsStore& prefs() { return Engine::current().prefs(); }
-inline Log& game_log() { return Engine::current().log(); }
+inline Engine& engine() {
+    return Engine::current();
+}
+inline SettingsStore& prefs() {
+    return Engine::current().prefs();
+}
+inline Log& game_log() {
+    return Engine::current().log();
+}
 
 }  // namespace rr::platform

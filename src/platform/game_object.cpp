@@ -17,7 +17,9 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-Engine& GameObject::engine() const { return scene_->engine(); }
+Engine& GameObject::engine() const {
+    return scene_->engine();
+}
 
 GameObject& GameObject::child(std::size_t index) const {
     if (index >= children_.size())

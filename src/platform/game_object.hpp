@@ -17,7 +17,7 @@ class Engine;
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
@@ -88,7 +88,7 @@ public:
     // Returns how many handled it.
     int send_message(std::string_view name, const MessageArg& arg = {});
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     friend class Component;
@@ -100,7 +100,8 @@ private:
     Scene* scene_;
     std::string name_;
     bool active_self_ = true;
-    bool active_in_hierarchy_ = false;  // true once its scene is activated and all ancestors are active
+    bool active_in_hierarchy_ =
+        false;  // true once its scene is activated and all ancestors are active
     bool destroying_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;

@@ -8,7 +8,7 @@
 namespace rr::platform {
 
 class Input {
-public:
+  public:
     void set_axis(std::string_view name, float value) { axes_[std::string(name)] = value; }
     float axis(std::string_view name) const {
         auto it = axes_.find(name);
@@ -25,7 +25,7 @@ public:
         buttons_.clear();
     }
 
-private:
+  private:
     std::map<std::string, float, std::less<>> axes_;
     std::map<std::string, bool, std::less<>> buttons_;
 };

@@ -42,7 +42,9 @@ void Log::add_sink(LogSink* sink) {
     if (std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end()) sinks_.push_back(sink);
 }
 
-void Log::remove_sink(LogSink* sink) { std::erase(sinks_, sink); }
+void Log::remove_sink(LogSink* sink) {
+    std::erase(sinks_, sink);
+}
 
 void Log::write(LogLevel level, std::string text) {
     LogLine line{level, std::move(text)};

@@ -18,20 +18,20 @@ struct LogLine {
 };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void write(const LogLine& line) = 0;
 };
 
 // Prints to stdout (info) and stderr (errors).
 class ConsoleLogSink : public LogSink {
-public:
+  public:
     void write(const LogLine& line) override;
 };
 
 // Keeps every line for inspection, with a movable mark for "since the last mark".
 class CaptureLogSink : public LogSink {
-public:
+  public:
     void write(const LogLine& line) override { lines_.push_back(line); }
     const std::vector<LogLine>& lines() const { return lines_; }
     void mark() { mark_ = lines_.size(); }
@@ -46,13 +46,13 @@ public:
         mark_ = 0;
     }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     std::size_t mark_ = 0;
 };
 
 class Log {
-public:
+  public:
     void add_sink(LogSink* sink);
     void remove_sink(LogSink* sink);
     void write(LogLevel level, std::string text);
@@ -68,7 +68,7 @@ public:
         error(fmt::format(f, std::forward<A>(a)...));
     }
 
-private:
+  private:
     std::vector<LogSink*> sinks_;
 };
 

@@ -8,7 +8,7 @@
 namespace rr::platform {
 
 class MainThreadQueue {
-public:
+  public:
     void post(std::function<void()> fn) {
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(fn));
@@ -30,7 +30,7 @@ public:
         return pending_.empty();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
     std::vector<std::function<void()>> running_;

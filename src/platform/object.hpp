@@ -14,7 +14,7 @@ struct LifeToken {
 };
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<LifeToken>()) {}
     virtual ~Object() { life_->alive = false; }
     Object(const Object&) = delete;
@@ -23,18 +23,18 @@ public:
     bool alive() const { return life_->alive; }
     const std::shared_ptr<LifeToken>& life() const { return life_; }
 
-protected:
+  protected:
     // Called when destruction has begun, so references read empty from then on.
     void mark_dead() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> life_;
 };
 
 // Thrown when game code dereferences an empty reference; the runtime's callback
 // guard logs it like any other failure.
 class EmptyReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -42,7 +42,7 @@ public:
 // destroyed; dereferencing an empty reference throws EmptyReference.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
@@ -50,8 +50,7 @@ public:
     }
     Ref(T& p) : Ref(&p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }
     T* operator->() const { return &deref(); }
@@ -65,7 +64,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
-private:
+  private:
     T& deref() const {
         T* p = get();
         if (!p) throw EmptyReference("the referenced object has been destroyed or was never set");

@@ -165,7 +165,8 @@ bool Collider::overlaps(const Bounds& a, ColliderShape sa, const Bounds& b, Coll
 void RigidBody::fixed_update() {
     if (is_kinematic) return;
     double dt = engine().fixed_delta_time();
-    if (velocity != glm::vec3(0.0f)) transform().translate(velocity * static_cast<float>(dt), Space::World);
+    if (velocity != glm::vec3(0.0f))
+        transform().translate(velocity * static_cast<float>(dt), Space::World);
     if (angular_velocity != glm::vec3(0.0f))
         transform().rotate(angular_velocity * static_cast<float>(dt), Space::World);
 }

@@ -15,12 +15,14 @@ namespace rr::platform {
 enum class ColliderShape : std::uint8_t { Box, Sphere, Box2D, Circle2D };
 
 class Collider : public Component {
-public:
+  public:
     explicit Collider(ColliderShape shape = ColliderShape::Box) : shape_(shape) {}
     ~Collider() override;
 
     ColliderShape shape() const { return shape_; }
-    bool is_2d() const { return shape_ == ColliderShape::Box2D || shape_ == ColliderShape::Circle2D; }
+    bool is_2d() const {
+        return shape_ == ColliderShape::Box2D || shape_ == ColliderShape::Circle2D;
+    }
 
     bool is_trigger = false;
     glm::vec3 center{0.0f};  // in the object's local space
@@ -31,7 +33,7 @@ public:
     // quick test, and the oriented box (or the radius) for the exact one.
     struct Bounds {
         glm::vec3 min, max, center;
-        float radius;  // for spheres and circles; 0 for boxes
+        float radius;       // for spheres and circles; 0 for boxes
         glm::vec3 axis[3];  // boxes: the box's own axes in the world (unit length)
         glm::vec3 half;     // boxes: half the edge lengths along those axes
     };
@@ -44,7 +46,7 @@ public:
 
     std::uint32_t id() const { return id_; }
 
-private:
+  private:
     friend class Engine;
     ColliderShape shape_;
     std::uint32_t id_ = 0;
@@ -53,19 +55,19 @@ private:
 
 // Convenience shapes with the conventional names.
 class BoxCollider : public Collider {
-public:
+  public:
     BoxCollider() : Collider(ColliderShape::Box) {}
 };
 class SphereCollider : public Collider {
-public:
+  public:
     SphereCollider() : Collider(ColliderShape::Sphere) {}
 };
 class BoxCollider2D : public Collider {
-public:
+  public:
     BoxCollider2D() : Collider(ColliderShape::Box2D) {}
 };
 class CircleCollider2D : public Collider {
-public:
+  public:
     CircleCollider2D() : Collider(ColliderShape::Circle2D) {}
 };
 
@@ -73,7 +75,7 @@ public:
 // ones integrate their velocity each physics step. There is no gravity or collision
 // response: the movement stand-ins drive bodies themselves.
 class RigidBody : public Component {
-public:
+  public:
     bool is_kinematic = false;
     glm::vec3 velocity{0.0f};
     glm::vec3 angular_velocity{0.0f};  // degrees per second about world axes

@@ -7,7 +7,7 @@
 namespace rr::platform {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) : engine_(seed) {}
     void seed(std::uint64_t s) { engine_.seed(s); }
     // Integer in [min, max); returns min when the range is empty.
@@ -17,7 +17,7 @@ public:
     // Float in [0, 1].
     float value() { return range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

@@ -14,7 +14,7 @@ namespace rr::platform {
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int build_index);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -37,7 +37,7 @@ public:
         for (std::size_t i = 0; i < roots_.size(); ++i) visit(*roots_[i], f);
     }
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
 
@@ -65,7 +65,7 @@ struct BuildListEntry {
 // The scenes the game can load, each with its build index and name. Indexes need not
 // be contiguous: a scene that is not built yet simply has no entry.
 class BuildList {
-public:
+  public:
     BuildList& add(int index, std::string name, SceneBuilder builder);
     // Appends with the next free index.
     BuildList& add(std::string name, SceneBuilder builder);
@@ -75,7 +75,7 @@ public:
     bool empty() const { return entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
 
-private:
+  private:
     std::vector<BuildListEntry> entries_;  // sorted by index
 };
 

@@ -24,13 +24,13 @@ enum class WaitKind : std::uint8_t { None, GameTime, RealTime, NextFrame, EndOfF
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0.0;           // game or real time at which the wait ends
-    std::uint64_t frame = 0;      // frame in which the wait began
-    std::function<bool()> pred;   // for Until
+    double until = 0.0;          // game or real time at which the wait ends
+    std::uint64_t frame = 0;     // frame in which the wait began
+    std::function<bool()> pred;  // for Until
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         WaitState wait;
         std::exception_ptr error;
@@ -60,7 +60,7 @@ public:
     Handle release() { return std::exchange(handle_, {}); }
     bool valid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -105,9 +105,13 @@ inline detail::WaitAwaiter wait_realtime(double seconds) {
     return {WaitKind::RealTime, seconds, {}};
 }
 // Resumes in the next frame, after its updates.
-inline detail::WaitAwaiter next_frame() { return {WaitKind::NextFrame, 0.0, {}}; }
+inline detail::WaitAwaiter next_frame() {
+    return {WaitKind::NextFrame, 0.0, {}};
+}
 // Resumes at the end of the frame (the current one if not yet past it, else the next).
-inline detail::WaitAwaiter end_of_frame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
+inline detail::WaitAwaiter end_of_frame() {
+    return {WaitKind::EndOfFrame, 0.0, {}};
+}
 // Resumes in the first later frame in which `pred` holds, checked once per frame.
 inline detail::WaitAwaiter until(std::function<bool()> pred) {
     return {WaitKind::Until, 0.0, std::move(pred)};
@@ -115,7 +119,7 @@ inline detail::WaitAwaiter until(std::function<bool()> pred) {
 
 // Something that finishes later: a background scene load, a web request.
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
     virtual bool is_done() const = 0;
     virtual float progress() const { return is_done() ? 1.0f : 0.0f; }

@@ -4,16 +4,20 @@ namespace rr::platform {
 
 const char* pref_kind_name(const PrefValue& v) {
     switch (v.index()) {
-        case 0: return "int";
-        case 1: return "float";
-        default: return "string";
+        case 0:
+            return "int";
+        case 1:
+            return "float";
+        default:
+            return "string";
     }
 }
 
 SettingsStore::SettingsStore(std::unique_ptr<SettingsBackend> backend, ErrorReporter report)
     : backend_(std::move(backend)), report_(std::move(report)) {
     if (backend_)
-        for (auto& [k, v] : backend_->load_all()) values_.insert_or_assign(std::move(k), std::move(v));
+        for (auto& [k, v] : backend_->load_all())
+            values_.insert_or_assign(std::move(k), std::move(v));
 }
 
 const PrefValue* SettingsStore::find(std::string_view key) const {
@@ -39,7 +43,9 @@ std::string SettingsStore::get_string(std::string_view key, std::string_view def
     return s ? *s : std::string(def);
 }
 
-bool SettingsStore::has_key(std::string_view key) const { return find(key) != nullptr; }
+bool SettingsStore::has_key(std::string_view key) const {
+    return find(key) != nullptr;
+}
 
 void SettingsStore::set(std::string_view key, PrefValue value) {
     auto it = values_.find(key);

@@ -23,7 +23,7 @@ const char* pref_kind_name(const PrefValue& v);  // "int", "float" or "string"
 // write and `flush` for an explicit save. A false return means the write did not
 // reach the device; the store logs it and keeps the value in memory.
 class SettingsBackend {
-public:
+  public:
     virtual ~SettingsBackend() = default;
     virtual std::vector<std::pair<std::string, PrefValue>> load_all() = 0;
     virtual bool put(std::string_view key, const PrefValue& value) = 0;
@@ -31,7 +31,7 @@ public:
 };
 
 class SettingsStore {
-public:
+  public:
     using ErrorReporter = std::function<void(const std::string&)>;
 
     SettingsStore() = default;
@@ -45,7 +45,9 @@ public:
 
     void set_int(std::string_view key, std::int32_t v) { set(key, PrefValue{v}); }
     void set_float(std::string_view key, float v) { set(key, PrefValue{v}); }
-    void set_string(std::string_view key, std::string_view v) { set(key, PrefValue{std::string(v)}); }
+    void set_string(std::string_view key, std::string_view v) {
+        set(key, PrefValue{std::string(v)});
+    }
     void set(std::string_view key, PrefValue value);
 
     // Makes every write so far durable on the device, not only in the write-ahead log.
@@ -56,7 +58,7 @@ public:
 
     void set_error_reporter(ErrorReporter report) { report_ = std::move(report); }
 
-private:
+  private:
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const {

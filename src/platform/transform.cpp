@@ -33,7 +33,9 @@ inline glm::quat euler_quat(glm::vec3 d) {
 }
 }  // namespace
 
-glm::quat Transform::euler_to_quat(glm::vec3 d) { return euler_quat(d); }
+glm::quat Transform::euler_to_quat(glm::vec3 d) {
+    return euler_quat(d);
+}
 
 glm::vec3 Transform::quat_to_euler(glm::quat q) {
     // Inverse of euler_to_quat (Y-X-Z order), angles in [0, 360).
@@ -57,12 +59,16 @@ glm::vec3 Transform::quat_to_euler(glm::quat q) {
     return deg;
 }
 
-glm::vec3 Transform::local_euler_angles() const { return quat_to_euler(local_rotation_); }
-void Transform::set_local_euler_angles(glm::vec3 d) { local_rotation_ = euler_to_quat(d); }
+glm::vec3 Transform::local_euler_angles() const {
+    return quat_to_euler(local_rotation_);
+}
+void Transform::set_local_euler_angles(glm::vec3 d) {
+    local_rotation_ = euler_to_quat(d);
+}
 
 glm::mat4 Transform::local_to_world() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                  glm::scale(glm::mat4(1.0f), local_scale_);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), local_position_) *
+                  glm::mat4_cast(local_rotation_) * glm::scale(glm::mat4(1.0f), local_scale_);
     if (GameObject* p = owner_.parent()) return p->transform().local_to_world() * m;
     return m;
 }
@@ -85,12 +91,15 @@ glm::quat Transform::rotation() const {
 
 void Transform::set_rotation(glm::quat world) {
     GameObject* p = owner_.parent();
-    local_rotation_ =
-        glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+    local_rotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
 }
 
-glm::vec3 Transform::euler_angles() const { return quat_to_euler(rotation()); }
-void Transform::set_euler_angles(glm::vec3 d) { set_rotation(euler_to_quat(d)); }
+glm::vec3 Transform::euler_angles() const {
+    return quat_to_euler(rotation());
+}
+void Transform::set_euler_angles(glm::vec3 d) {
+    set_rotation(euler_to_quat(d));
+}
 
 glm::vec3 Transform::lossy_scale() const {
     GameObject* p = owner_.parent();

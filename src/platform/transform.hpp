@@ -11,7 +11,7 @@ class GameObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     glm::vec3 local_position() const { return local_position_; }
@@ -50,7 +50,7 @@ public:
     static glm::quat euler_to_quat(glm::vec3 degrees);
     static glm::vec3 quat_to_euler(glm::quat q);
 
-private:
+  private:
     GameObject& owner_;
     glm::vec3 local_position_{0.0f};
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};

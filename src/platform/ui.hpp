@@ -15,14 +15,14 @@
 namespace rr::platform {
 
 class Text : public Component {
-public:
+  public:
     std::string text;  // UTF-8
     glm::vec4 color{1, 1, 1, 1};
     int font_size = 24;
 };
 
 class Image : public Component {
-public:
+  public:
     std::shared_ptr<Sprite> sprite;
     glm::vec4 color{1, 1, 1, 1};
     float fill_amount() const { return fill_; }
@@ -32,19 +32,19 @@ public:
         fill_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
     }
 
-private:
+  private:
     float fill_ = 1.0f;
 };
 
 // Shows a texture directly (pictures loaded at run time).
 class RawImage : public Component {
-public:
+  public:
     std::shared_ptr<Texture> texture;
     glm::vec4 color{1, 1, 1, 1};
 };
 
 class Slider : public Component {
-public:
+  public:
     float min_value = 0.0f;
     float max_value = 1.0f;
     bool whole_numbers = false;
@@ -56,13 +56,13 @@ public:
     void set_range(float min, float max);
     std::vector<std::function<void(float)>> on_value_changed;
 
-private:
+  private:
     float constrain(float v) const;
     float value_ = 0.0f;
 };
 
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     void add_listener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     void remove_all_listeners() { listeners_.clear(); }
@@ -72,12 +72,12 @@ public:
     // logged and the rest still run.
     bool click();
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 
 class Canvas : public Component {
-public:
+  public:
     int sorting_order = 0;
 };
 

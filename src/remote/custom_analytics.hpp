@@ -11,7 +11,7 @@ namespace rr {
 using AnalyticsText = std::optional<std::string>;
 
 class CustomAnalytics {
-public:
+  public:
     static int ConsentValue;  // cache of the stored "ConsentValue", -1 until first read
 
     static void logLevelStarted(const AnalyticsText& level, const AnalyticsText& levelNo);

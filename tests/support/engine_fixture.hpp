@@ -10,7 +10,7 @@
 namespace rr::testing {
 
 class TestEngine {
-public:
+  public:
     explicit TestEngine(platform::BuildList list = {}, double fps = 60.0);
     ~TestEngine();
 
@@ -33,7 +33,7 @@ public:
     bool logged(std::string_view sub) const { return capture_.contains(sub); }
     bool logged_error(std::string_view sub) const { return capture_.contains_error(sub); }
 
-private:
+  private:
     std::unique_ptr<platform::Engine> engine_;
     platform::CaptureLogSink capture_;
     double fps_;

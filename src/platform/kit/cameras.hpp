@@ -11,7 +11,7 @@
 namespace rr::platform {
 
 class OrbitCamera : public Component {
-public:
+  public:
     Ref<GameObject> target;
     float distance = 6.0f;
     float height = 1.5f;  // the point looked at, above the target's origin
@@ -27,7 +27,7 @@ public:
 };
 
 class SmoothFollowCamera : public Component {
-public:
+  public:
     Ref<GameObject> target;
     float distance = 8.0f;  // behind the target
     float height = 4.0f;    // above the target

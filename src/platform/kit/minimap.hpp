@@ -15,13 +15,13 @@
 namespace rr::platform {
 
 class MinimapMarker : public Component {
-public:
+  public:
     std::string label;
     glm::vec4 color{1, 1, 0, 1};
 };
 
 class Minimap : public Component {
-public:
+  public:
     Ref<GameObject> target;  // the followed object
     float range = 150.0f;    // metres from the centre that the map shows
 
@@ -33,7 +33,7 @@ public:
 
     void late_update() override;
 
-private:
+  private:
     glm::vec3 centre_{0.0f};
 };
 

@@ -11,7 +11,7 @@
 namespace rr::platform {
 
 class MeshRenderer : public Component {
-public:
+  public:
     std::string mesh;  // the shape's name, for the console
     std::vector<std::shared_ptr<Material>> materials;
 };

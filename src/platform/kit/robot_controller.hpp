@@ -12,7 +12,7 @@
 namespace rr::platform {
 
 class RobotController : public Component {
-public:
+  public:
     // Axes read every physics step. "Horizontal"/"Vertical" steer in the plane, "Sprint"
     // above 0.5 asks to sprint, "Lift" climbs (+) or sinks (-) while flying.
     std::string horizontal_axis = "Horizontal";
@@ -55,7 +55,7 @@ public:
     void fixed_update() override;
     void update() override;
 
-private:
+  private:
     void animate(const char* state);
 
     bool flying_ = false;

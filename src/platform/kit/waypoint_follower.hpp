@@ -12,7 +12,7 @@
 namespace rr::platform {
 
 class WaypointFollower : public Component {
-public:
+  public:
     std::vector<glm::vec3> path;  // world points, visited in order
     float speed = 5.0f;           // metres per second of game time
     bool loop = false;            // back to the first point after the last
@@ -24,7 +24,7 @@ public:
 
     void update() override;
 
-private:
+  private:
     std::size_t next_ = 0;
 };
 

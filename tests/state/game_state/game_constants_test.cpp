@@ -58,8 +58,8 @@ TEST(GameConstants, StoreLinksAppendTheirNameToThePrefix) {
     const Case cases[] = {
         {"all set", "com.example.robot", "Robot Games & Co", true,
          "market://details?id=com.example.robot", "market://search?q=pub:Robot%20Games%20%26%20Co"},
-        {"no application identifier", "", "Studio", true, "market://details?id=",
-         "market://search?q=pub:Studio"},
+        {"no application identifier", "", "Studio", true,
+         "market://details?id=", "market://search?q=pub:Studio"},
         {"no publisher name", "com.example.robot", "", true,
          "market://details?id=com.example.robot", "market://search?q=pub:"},
         {"no store prefixes", "com.example.robot", "Studio", false, nullptr, nullptr},
