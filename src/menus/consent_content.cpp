@@ -34,7 +34,7 @@ platform::Sequence load_picture(
     auto request = platform::web_requests(engine()).get_bytes(link);
     co_await platform::wait_for(request);
     if (!request->succeeded()) {
-        game_log().info("filenotfound " + request->error());
+        game_log().info("filenotfound" + request->error());
         co_return;
     }
     std::string why;

@@ -32,7 +32,8 @@ std::string picture_link(std::string_view item);
 
 // Requests `link` and, when a picture arrives, shows it in the Image of `target` (enabling
 // the image) as a centred sprite of 128 pixels per unit, then hands the sprite to `keep`.
-// A failed request writes "filenotfound" and the error; the target keeps its picture.
+// A failed request writes "filenotfound" with the error right after it; the target keeps
+// its picture.
 platform::Sequence load_picture(std::string link, platform::Ref<platform::GameObject> target,
                                 std::function<void(const std::shared_ptr<platform::Sprite>&)> keep);
 

@@ -3,6 +3,7 @@
 
 #include "scenes/first_scene.hpp"
 #include "menus/ads_consent_first_controller.hpp"
+#include "platform/device/web_requests.hpp"
 #include "state/game_id.hpp"
 
 #include "menus_fixture.hpp"
@@ -252,6 +253,13 @@ TEST_F(FirstScene, APictureThatCannotBeShownLeavesItsImageAsBuilt) {
                               line.text.find(c.logged[1]) != std::string::npos &&
                               line.text.find("UserSplash.jpg") != std::string::npos);
         EXPECT_TRUE(named);
+        if (std::string_view(c.logged[0]) == "filenotfound") {
+            // The request's own error text follows the word directly.
+            auto probe = platform::web_requests(t.engine())
+                             .get_bytes("file:///" + (content() / "UserSplash.jpg").string());
+            ASSERT_TRUE(run_until([&] { return probe->is_done(); }, 1.0));
+            EXPECT_EQ(t.log().count("filenotfound" + probe->error()), 1u);
+        }
         EXPECT_FALSE(image("UserSplash").sprite);
         expect_picture(image("consenttad_tickpanel"), kConsentW, kConsentH);
         EXPECT_EQ(text(kPrivacyText).text, kPlainPrivacyText);
