@@ -112,10 +112,14 @@ LevelPiece building(int k, std::string name, std::string door, glm::vec3 at, boo
             }};
 }
 
-// Where a victim waits (a glow and a marker; the figure itself stands beside the root).
-LevelPiece spot(int k, std::string name, glm::vec3 at, bool shown) {
-    return {k, std::move(name), at, shown,
-            [](GameObject& o) { make_marker(o, "victim", kVictim); }};
+// Where a victim waits (the figure itself stands beside the root). Only the three children
+// of level 8 carry a marker of their own: elsewhere the pick-up point's marker shows the
+// place, and a spot the pick-up leaves shown (the other mode's victim on levels 0 and 3,
+// the victim on level 4) would go on pointing to someone already rescued.
+LevelPiece spot(int k, std::string name, glm::vec3 at, bool shown, bool marked = false) {
+    return {k, std::move(name), at, shown, [marked](GameObject& o) {
+                if (marked) make_marker(o, "victim", kVictim);
+            }};
 }
 
 LevelPiece coins(int k, std::vector<glm::vec3> at) {
@@ -265,9 +269,9 @@ std::vector<LevelPiece> rescue_pieces(int i, const RescueLevel& lv) {
                 zone(4, "Cube3", second + glm::vec3(0, 0, -4), false, kPickUp, "child", kVictim));
             p.push_back(
                 zone(5, "Cube3", third + glm::vec3(0, 0, -4), false, kPickUp, "child", kVictim));
-            p.push_back(spot(6, "Boy", victim, false));
-            p.push_back(spot(7, "BabyGirl", second, false));
-            p.push_back(spot(8, "BabyBoy", third, false));
+            p.push_back(spot(6, "Boy", victim, false, true));
+            p.push_back(spot(7, "BabyGirl", second, false, true));
+            p.push_back(spot(8, "BabyBoy", third, false, true));
             p.push_back(
                 building(11, "Doctor1", "D1", victim + glm::vec3(0, 0, 25), false, "doctor"));
             p.push_back(

@@ -32,6 +32,14 @@ void close_message(Mission& m) {
     ASSERT_TRUE(m.tap("offPanal"));
 }
 
+// Names of the shown markers under `o` that still point the player to a victim.
+void victim_markers(const GameObject& o, std::vector<std::string>& out) {
+    if (!o.active_in_hierarchy()) return;
+    if (auto* mark = o.get_component<platform::MinimapMarker>())
+        if (mark->label == "victim" || mark->label == "child") out.push_back(o.parent()->name());
+    for (const auto& c : o.children()) victim_markers(*c, out);
+}
+
 // The rescue of level `level`, as docs/levels.md tells the player to play it.
 void play_rescue(Mission& m, int level) {
     move_to(m, robot(m), "CAR", kSwitch);          // takes the wheel
@@ -86,6 +94,10 @@ TEST(PlayThrough, EveryRescueOfBothModesCanBeWonInTime) {
             EXPECT_FALSE(active(m, "GameFail"));
             EXPECT_EQ(m.prefs().get_int("Clevels"), level == 9 ? 0 : level + 1);
             EXPECT_GT(m.timer().PT, limit / 2);  // with time to spare
+            // Everyone is rescued: the minimap points to no victim any more.
+            std::vector<std::string> left;
+            victim_markers(*m.setup().levels[level], left);
+            EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
         }
     }
 }

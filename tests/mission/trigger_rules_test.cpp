@@ -236,17 +236,21 @@ struct PickCase {
     std::vector<int> shown, hidden;  // children of the level root
     bool boarding;                   // the boarding trigger shown again
     bool carried;                    // the robot's passenger shown
+    int mode = 1;
 };
 
 TEST(RoboPick, EachLevelChangesItsOwnChildren) {
     const PickCase cases[] = {
-        {0, {}, {3, 4}, true, true},  {1, {}, {3, 4}, true, true},   {2, {2}, {3, 4}, true, true},
-        {3, {2}, {3, 4}, true, true}, {4, {2}, {4, 8}, false, true}, {5, {2}, {3, 4}, false, true},
-        {6, {}, {3, 4}, true, true},  {7, {7}, {3, 4}, false, true}, {9, {}, {3, 4}, true, true},
+        {0, {8}, {3, 4}, true, true},       {0, {3}, {4, 8}, true, true, 3},
+        {0, {3, 4, 8}, {}, true, false, 2}, {1, {}, {3, 4}, true, true},
+        {2, {2}, {3, 4}, true, true},       {3, {2}, {3, 4}, true, true},
+        {4, {2}, {4, 8}, false, true},      {5, {2}, {3, 4}, false, true},
+        {6, {}, {3, 4}, true, true},        {7, {7}, {3, 4}, false, true},
+        {9, {}, {3, 4}, true, true},
     };
     for (const PickCase& c : cases) {
-        SCOPED_TRACE(c.level);
-        Mission m(1, c.level);
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << " mode " << c.mode);
+        Mission m(c.mode, c.level);
         MyGameManager& s = m.setup();
         for (int k = 1; k < 13; ++k) level_child(m, k).set_active(k != 2 && k != 7);
         for (int k = 1; k < 13; ++k)
@@ -258,7 +262,9 @@ TEST(RoboPick, EachLevelChangesItsOwnChildren) {
         for (int k : c.shown) EXPECT_TRUE(level_child(m, k).active_self()) << "child " << k;
         for (int k : c.hidden) EXPECT_FALSE(level_child(m, k).active_self()) << "child " << k;
         EXPECT_EQ(s.PickUpCarCollider->active_self(), c.boarding);
-        EXPECT_EQ(s.animalPickByRobot[c.level]->active_self(), c.carried);
+        GameObject* on_robot =
+            (c.mode == 3 ? s.RealAnimalpickByRobot : s.animalPickByRobot)[c.level].get();
+        EXPECT_EQ(on_robot->active_self(), c.carried);
         EXPECT_TRUE(s.Container->active_self());
         if (c.level == 2 || c.level == 3) {
             EXPECT_FALSE(m.setup().parkingImage->game_object().active_self());
@@ -266,7 +272,7 @@ TEST(RoboPick, EachLevelChangesItsOwnChildren) {
         GameObject* mark = platform::minimap_marker_of(level_child(m, 4));
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->active_self(),
-                  c.level == 2 || c.level == 3 || c.level == 4 || c.level == 7);
+                  c.level == 2 || c.level == 3 || c.level == 4 || c.level == 7 || c.mode == 2);
     }
 }
 
@@ -360,6 +366,9 @@ TEST(CutScene, EachEndStepOpensItsLevel) {
         EXPECT_EQ(group->active_self(), c.own_only);
         if (c.level == 1) {
             EXPECT_TRUE(s.flyButton->active_self());
+        }
+        if (c.level == 1 || c.level == 5) {  // the pick-up point's marker starts hidden there
+            EXPECT_TRUE(platform::minimap_marker_of(level_child(m, 4))->active_self());
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A cut-scene track: by-name messages sent to scene objects at set times after the
-// track's object first wakes. The calls run in game time, even once the track's object
-// has been hidden, and die with the component.
+// track starts (just before its first frame). The calls run in game time, even once the
+// track's object has been hidden, and die with the component.
 
 #include "platform/component.hpp"
 #include "platform/object.hpp"
