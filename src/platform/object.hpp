@@ -56,6 +56,8 @@ class Ref {
     T* operator->() const { return &deref(); }
     T& operator*() const { return deref(); }
     explicit operator bool() const { return get() != nullptr; }
+    // Set to an object that has since been destroyed (an unset reference is not expired).
+    bool expired() const { return life_ && !life_->alive; }
     void reset() {
         ptr_ = nullptr;
         life_.reset();

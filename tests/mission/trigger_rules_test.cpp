@@ -450,6 +450,27 @@ TEST(Timeline, ACueNobodyTakesIsLoggedAndTheRestStillRun) {
     EXPECT_EQ(heard, 1);
 }
 
+TEST(Timeline, ACueWhoseTargetIsGoneIsLoggedNotSentToTheTrack) {
+    testing::TestEngine t;
+    int heard = 0;
+    struct Ear : platform::Component {
+        int* n;
+        explicit Ear(int* c) : n(c) {
+            on_message("Ping", [this] { ++*n; });
+        }
+    };
+    t.scene_with([&heard](platform::Scene& sc) {
+        GameObject& gone = sc.create("Gone");
+        GameObject& o = sc.create("Track");
+        o.add_component<Ear>(&heard);  // would hear it if the cue fell back to the track
+        o.add_component<platform::Timeline>().cues = {{0.5, &gone, "Ping"}};
+    });
+    t.engine().destroy_immediate(*t.engine().find("Gone"));
+    t.run(0.6);
+    EXPECT_EQ(heard, 0);
+    EXPECT_TRUE(t.logged_error("the target of \"Ping\" is gone"));
+}
+
 // ---------------------------------------------------------------- the car
 
 TEST(CarDriving, DrivesOnlyWithItsControlsUpAndStandsStillWhileFrozen) {

@@ -14,8 +14,12 @@ void Timeline::start() {
 }
 
 void Timeline::send(const Cue& cue) {
-    GameObject* to = cue.target ? cue.target.get() : &game_object();
     ++sent_;
+    if (cue.target.expired()) {
+        engine().log().errorf("Timeline: the target of \"{}\" is gone", cue.message);
+        return;
+    }
+    GameObject* to = cue.target ? cue.target.get() : &game_object();
     if (to->send_message(cue.message) == 0)
         engine().log().errorf("Timeline: nothing on \"{}\" takes \"{}\"", to->name(), cue.message);
 }
