@@ -102,9 +102,9 @@ void TriggerManager::on_trigger_enter(platform::Collider& other) {
 }
 
 void TriggerManager::robot_at_finish(MyGameManager*) {
-    if (GAME_MANAGER* outcome = GAME_MANAGER::instance.get())
+    if (GAME_MANAGER* outcome = ref(GAME_MANAGER::instance, kMe, "GAME_MANAGER::instance"))
         show(ref(outcome->sound, kMe, "sound"));
-    if (auto* d = dailogs::instance.get()) hide(ref(d->UI, kMe, "UI"));
+    if (auto* d = ref(dailogs::instance, kMe, "dailogs::instance")) hide(ref(d->UI, kMe, "UI"));
     invoke("Fuccall", 3.0);
 }
 
