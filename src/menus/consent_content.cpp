@@ -71,4 +71,18 @@ std::optional<std::string> decipher_privacy_text(const std::string& cipher_text,
     }
 }
 
+platform::Sequence read_privacy_text(std::string path, std::string owner,
+                                     std::function<void(std::string)> use) {
+    // A plain path: the request service reads it as a file on the desktop and through the
+    // platform's request on Android, so both read the whole file the same way.
+    auto request = platform::web_requests(platform::engine()).get_text(path);
+    co_await platform::wait_for(request);
+    if (!request->succeeded()) {
+        game_log().info("filenotfound");
+        game_log().errorf("{}: {}", owner, request->error());
+        co_return;
+    }
+    if (auto plain = decipher_privacy_text(request->text(), path, owner)) use(std::move(*plain));
+}
+
 }  // namespace rr::consent

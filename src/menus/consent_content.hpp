@@ -42,4 +42,10 @@ platform::Sequence load_picture(std::string link, platform::Ref<platform::GameOb
 std::optional<std::string> decipher_privacy_text(const std::string& cipher_text,
                                                  const std::string& from, std::string_view owner);
 
+// Reads the enciphered privacy text at `path` through the request service and hands the
+// plain text to `use`. A failed read writes "filenotfound" and the reason (under `owner`);
+// a text that does not decipher is logged; in both cases `use` is not called.
+platform::Sequence read_privacy_text(std::string path, std::string owner,
+                                     std::function<void(std::string)> use);
+
 }  // namespace rr::consent

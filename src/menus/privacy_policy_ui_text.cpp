@@ -1,7 +1,6 @@
 #include "menus/privacy_policy_ui_text.hpp"
 
 #include "menus/consent_content.hpp"
-#include "platform/device/web_requests.hpp"
 #include "state/consent_keys.hpp"
 
 namespace rr {
@@ -40,19 +39,10 @@ void Privacy_PolicyUIText::LoadPrivacyText() {
 }
 
 platform::Sequence Privacy_PolicyUIText::ReadPrivacyText() {
-    // A plain path: the request service reads it as a file on the desktop and through the
-    // platform's request on Android, so both read the whole file the same way.
-    auto request = platform::web_requests(engine()).get_text(filePath);
-    co_await platform::wait_for(request);
-    if (!request->succeeded()) {
-        game_log().info("filenotfound");
-        game_log().errorf("Privacy_PolicyUIText: {}", request->error());
-        co_return;
-    }
-    auto plain = consent::decipher_privacy_text(request->text(), filePath, "Privacy_PolicyUIText");
-    if (!plain) co_return;  // the texts keep what the scene put there
-    result = std::move(*plain);
-    ShowResult();
+    return consent::read_privacy_text(filePath, "Privacy_PolicyUIText", [this](std::string plain) {
+        result = std::move(plain);  // only ever deciphered text
+        ShowResult();
+    });
 }
 
 void Privacy_PolicyUIText::ShowResult() {

@@ -1,7 +1,6 @@
 #include "menus/privacy_text_getter.hpp"
 
 #include "menus/consent_content.hpp"
-#include "platform/device/web_requests.hpp"
 
 namespace rr {
 
@@ -24,15 +23,9 @@ void PrivacyTextGetter::onloadprivacycontent() {
 }
 
 platform::Sequence PrivacyTextGetter::ReadPrivacyContent() {
-    auto request = platform::web_requests(engine()).get_text(filePath);
-    co_await platform::wait_for(request);
-    if (!request->succeeded()) {
-        game_log().info("filenotfound");
-        game_log().errorf("PrivacyTextGetter: {}", request->error());
-        co_return;
-    }
-    if (auto plain = consent::decipher_privacy_text(request->text(), filePath, "PrivacyTextGetter"))
-        privacy_Content = std::move(*plain);
+    return consent::read_privacy_text(filePath, "PrivacyTextGetter", [](std::string plain) {
+        privacy_Content = std::move(plain);
+    });
 }
 
 }  // namespace rr

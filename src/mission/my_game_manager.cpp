@@ -60,15 +60,12 @@ void MyGameManager::start() {
     if (currentLevel == 8 && (mode == 1 || mode == 3)) TriggerManager::level9Counter = 0;
 
     switch (mode) {
-        case 1: {
-            show(entry(Human, currentLevel, kMe, "Human"));
-            GameObject* root = entry(levels, currentLevel, kMe, "levels");
-            show(root);
-            place_robot(root);
-            break;
-        }
-        case 3: {
-            show(entry(Animal, currentLevel, kMe, "Animal"));
+        case 1:
+        case 3: {  // people or animals beside the shared rescue root
+            if (mode == 1)
+                show(entry(Human, currentLevel, kMe, "Human"));
+            else
+                show(entry(Animal, currentLevel, kMe, "Animal"));
             GameObject* root = entry(levels, currentLevel, kMe, "levels");
             show(root);
             place_robot(root);
