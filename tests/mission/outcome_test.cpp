@@ -110,6 +110,44 @@ struct ButtonCase {
     bool quits;
 };
 
+// Presses the button of `k` on its panel with the countdown flag at `was`.
+void press(const ButtonCase& k, bool was) {
+    SCOPED_TRACE(std::string(k.name) + (was ? ", counting" : ", stopped"));
+    Mission m(1, 4);
+    m.engine().set_time_scale(0.5);
+    TIMER::ispause = was;
+    for (auto& [name, shown] : k.objects_after) m.obj(name).set_active(!shown);
+    GameObject& panel = m.obj(k.panel);
+    panel.set_active(true);
+    GameObject* button = panel.find_child(k.name);
+    ASSERT_NE(button, nullptr);
+    m.log().mark();
+
+    platform::Ref<MyGameManager> before = MyGameManager::ins;
+    ASSERT_TRUE(button->get_component<platform::Button>()->click());
+
+    EXPECT_EQ(TIMER::ispause, k.ispause.value_or(was));
+    EXPECT_EQ(m.engine().time_scale(), k.time_scale_one ? 1.0 : 0.5);
+    const auto since = m.log().mark_index();
+    if (k.report) {
+        EXPECT_TRUE(m.log().contains(report(k.report, 4), since));
+    } else {
+        EXPECT_FALSE(m.log().contains("Analytics: level_started", since));
+    }
+    EXPECT_EQ(m.prefs().get_int("Clevels"), k.clevels_after);
+    for (auto& [name, shown] : k.objects_after) EXPECT_EQ(m.obj(name).active_self(), shown) << name;
+    EXPECT_EQ(m.engine().app().quit_requested(), k.quits);
+    m.frame();
+    EXPECT_EQ(m.engine().active_scene()->name(), k.scene_after);
+    // The restarts play the mission again from the stored level.
+    const bool restarts = std::string(k.name).rfind("RESTART", 0) == 0;
+    const bool stays = std::string(k.scene_after) == "GamePlay" && !restarts;
+    EXPECT_EQ(static_cast<bool>(before), stays);
+    if (restarts) {
+        EXPECT_EQ(m.setup().currentLevel, k.clevels_after);
+    }
+}
+
 TEST(OnButtunClick, EveryPanelButtonDoesWhatItsNameSays) {
     const std::vector<ButtonCase> cases = {
         {"PAUSE",
@@ -188,41 +226,13 @@ TEST(OnButtunClick, EveryPanelButtonDoesWhatItsNameSays) {
         {"YES", "ExitPanal", std::nullopt, false, nullptr, 4, {}, "GamePlay", true},
     };
     for (const ButtonCase& k : cases) {
-        SCOPED_TRACE(k.name);
-        Mission m(1, 4);
-        m.engine().set_time_scale(0.5);
-        const bool was = k.ispause ? !*k.ispause : true;
-        TIMER::ispause = was;
-        for (auto& [name, shown] : k.objects_after) m.obj(name).set_active(!shown);
-        GameObject& panel = m.obj(k.panel);
-        panel.set_active(true);
-        GameObject* button = panel.find_child(k.name);
-        ASSERT_NE(button, nullptr);
-        m.log().mark();
-
-        platform::Ref<MyGameManager> before = MyGameManager::ins;
-        ASSERT_TRUE(button->get_component<platform::Button>()->click());
-
-        EXPECT_EQ(TIMER::ispause, k.ispause.value_or(was));
-        EXPECT_EQ(m.engine().time_scale(), k.time_scale_one ? 1.0 : 0.5);
-        const auto since = m.log().mark_index();
-        if (k.report) {
-            EXPECT_TRUE(m.log().contains(report(k.report, 4), since));
+        // A button that sets or clears the flag starts from the other state; one that leaves
+        // it alone starts from both, so a stray set or clear shows.
+        if (k.ispause) {
+            press(k, !*k.ispause);
         } else {
-            EXPECT_FALSE(m.log().contains("Analytics: level_started", since));
-        }
-        EXPECT_EQ(m.prefs().get_int("Clevels"), k.clevels_after);
-        for (auto& [name, shown] : k.objects_after)
-            EXPECT_EQ(m.obj(name).active_self(), shown) << name;
-        EXPECT_EQ(m.engine().app().quit_requested(), k.quits);
-        m.frame();
-        EXPECT_EQ(m.engine().active_scene()->name(), k.scene_after);
-        // The restarts play the mission again from the stored level.
-        const bool restarts = std::string(k.name).rfind("RESTART", 0) == 0;
-        const bool stays = std::string(k.scene_after) == "GamePlay" && !restarts;
-        EXPECT_EQ(static_cast<bool>(before), stays);
-        if (restarts) {
-            EXPECT_EQ(m.setup().currentLevel, k.clevels_after);
+            press(k, true);
+            press(k, false);
         }
     }
 }
