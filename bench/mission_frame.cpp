@@ -78,6 +78,13 @@ void BM_MissionFrame(benchmark::State& state) {
              !setup.carObjects[1]->active_self())
         state.SkipWithError("the car was not driving");
     state.counters["countdown_ticks"] = ticked;
+    std::size_t objects = 0, shown = 0;
+    engine.active_scene()->for_each_object([&](GameObject& o) {
+        ++objects;
+        shown += o.active_in_hierarchy() ? 1 : 0;
+    });
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["shown_objects"] = static_cast<double>(shown);
 }
 BENCHMARK(BM_MissionFrame)
     ->Iterations(kTimedFrames)
