@@ -69,6 +69,7 @@ void GAME_MANAGER::update() {
     report("GamePlay_Fail_Level");
     GameConstant::showCPTrigger = true;
     isGameFail = false;
+    outcome_ = Outcome::failed;
 }
 
 void GAME_MANAGER::report(const char* name) {
@@ -84,10 +85,23 @@ void GAME_MANAGER::hide_robot_controls() {
 void GAME_MANAGER::GameComplete() {
     GameConstant::showCPTrigger = true;
     if (!isGameOver) return;
+    // A failure raised but not yet shown counts as much as one on screen.
+    if (outcome_ == Outcome::failed || isGameFail) {
+        isGameOver = false;
+        engine().log().infof("{}: the mission has already failed; the completion records nothing",
+                             kMe);
+        return;
+    }
+    if (outcome_ == Outcome::won) {
+        isGameOver = false;
+        engine().log().infof("{}: the mission is already won; the completion records nothing", kMe);
+        return;
+    }
     const char* key = prefkeys::unlocked_levels_key(store().get_int(prefkeys::kMode, 0));
     if (!key) return;
     report("GamePlay_Success_Level");
-    TIMER::ispause = false;
+    outcome_ = Outcome::won;
+    end_countdown();
 
     const int c = store().get_int(prefkeys::kClevels, 0);
     const int t = store().get_int(key, 0);
@@ -116,6 +130,16 @@ void GAME_MANAGER::GameComplete() {
         }
     }
     // c > t: a level above the highest unlocked one records nothing.
+}
+
+void GAME_MANAGER::end_countdown() {
+    TIMER::ispause = false;
+    // The buttons of the win panels set the countdown's flag again; a won mission's
+    // countdown must not run on under them.
+    if (auto* timer = engine().find_object_of_type<TIMER>())
+        timer->StopForGood();
+    else
+        engine().log().errorf("{}: there is no TIMER to stop", kMe);
 }
 
 void GAME_MANAGER::OnButtunClick(const std::string& ButtonName) {
