@@ -3,6 +3,7 @@
 #include "mission/my_game_manager.hpp"
 #include "mission/scene_refs.hpp"
 #include "mission/timer.hpp"
+#include "platform/physics.hpp"
 #include "remote/custom_analytics.hpp"
 #include "state/progress_keys.hpp"
 #include "state/run_state.hpp"
@@ -192,7 +193,12 @@ void GAME_MANAGER::CarResetButton(platform::Button& btn) {
     platform::GameObject* car = setup ? entry(setup->carObjects, 0, kMe, "carObjects") : nullptr;
     platform::GameObject* spot =
         setup ? ref(setup->reSpanPosition, kMe, "reSpanPosition") : nullptr;
-    if (car && spot) car->transform().set_position(spot->transform().position());
+    if (car && spot) {
+        car->transform().set_position(spot->transform().position());
+        // A car parked in a zone stands frozen until its hand-over ends the fade; moved out
+        // of the zone it would never be released, so the reset lets it drive again.
+        if (auto* body = car->get_component<platform::RigidBody>()) body->is_kinematic = false;
+    }
     btn.interactable = false;
     invoke("ButtonOn", 10.0);
 }

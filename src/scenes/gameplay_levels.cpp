@@ -296,24 +296,31 @@ std::vector<LevelPiece> rescue_pieces(int i, const RescueLevel& lv) {
 
 // clang-format off
 const std::array<RescueLevel, kLevelCount>& rescue_levels() {
-    // place, start and heading, car spot, robot's spot out of the car, the victims' spot
+    // place, start and heading, car spot, robot's spot out of the car, the victims' spot,
+    // the car-reset spot (on the road from the car spot to the parking zone, halfway)
     static const std::array<RescueLevel, kLevelCount> levels = [] {
     std::array<RescueLevel, kLevelCount> made = {{
-        {"North quarry",   {   0, 0,    0},   0, {   6, 0,    4},   0, {   0, 0,   90},   0, {  20, 0,  120}, {}},
-        {"Water tower",    { 120, 0,   40},  90, { 124, 0,   46},  90, { 210, 0,   40},  90, { 240, 0,   60}, {}},
-        {"Riverside",      {-150, 0,   80}, 180, {-144, 0,   84}, 180, {-150, 0,  -10}, 180, {-170, 0,  -40}, {}},
-        {"Clock square",   {  60, 0, -160},   0, {  66, 0, -156},   0, {  60, 0,  -70},   0, {  60, 0,  -40}, {}},
-        {"Hill road",      { -90, 0, -120}, 270, { -84, 0, -116}, 270, {-180, 0, -120}, 270, {-210, 0, -100}, {}},
-        {"Factory gate",   { 200, 0,  -60}, 180, { 206, 0,  -56}, 180, { 200, 0, -150}, 180, { 220, 0, -180}, {}},
-        {"Pine woods",     {-220, 0,  -20},   0, {-214, 0,  -16},   0, {-220, 0,   70},   0, {-250, 0,  110}, {}},
-        {"Cracked bridge", { 150, 0,  180}, 270, { 156, 0,  184}, 270, {  60, 0,  180}, 270, {  20, 0,  190}, {}},
-        {"Storm streets",  { -60, 0,  220},  90, { -54, 0,  224},  90, {  30, 0,  220},  90, {  60, 0,  240}, {}},
-        {"Stadium",        { 260, 0,  120},   0, { 266, 0,  124},   0, { 260, 0,  210},   0, { 280, 0,  250}, {}},
+        {"North quarry",   {   0, 0,    0},   0, {   6, 0,    4},   0, {   0, 0,   90},   0, {  20, 0,  120}, {   6, 0,   47}, {}},
+        {"Water tower",    { 120, 0,   40},  90, { 124, 0,   46},  90, { 210, 0,   40},  90, { 240, 0,   60}, { 170, 0,   43}, {}},
+        {"Riverside",      {-150, 0,   80}, 180, {-144, 0,   84}, 180, {-150, 0,  -10}, 180, {-170, 0,  -40}, {-144, 0,   37}, {}},
+        {"Clock square",   {  60, 0, -160},   0, {  66, 0, -156},   0, {  60, 0,  -70},   0, {  60, 0,  -40}, {  66, 0, -113}, {}},
+        {"Hill road",      { -90, 0, -120}, 270, { -84, 0, -116}, 270, {-180, 0, -120}, 270, {-210, 0, -100}, {-129, 0, -118}, {}},
+        {"Factory gate",   { 200, 0,  -60}, 180, { 206, 0,  -56}, 180, { 200, 0, -150}, 180, { 220, 0, -180}, { 206, 0, -103}, {}},
+        {"Pine woods",     {-220, 0,  -20},   0, {-214, 0,  -16},   0, {-220, 0,   70},   0, {-250, 0,  110}, {-214, 0,   27}, {}},
+        {"Cracked bridge", { 150, 0,  180}, 270, { 156, 0,  184}, 270, {  60, 0,  180}, 270, {  20, 0,  190}, { 111, 0,  182}, {}},
+        {"Storm streets",  { -60, 0,  220},  90, { -54, 0,  224},  90, {  30, 0,  220},  90, {  60, 0,  240}, {  -9, 0,  222}, {}},
+        {"Stadium",        { 260, 0,  120},   0, { 266, 0,  124},   0, { 260, 0,  210},   0, { 280, 0,  250}, { 266, 0,  167}, {}},
     }};
     for (int i = 0; i < kLevelCount; ++i) made[i].pieces = rescue_pieces(i, made[i]);
     return made;
     }();
     return levels;
+}
+
+glm::vec3 car_reset_spot(int mode, int level) {
+    if ((mode == 1 || mode == 3) && level >= 0 && level < kLevelCount)
+        return rescue_levels()[static_cast<std::size_t>(level)].car_reset;
+    return {10, 0, 10};
 }
 
 const std::array<RaceLevel, kLevelCount>& race_levels() {

@@ -156,7 +156,8 @@ void build_rescue_roots(Scene& scene, MyGameManager& m) {
         m.carPositions.push_back(&car);
     }
     GameObject& respawn = make(markers, "reSpanPosition");
-    place(respawn, {10, 0, 10});
+    place(respawn, car_reset_spot(platform::prefs().get_int(prefkeys::kMode, 0),
+                                  platform::prefs().get_int(prefkeys::kClevels, 0)));
     m.reSpanPosition = &respawn;
 }
 
