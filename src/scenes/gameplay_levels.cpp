@@ -9,6 +9,7 @@
 #include "platform/kit/waypoint_follower.hpp"
 #include "platform/physics.hpp"
 
+#include <tuple>
 #include <utility>
 
 namespace rr::scenes::gameplay {
@@ -112,16 +113,6 @@ LevelPiece building(int k, std::string name, std::string door, glm::vec3 at, boo
             }};
 }
 
-// Where a victim waits (the figure itself stands beside the root). Only the three children
-// of level 8 carry a marker of their own: elsewhere the pick-up point's marker shows the
-// place, and a spot the pick-up leaves shown (the other mode's victim on levels 0 and 3,
-// the victim on level 4) would go on pointing to someone already rescued.
-LevelPiece spot(int k, std::string name, glm::vec3 at, bool shown, bool marked = false) {
-    return {k, std::move(name), at, shown, [marked](GameObject& o) {
-                if (marked) make_marker(o, "victim", kVictim);
-            }};
-}
-
 LevelPiece coins(int k, std::vector<glm::vec3> at) {
     return {k, "Coins", {0, 0, 0}, true, [at](GameObject& o) {
                 for (glm::vec3 p : at) {
@@ -139,6 +130,20 @@ GameObject& figure(GameObject& parent, std::string name, const char* avatar, glm
     anim.avatar = std::make_shared<platform::Avatar>(platform::Avatar{avatar});
     anim.play("Idle");
     return o;
+}
+
+// Where a victim waits. Only the three children of level 8 carry a marker of their own:
+// elsewhere the pick-up point's marker shows the place, and a spot the pick-up leaves
+// shown (the other mode's victim on levels 0 and 3, the victim on level 4) would go on
+// pointing to someone already rescued. The figure of the mode's victim stands under the
+// child that the level's pick-up hides (`person_holder`, `animal_holder`); the babies of
+// level 8 wait at their own spots, in both modes.
+LevelPiece spot(int k, std::string name, glm::vec3 at, bool shown, bool marked = false,
+                const char* avatar = nullptr) {
+    return {k, std::move(name), at, shown, [marked, avatar](GameObject& o) {
+                if (marked) make_marker(o, "victim", kVictim);
+                if (avatar) figure(o, "Person", avatar, {0, 0, 0});
+            }};
 }
 
 // A figure that sets off along a short path when a mid-scene step enables it.
@@ -270,8 +275,8 @@ std::vector<LevelPiece> rescue_pieces(int i, const RescueLevel& lv) {
             p.push_back(
                 zone(5, "Cube3", third + glm::vec3(0, 0, -4), false, kPickUp, "child", kVictim));
             p.push_back(spot(6, "Boy", victim, false, true));
-            p.push_back(spot(7, "BabyGirl", second, false, true));
-            p.push_back(spot(8, "BabyBoy", third, false, true));
+            p.push_back(spot(7, "BabyGirl", second, false, true, "PersonAvatar"));
+            p.push_back(spot(8, "BabyBoy", third, false, true, "PersonAvatar"));
             p.push_back(
                 building(11, "Doctor1", "D1", victim + glm::vec3(0, 0, 25), false, "doctor"));
             p.push_back(
@@ -311,7 +316,16 @@ const std::array<RescueLevel, kLevelCount>& rescue_levels() {
         {"Storm streets",  { -60, 0,  220},  90, { -54, 0,  224},  90, {  30, 0,  220},  90, {  60, 0,  240}, {  -9, 0,  222}, {}},
         {"Stadium",        { 260, 0,  120},   0, { 266, 0,  124},   0, { 260, 0,  210},   0, { 280, 0,  250}, { 266, 0,  167}, {}},
     }};
-    for (int i = 0; i < kLevelCount; ++i) made[i].pieces = rescue_pieces(i, made[i]);
+    // Who holds the figures: the victim spot where the cut-scene shows it, else the
+    // pick-up point (levels 2 and 9 never show their spot, level 4 keeps it after the
+    // pick-up, and the animal of level 3 waits at a spot the pick-up leaves shown).
+    constexpr std::array<std::pair<int, int>, kLevelCount> holders = {{
+        {3, 8}, {3, 3}, {4, 4}, {3, 4}, {4, 4}, {3, 3}, {3, 3}, {3, 3}, {6, 6}, {4, 4},
+    }};
+    for (int i = 0; i < kLevelCount; ++i) {
+        made[i].pieces = rescue_pieces(i, made[i]);
+        std::tie(made[i].person_holder, made[i].animal_holder) = holders[i];
+    }
     return made;
     }();
     return levels;

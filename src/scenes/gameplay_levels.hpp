@@ -42,6 +42,10 @@ struct RescueLevel {
     glm::vec3 victim{0.0f};          // where the people or animals of the level wait
     glm::vec3 car_reset{0.0f};       // where the car-reset button puts the car
     std::vector<LevelPiece> pieces;  // children 1 to 12 not listed are empty placeholders
+    // The children that hold the person (mode 1) and the animal (mode 3) waiting at
+    // `victim`: each is one that the pick-up hides, so the figure leaves with it.
+    int person_holder = 3;
+    int animal_holder = 3;
 };
 
 // A level of mode 2: a race on foot against a runner.

@@ -2,6 +2,7 @@
 // the first rescue followed step by step.
 
 #include "flow_fixture.hpp"
+#include "platform/animation.hpp"
 #include "platform/kit/minimap.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
@@ -130,6 +131,49 @@ TEST(PlayThrough, EveryRaceIsWonAtTheFinishAndLostToTheRunner) {
                 EXPECT_EQ(m.timer().PT, 0);
             else
                 EXPECT_GT(m.timer().PT, 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- victims
+
+// Figures standing within a few metres of `at`, the robot's own looks aside.
+int figures_at(Mission& m, glm::vec3 at) {
+    int n = 0;
+    m.engine().active_scene()->for_each_object([&](GameObject& o) {
+        if (!o.active_in_hierarchy() || !o.get_component<platform::Animator>()) return;
+        for (const GameObject* p = &o; p; p = p->parent())
+            if (p == &robot(m)) return;
+        if (glm::distance(o.transform().position(), at) < 3.0f) ++n;
+    });
+    return n;
+}
+
+TEST(Victims, EachWaitsAtItsSpotUntilThePickUpTakesItAway) {
+    for (int mode : {1, 3}) {
+        for (int level = 0; level < scenes::gameplay::kLevelCount; ++level) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << " level " << level);
+            Mission m(mode, level, 30.0);
+            m.open_level();
+            m.close_dialogue();
+            move_to(m, robot(m), "CAR", kSwitch);
+            move_to(m, car(m), "Cube1", kPark + kSwitch);  // back on foot, the pick-up ahead
+            std::vector<glm::vec3> spots = {scenes::gameplay::rescue_levels()[level].victim};
+            if (level == 8)  // the boy, then the two babies the doctors send the robot to
+                spots = {level_child(m, 6).transform().position(),
+                         level_child(m, 7).transform().position(),
+                         level_child(m, 8).transform().position()};
+            const char* doctors[] = {nullptr, "D1", "D2"};
+            for (std::size_t k = 0; k < spots.size(); ++k) {
+                SCOPED_TRACE(k);
+                if (doctors[k]) {
+                    move_to(m, robot(m), doctors[k], 0.1);
+                    close_message(m);
+                }
+                EXPECT_GE(figures_at(m, spots[k]), 1);
+                move_to(m, robot(m), "Cube3", kSwitch);
+                EXPECT_EQ(figures_at(m, spots[k]), 0);
+            }
         }
     }
 }
