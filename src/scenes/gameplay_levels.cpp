@@ -39,8 +39,8 @@ const std::array<std::string, kLevelCount> kRescueLines = {
 };
 
 const std::string kRaceLine =
-    "Race day! Beat the runner to the finish flag. Sprint, jump and fly, but keep an eye on the "
-    "clock.";
+    "Race day! Beat the runner to the finish flag. Walking won't do for long: sprint while the "
+    "power bar lasts, fly where you have wings, and watch the clock.";
 
 const std::string kAnimalLine =
     "Animals are in trouble all over town. Find the hurt one, carry it to the car and get it to "
@@ -338,25 +338,27 @@ glm::vec3 car_reset_spot(int mode, int level) {
 }
 
 const std::array<RaceLevel, kLevelCount>& race_levels() {
-    // The first race is a guided run: the runner jogs, and the clock is the real rival.
+    // The first race is a guided run: the runner jogs, and the clock is the real rival. The
+    // next two can still be walked; from the fourth on the runner beats a robot walking
+    // straight at the finish, and only sprinting (or flying) beats the runner.
     // place, route from the start line to the finish, the runner's time over it
     static const std::array<RaceLevel, kLevelCount> levels = {{
         {"Quarry loop",   {{0, 0, -40}, {0, 0, 60}, {80, 0, 60}, {80, 0, 160}, {140, 0, 160}}, 170},
         {"Harbour run",   {{100, 0, -200}, {100, 0, -80}, {200, 0, -80}, {200, 0, 40}, {300, 0, 40}}, 100},
         {"Old town",      {{-60, 0, -200}, {-160, 0, -200}, {-160, 0, -60}, {-280, 0, -60}, {-280, 0, 60}}, 105},
-        {"Market dash",   {{40, 0, 260}, {160, 0, 260}, {160, 0, 140}, {300, 0, 140}, {300, 0, 20}}, 110},
+        {"Market dash",   {{40, 0, 260}, {160, 0, 260}, {160, 0, 140}, {300, 0, 140}, {300, 0, 20}}, 66},
         {"Hill climb",    {{-100, 0, 300}, {-100, 0, 180}, {-220, 0, 180}, {-220, 0, 60}, {-340, 0, 60},
-                           {-340, 0, -60}}, 125},
+                           {-340, 0, -60}}, 80},
         {"Factory line",  {{300, 0, -240}, {180, 0, -240}, {180, 0, -120}, {40, 0, -120}, {40, 0, 0},
-                           {-80, 0, 0}}, 125},
+                           {-80, 0, 0}}, 81},
         {"Forest trail",  {{-300, 0, -300}, {-300, 0, -160}, {-160, 0, -160}, {-160, 0, -20}, {0, 0, -20},
-                           {0, 0, 120}}, 140},
+                           {0, 0, 120}}, 91},
         {"Bridge sprint", {{340, 0, 300}, {340, 0, 160}, {200, 0, 160}, {200, 0, 300}, {60, 0, 300},
-                           {60, 0, 160}}, 135},
+                           {60, 0, 160}}, 54},
         {"Storm chase",   {{-340, 0, 260}, {-200, 0, 260}, {-200, 0, 120}, {-60, 0, 120}, {-60, 0, -40},
-                           {80, 0, -40}, {80, 0, -180}}, 160},
+                           {80, 0, -40}, {80, 0, -180}}, 102},
         {"Grand prix",    {{0, 0, -320}, {140, 0, -320}, {140, 0, -180}, {280, 0, -180}, {280, 0, -40},
-                           {380, 0, -40}, {380, 0, 100}}, 150},
+                           {380, 0, -40}, {380, 0, 100}}, 92},
     }};
     return levels;
 }

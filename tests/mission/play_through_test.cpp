@@ -9,6 +9,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 namespace rr {
 namespace {
 
@@ -131,6 +133,46 @@ TEST(PlayThrough, EveryRaceIsWonAtTheFinishAndLostToTheRunner) {
                 EXPECT_EQ(m.timer().PT, 0);
             else
                 EXPECT_GT(m.timer().PT, 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- races on the stick
+
+enum class Pace { walk, sprint, fly };
+
+// Race `level` run straight at the finish on the stick alone, at one pace, from "Go" on;
+// true when it is won.
+bool race_on_the_stick(int level, Pace pace) {
+    Mission m(2, level, 50.0);
+    m.prefs().set_int("levels2", level);
+    m.open_level();
+    m.close_dialogue();
+    m.run(4.0);  // "Go": the controls come up
+    if (pace == Pace::fly && !m.tap("flyButton")) return false;
+    // The stick steers against the robot camera's heading, which looks along +z.
+    const glm::vec3 from = robot(m).transform().position();
+    const glm::vec3 to = m.setup().levels2[level]->find_child("finish")->transform().position();
+    const float heading = std::atan2(to.x - from.x, to.z - from.z);
+    auto& input = m.engine().input();
+    input.set_axis("Horizontal", std::sin(heading));
+    input.set_axis("Vertical", std::cos(heading));
+    input.set_axis("Sprint", pace == Pace::sprint ? 1.0f : 0.0f);
+    for (int s = 0;
+         s < 400 && !active(m, "GameFail") && !active(m, "GameWin") && !active(m, "GameFinish");
+         ++s)
+        m.run(1.0);
+    return active(m, level == 9 ? "GameFinish" : "GameWin") && !active(m, "GameFail");
+}
+
+TEST(PlayThrough, FromTheFourthRaceOnWalkingLosesAndSprintingOrFlyingWins) {
+    for (int level = 0; level < scenes::gameplay::kLevelCount; ++level) {
+        SCOPED_TRACE(level);
+        // The first three races can still be walked; the first one has no wings.
+        EXPECT_EQ(race_on_the_stick(level, Pace::walk), level < 3);
+        EXPECT_TRUE(race_on_the_stick(level, Pace::sprint));
+        if (level > 0) {
+            EXPECT_TRUE(race_on_the_stick(level, Pace::fly));
         }
     }
 }
