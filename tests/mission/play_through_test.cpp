@@ -144,7 +144,7 @@ enum class Pace { walk, sprint, fly };
 // Race `level` run straight at the finish on the stick alone, at one pace, from "Go" on;
 // true when it is won.
 bool race_on_the_stick(int level, Pace pace) {
-    Mission m(2, level, 50.0);
+    Mission m(2, level, 25.0);
     m.prefs().set_int("levels2", level);
     m.open_level();
     m.close_dialogue();
