@@ -86,16 +86,12 @@ void GAME_MANAGER::hide_robot_controls() {
 void GAME_MANAGER::GameComplete() {
     GameConstant::showCPTrigger = true;
     if (!isGameOver) return;
-    // A failure raised but not yet shown counts as much as one on screen.
-    if (outcome_ == Outcome::failed || isGameFail) {
+    // A decided mission stays decided; a failure raised but not yet shown counts as much
+    // as one on screen.
+    if (outcome_ != Outcome::open || isGameFail) {
         isGameOver = false;
-        engine().log().infof("{}: the mission has already failed; the completion records nothing",
-                             kMe);
-        return;
-    }
-    if (outcome_ == Outcome::won) {
-        isGameOver = false;
-        engine().log().infof("{}: the mission is already won; the completion records nothing", kMe);
+        engine().log().infof("{}: the mission has already {}; the completion records nothing", kMe,
+                             outcome_ == Outcome::won ? "been won" : "failed");
         return;
     }
     const char* key = prefkeys::unlocked_levels_key(store().get_int(prefkeys::kMode, 0));
