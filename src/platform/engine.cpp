@@ -39,6 +39,7 @@ Engine::Engine(BuildList build_list)
     app_.log_info = [this](const std::string& s) { log_.info(s); };
     prefs_->set_error_reporter([this](const std::string& s) { log_.error(s); });
     components_.reserve(1024);
+    destroyed_.reserve(16);
     pending_start_.reserve(256);
     starting_.reserve(256);
     timers_.reserve(64);
@@ -46,9 +47,12 @@ Engine::Engine(BuildList build_list)
 }
 
 Engine::~Engine() {
+    destroyed_.clear();
     if (active_) unload(*active_, false);
+    destroyed_.clear();
     active_.reset();
     if (persistent_) unload(*persistent_, false);
+    destroyed_.clear();
     persistent_.reset();
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
@@ -133,6 +137,7 @@ void Engine::frame() {
     time_ += delta_;
     ++frame_count_;
 
+    release_destroyed();  // what a callback between frames destroyed (a tap, a message)
     apply_pending_load();
     run_starts();
 
@@ -268,7 +273,10 @@ void Engine::start_sequence(Component& owner, std::string name, Sequence seq) {
 void Engine::resume(std::size_t i) {
     sequences_[i].running = true;
     Sequence::Handle h = sequences_[i].handle;
-    h.resume();
+    {
+        CallbackScope scope(*this);
+        h.resume();
+    }
     // The vector may have grown while the sequence ran: index again.
     SequenceSlot& s = sequences_[i];
     s.running = false;
@@ -588,6 +596,7 @@ void Engine::apply_pending_load() {
 }
 
 void Engine::load_scene_now(int build_index) {
+    release_destroyed();
     if (resolve(build_index)) swap_scene(build_index);
 }
 
@@ -695,17 +704,30 @@ void Engine::destroy_now(GameObject& obj) {
     for (GameObject* o : all) o->destroying_ = true;
     obj.refresh_active(false);
     for (GameObject* o : all)
-        for (auto& c : o->components_)
-            if (c->awoken_ && !c->destroyed_) {
-                c->destroyed_ = true;
-                guarded(c.get(), "on_destroy", [&] { c->on_destroy(); });
-            }
+        // Indexes: an on_destroy may add components.
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            const bool woke = c.awoken_ && !c.destroyed_;
+            c.destroyed_ = true;  // also the ones that never woke: nothing reaches them now
+            if (woke) guarded(&c, "on_destroy", [&] { c.on_destroy(); });
+        }
+    for (GameObject* o : all) {
+        o->mark_dead();
+        for (auto& c : o->components_) c->mark_dead();
+    }
     auto& list = obj.parent_ ? obj.parent_->children_ : obj.scene_->roots_;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == &obj) {
-            list.erase(it);  // destroys the object, its children and components
-            return;
+            std::unique_ptr<GameObject> gone = std::move(*it);
+            list.erase(it);
+            // Game code is running (maybe on this very object): keep the memory for now.
+            if (callback_depth_ > 0) destroyed_.push_back(std::move(gone));
+            return;  // else this frees the object, its children and components
         }
+}
+
+void Engine::release_destroyed() {
+    if (callback_depth_ == 0) destroyed_.clear();
 }
 
 void Engine::finish_destroys() {
@@ -735,6 +757,7 @@ void Engine::finish_destroys() {
         for (auto& ref : objs)
             if (GameObject* o = ref.get()) destroy_now(*o);
     }
+    release_destroyed();
 }
 
 void Engine::send_application_pause(bool paused) {

@@ -149,6 +149,11 @@ class Engine {
     // --- Destruction: at the end of the current frame (or at once).
     void destroy(GameObject& obj);
     void destroy(Component& c);
+    // At once: on_disable and on_destroy run, the object leaves the hierarchy and every
+    // reference to it reads empty before this returns. Called from inside a callback (or
+    // a sequence), the memory itself is released only once no callback is running, at
+    // the start or end of a frame: the code still running on the object, and the
+    // dispatch that called it, stay safe and reach nothing more of it.
     void destroy_immediate(GameObject& obj);
 
     // --- Application pause (the host's focus changes).
@@ -158,6 +163,7 @@ class Engine {
     // component's type and the hook name, and swallowed.
     template <class F>
     void guarded(const Component* c, const char* hook, F&& fn) {
+        CallbackScope scope(*this);
         try {
             fn();
         } catch (const std::exception& e) {
@@ -184,6 +190,19 @@ class Engine {
     bool in_end_of_frame_phase() const { return in_eof_phase_; }
 
   private:
+    // Marks a stretch in which game code runs (a callback, a sequence step): objects
+    // destroyed at once meanwhile keep their memory until no such stretch is open.
+    class CallbackScope {
+      public:
+        explicit CallbackScope(Engine& e) : engine_(e) { ++engine_.callback_depth_; }
+        ~CallbackScope() { --engine_.callback_depth_; }
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+
+      private:
+        Engine& engine_;
+    };
+
     struct Timer {
         Component* owner;
         std::shared_ptr<LifeToken> life;
@@ -234,6 +253,7 @@ class Engine {
     void finish_destroys();
     void compact();
     void destroy_now(GameObject& obj);
+    void release_destroyed();
     template <class Hook>
     void for_each_live_component(Hook&& hook);
 
@@ -273,6 +293,9 @@ class Engine {
     std::vector<std::pair<Pair, PairEvent>> pair_events_;
     std::vector<Ref<GameObject>> doomed_objects_;
     std::vector<Ref<Component>> doomed_components_;
+    // Objects destroyed at once from inside a callback, dead but not yet freed.
+    std::vector<std::unique_ptr<GameObject>> destroyed_;
+    int callback_depth_ = 0;
     std::uint32_t next_collider_id_ = 1;
     std::uint64_t collider_removals_ = 0;
     bool components_dirty_ = false;
