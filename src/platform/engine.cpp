@@ -336,15 +336,37 @@ void Engine::run_sequences(bool end_of_frame) {
                 ready = !end_of_frame && later_frame;
                 break;
             case WaitKind::Until:
-                ready = !end_of_frame && later_frame && w.pred && w.pred();
+                ready = !end_of_frame && later_frame && w.pred && until_holds(i);
                 break;
             case WaitKind::None:
                 ready = !end_of_frame;
                 break;
         }
-        if (ready) resume(i);
+        if (ready && sequences_[i].handle) resume(i);
     }
     in_eof_phase_ = false;
+}
+
+bool Engine::until_holds(std::size_t i) {
+    // Running while it is asked: a predicate that stops its own sequence must not free
+    // the frame that holds it.
+    sequences_[i].running = true;
+    const std::function<bool()>& pred = sequences_[i].handle.promise().wait.pred;
+    bool holds = false, failed = true;
+    Component* owner = sequences_[i].owner;
+    guarded(owner, "until", [&] {
+        holds = pred();
+        failed = false;
+    });
+    // The predicate may have started sequences (growing the vector): index again.
+    SequenceSlot& s = sequences_[i];
+    s.running = false;
+    if (failed || s.stop_requested || !s.life->alive) {
+        s.handle.destroy();  // a predicate that fails ends its sequence, as a step that fails
+        s.handle = {};
+        return false;
+    }
+    return holds;
 }
 
 // ---------------------------------------------------------------- physics

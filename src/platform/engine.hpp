@@ -250,6 +250,7 @@ class Engine {
     void run_timers();
     void run_sequences(bool end_of_frame);
     void resume(std::size_t slot);
+    bool until_holds(std::size_t slot);
     void finish_destroys();
     void compact();
     void destroy_now(GameObject& obj);

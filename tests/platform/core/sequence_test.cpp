@@ -242,6 +242,65 @@ TEST(Sequences, AnExceptionEndsOnlyThatSequenceAndIsLogged) {
     EXPECT_TRUE(d.t.logged_error("Recorder.sequence on \"obj\": the step failed"));
 }
 
+Sequence waits_until(std::function<bool()> pred, bool* resumed) {
+    co_await until(pred);
+    *resumed = true;
+}
+
+TEST(Sequences, APredicateThatThrowsEndsItsSequenceAndTheFrameGoesOn) {
+    SeqScene d;
+    int calls = 0, ticks = 0, late = 0, queued = 0, polls = 0;
+    bool resumed = false;
+    d.rec->record_frames = false;
+    d.rec->actions["late_update"] = [&] { ++late; };
+    d.rec->start_sequence("bad", waits_until(
+                                     [&] {
+                                         if (++calls == 2) throw std::runtime_error("no answer");
+                                         return false;
+                                     },
+                                     &resumed));
+    d.rec->start_sequence("good", ticking(&ticks));
+    d.t->add_poller([&] { ++polls; });
+    GameObject& doomed = d.obj->parent()->add_child("doomed");
+    Ref<GameObject> doomed_ref(doomed);
+    d.t.frame();
+    ASSERT_EQ(calls, 1);
+    // The frame in which the predicate throws runs every later phase.
+    d.t->main_thread().post([&] { ++queued; });
+    d.t->destroy(doomed);
+    d.t.frame();
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(d.t.logged_error("Recorder.until on \"obj\": no answer"));
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(late, 2);
+    EXPECT_EQ(queued, 1);
+    EXPECT_EQ(polls, 2);
+    EXPECT_FALSE(doomed_ref);
+    EXPECT_FALSE(d.rec->is_sequence_running("bad"));
+    // Later frames run; the sequence is not asked again.
+    d.t.frames(3);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(d.t.log().count("no answer"), 1u);
+}
+
+TEST(Sequences, APredicateMayStopItsOwnSequence) {
+    SeqScene d;
+    bool resumed = false, after_stop = false;
+    d.rec->start_sequence("s", waits_until(
+                                   [&] {
+                                       d.rec->stop_sequence("s");
+                                       after_stop = true;  // still running: its frame is kept
+                                       return true;
+                                   },
+                                   &resumed));
+    d.t.frames(2);
+    EXPECT_TRUE(after_stop);
+    EXPECT_FALSE(resumed) << "stopped before it could resume";
+    EXPECT_FALSE(d.rec->is_sequence_running("s"));
+}
+
 TEST(Sequences, StartingOnAHiddenObjectIsRefusedAndLogged) {
     SeqScene d;
     d.obj->set_active(false);
