@@ -104,6 +104,8 @@ class Engine {
     // logs an error and changes nothing.
     bool load_scene(std::string_view name);
     bool load_scene(int build_index);
+    // A background load; an unknown scene logs an error and gives no operation (which
+    // wait_for takes as a wait of one frame).
     std::shared_ptr<SceneLoadOperation> load_scene_async(std::string_view name);
     std::shared_ptr<SceneLoadOperation> load_scene_async(int build_index);
     // Loads at once, without waiting for a frame (host start-up, tests).

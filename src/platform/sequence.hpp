@@ -125,8 +125,10 @@ class AsyncOperation {
     virtual float progress() const { return is_done() ? 1.0f : 0.0f; }
 };
 
-// Waits until the operation reports done.
+// Waits until the operation reports done. No operation (a load or request that could
+// not start, which has said why in the log) waits one frame.
 inline detail::WaitAwaiter wait_for(std::shared_ptr<const AsyncOperation> op) {
+    if (!op) return next_frame();
     return until([op = std::move(op)] { return op->is_done(); });
 }
 

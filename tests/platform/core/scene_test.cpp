@@ -185,6 +185,26 @@ TEST(Scenes, ABackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_EQ(seen, "Beta");
 }
 
+Sequence wait_for_unknown_scene(int* resumed_at) {
+    co_await wait_for(engine().load_scene_async("Nowhere"));
+    *resumed_at = static_cast<int>(engine().frame_count());
+}
+
+TEST(Scenes, WaitingForABackgroundLoadOfAnUnknownSceneIsLoggedAndWaitsOneFrame) {
+    Journal j;
+    TestEngine t(two_scenes(j));
+    t.load("Alpha");
+    int resumed_at = 0;
+    t->find("Alpha")->get_component<Recorder>()->start_sequence(
+        "load", wait_for_unknown_scene(&resumed_at));
+    EXPECT_TRUE(t.logged_error(
+        "Scene 'Nowhere' couldn't be loaded because it has not been added to the build list"));
+    const int started = static_cast<int>(t->frame_count());
+    t.frames(2);
+    EXPECT_EQ(resumed_at, started + 1);
+    EXPECT_EQ(t->active_scene()->name(), "Alpha");
+}
+
 TEST(Scenes, ABackgroundLoadThatMayActivateFinishesOnItsOwn) {
     Journal j;
     TestEngine t(two_scenes(j));
