@@ -301,6 +301,78 @@ TEST(Sequences, APredicateMayStopItsOwnSequence) {
     EXPECT_FALSE(d.rec->is_sequence_running("s"));
 }
 
+// What until() takes in place inside a co_await: a temporary that owns memory is refused
+// (g++ 12 would destroy it twice), a named predicate or one that owns nothing is taken.
+template <class F>
+concept TakenByUntil = requires(F&& f) {
+    until(std::forward<F>(f));
+};
+inline const auto owns_a_string = [s = std::string("x")] { return s.empty(); };
+inline const auto owns_a_reference = [r = Ref<GameObject>()] { return !r; };
+inline const auto owns_nothing = [p = static_cast<int*>(nullptr)] { return p == nullptr; };
+static_assert(!TakenByUntil<std::remove_cvref_t<decltype(owns_a_string)>>);
+static_assert(!TakenByUntil<std::remove_cvref_t<decltype(owns_a_reference)>>);
+static_assert(!TakenByUntil<std::function<bool()>>);
+static_assert(TakenByUntil<decltype(owns_a_string)&>);
+static_assert(TakenByUntil<std::function<bool()>&>);
+static_assert(TakenByUntil<std::remove_cvref_t<decltype(owns_nothing)>>);
+
+Sequence waits_on_a_name(std::string name, std::string* seen) {
+    auto named = [name, seen] {
+        *seen = name;
+        return Engine::current().frame_count() % 3 == 0;
+    };
+    co_await until(named);
+    *seen += " and resumed";
+}
+
+Sequence waits_for_an_object_to_go(Ref<GameObject> target, std::shared_ptr<int> token,
+                                   bool* resumed) {
+    auto gone = [target, token] { return !target && *token > 0; };
+    co_await until(gone);
+    *resumed = true;
+}
+
+// Under the sanitizers: each capture is copied into the wait once and released once,
+// whether the sequence resumes, is stopped or loses its component while it waits.
+TEST(Sequences, CapturesThatOwnMemoryAreHeldOnceByTheWait) {
+    struct Case {
+        const char* what;
+        std::function<void(SeqScene&, GameObject& target)> end;
+        bool resumes;
+    };
+    const Case cases[] = {
+        {"the wait ends", [](SeqScene& d, GameObject& target) { d.t->destroy(target); }, true},
+        {"the sequence is stopped", [](SeqScene& d, GameObject&) { d.rec->stop_sequence("s"); },
+         false},
+        {"its object is hidden", [](SeqScene& d, GameObject&) { d.obj->set_active(false); }, false},
+        {"its object is destroyed at once",
+         [](SeqScene& d, GameObject&) { d.t->destroy_immediate(*d.obj); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeqScene d;
+        GameObject& target = d.obj->parent()->add_child("target");
+        auto token = std::make_shared<int>(1);
+        bool resumed = false;
+        d.rec->start_sequence("s",
+                              waits_for_an_object_to_go(Ref<GameObject>(target), token, &resumed));
+        d.t.frames(2);
+        EXPECT_GT(token.use_count(), 1) << "the waiting predicate holds its copy";
+        c.end(d, target);
+        d.t.frames(2);
+        EXPECT_EQ(resumed, c.resumes);
+        EXPECT_EQ(token.use_count(), 1) << "released exactly once";
+    }
+
+    SeqScene d;
+    const std::string name(64, 'n');  // longer than a short string: it owns heap memory
+    std::string seen;
+    d.rec->start_sequence("name", waits_on_a_name(name, &seen));
+    d.t.frames(4);
+    EXPECT_EQ(seen, name + " and resumed");
+}
+
 TEST(Sequences, StartingOnAHiddenObjectIsRefusedAndLogged) {
     SeqScene d;
     d.obj->set_active(false);
