@@ -260,7 +260,12 @@ void Engine::run_timers() {
 
 void Engine::start_sequence(Component& owner, std::string name, Sequence seq) {
     if (!seq.valid()) return;
-    if (!owner.owner_ || !owner.owner_->active_in_hierarchy() || owner.destroyed_) {
+    if (!owner.owner_) {
+        log_.errorf("{}: sequence \"{}\" couldn't be started because it belongs to no game object",
+                    owner.type_name(), name);
+        return;
+    }
+    if (!owner.owner_->active_in_hierarchy() || owner.destroyed_) {
         log_.errorf(
             "{}: sequence \"{}\" couldn't be started because the game object \"{}\" is inactive",
             owner.type_name(), name, owner.owner_->name());

@@ -386,5 +386,18 @@ TEST(Sequences, StartingOnAHiddenObjectIsRefusedAndLogged) {
                          "\"obj\" is inactive"));
 }
 
+TEST(Sequences, AComponentWithNoObjectCannotStartOneAndSaysSo) {
+    TestEngine t;
+    struct Loose : Component {};
+    Loose loose;  // as a stand-in that belongs to no scene object
+    int n = 0;
+    loose.start_sequence("tick", ticking(&n));
+    t.frames(2);
+    EXPECT_EQ(n, 0);
+    EXPECT_FALSE(loose.is_sequence_running("tick"));
+    EXPECT_TRUE(t.logged_error(
+        "Loose: sequence \"tick\" couldn't be started because it belongs to no game object"));
+}
+
 }  // namespace
 }  // namespace rr::platform
