@@ -599,6 +599,9 @@ std::shared_ptr<SceneLoadOperation> Engine::start_async_load(int index) {
 }
 
 void Engine::apply_pending_load() {
+    // Only what was asked for before this frame: a load asked for while the new scene is
+    // built and woken waits for the next frame, whichever way that scene came.
+    const std::optional<int> requested = std::exchange(pending_load_, std::nullopt);
     // Background loads: the content is ready one frame after the request (progress 0.9);
     // the swap waits for activation to be allowed.
     for (std::size_t k = 0; k < async_loads_.size(); ++k) {
@@ -607,7 +610,7 @@ void Engine::apply_pending_load() {
             op->progress_ = 0.9f;
             continue;
         }
-        if (op->allow_scene_activation && !pending_load_) {
+        if (op->allow_scene_activation && !requested) {
             async_loads_.erase(async_loads_.begin() + static_cast<std::ptrdiff_t>(k));
             swap_scene(op->index_);
             op->progress_ = 1.0f;
@@ -615,11 +618,7 @@ void Engine::apply_pending_load() {
             break;  // one scene change per frame
         }
     }
-    if (pending_load_) {
-        int idx = *pending_load_;
-        pending_load_.reset();
-        swap_scene(idx);
-    }
+    if (requested) swap_scene(*requested);
 }
 
 void Engine::load_scene_now(int build_index) {

@@ -216,6 +216,39 @@ TEST(Scenes, ABackgroundLoadThatMayActivateFinishesOnItsOwn) {
     EXPECT_EQ(t->active_scene()->name(), "Beta");
 }
 
+TEST(Scenes, ALoadAskedForWhileASceneWakesWaitsForTheNextFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&)> load;
+        int frames_to_arrive;  // until "Hop" is the loaded scene
+    };
+    const Case cases[] = {
+        {"plain load", [](Engine& e) { e.load_scene("Hop"); }, 1},
+        {"background load", [](Engine& e) { e.load_scene_async("Hop"); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal j;
+        BuildList list;
+        list.add(0, "Start", [](Scene& s) { s.create("start"); });
+        // "Hop" asks for "Next" as it wakes.
+        list.add(1, "Hop", [&j](Scene& s) {
+            testing::record(s.create("Hop"), j).actions["awake"] = [] {
+                engine().load_scene("Next");
+            };
+        });
+        list.add(2, "Next", [](Scene& s) { s.create("next"); });
+        TestEngine t(std::move(list));
+        t.load("Start");
+        c.load(t.engine());
+        t.frames(c.frames_to_arrive);
+        ASSERT_EQ(t->active_scene()->name(), "Hop");
+        EXPECT_EQ(j.with("Hop:start").size(), 1u) << "the scene ran its first frame";
+        t.frame();
+        EXPECT_EQ(t->active_scene()->name(), "Next");
+    }
+}
+
 TEST(Scenes, ABuilderThatThrowsIsLoggedAndKeepsWhatItBuilt) {
     BuildList list;
     list.add("Broken", [](Scene& s) {
