@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rr::platform {
 
@@ -83,8 +84,8 @@ void Engine::set_settings_store(std::unique_ptr<SettingsStore> store) {
 }
 
 void Engine::set_time_scale(double s) {
-    if (!std::isfinite(s)) {
-        log_.errorf("time scale {} ignored: it must be a finite number", s);
+    if (!(s <= kMaxTimeScale)) {  // also not a number
+        log_.errorf("time scale {} ignored: it must be a number from 0 to {}", s, kMaxTimeScale);
         return;
     }
     time_scale_ = s < 0 ? 0 : s;
@@ -104,8 +105,14 @@ void Engine::report_failure(const Component* c, const char* hook, const char* wh
 // ---------------------------------------------------------------- frames
 
 void Engine::step(double real_seconds) {
+    if (!(real_seconds >= 0 && real_seconds <= kMaxStep)) {
+        log_.errorf("frame step of {} s ignored: it must be from 0 to {} s", real_seconds,
+                    kMaxStep);
+        return;
+    }
     if (auto* manual = dynamic_cast<ManualRealClock*>(clock_.get())) manual->advance(real_seconds);
-    frame();
+    last_real_ = clock_->now();
+    run_frame(real_seconds, false);
 }
 
 void Engine::run_for(double seconds, double fps) {
@@ -131,9 +138,13 @@ void Engine::frame() {
     double now = clock_->now();
     double real = std::max(0.0, now - last_real_);
     last_real_ = now;
+    run_frame(real, true);
+}
+
+void Engine::run_frame(double real, bool capped) {
     unscaled_delta_ = real;
     unscaled_time_ += real;
-    delta_ = std::min(real, kMaxFrameDelta) * time_scale_;
+    delta_ = (capped ? std::min(real, kMaxFrameDelta) : real) * time_scale_;
     time_ += delta_;
     ++frame_count_;
 
@@ -143,15 +154,18 @@ void Engine::frame() {
 
     if (time_scale_ > 0) {
         accumulator_ += delta_;
+        // A fixed step covers all its time (at most 1 s x 100 = 5,000 physics steps); a
+        // frame of the real clock drops what is beyond its cap rather than fall behind.
+        const int max_steps = capped ? kMaxPhysicsStepsPerFrame : std::numeric_limits<int>::max();
         int steps = 0;
-        while (accumulator_ + 1e-9 >= fixed_delta_ && steps < kMaxPhysicsStepsPerFrame) {
+        while (accumulator_ + 1e-9 >= fixed_delta_ && steps < max_steps) {
             for_each_live_component(
                 [this](Component& c) { guarded(&c, "fixed_update", [&] { c.fixed_update(); }); });
             physics_step();
             accumulator_ -= fixed_delta_;
             ++steps;
         }
-        if (steps == kMaxPhysicsStepsPerFrame) accumulator_ = std::fmod(accumulator_, fixed_delta_);
+        if (steps == max_steps) accumulator_ = std::fmod(accumulator_, fixed_delta_);
         if (accumulator_ < 0) accumulator_ = 0;
     }
 

@@ -78,21 +78,30 @@ class Engine {
     BuildSettings& build_settings() { return build_settings_; }
     float master_volume = 1.0f;
 
-    // --- Time.
+    // --- Time. Its bounds keep game time finite and every run the same run:
+    //   - the time scale is 0 to kMaxTimeScale (a negative one reads as 0; one above the
+    //     ceiling, or not a number, is refused with an error line);
+    //   - a fixed step (`step`, what the host runs at 1/fps) is 0 to kMaxStep seconds of
+    //     real time and advances game time by exactly that times the scale, with every
+    //     physics step it covers;
+    //   - a frame of the real clock (`frame`) counts at most 1/3 s of it and runs at most
+    //     17 physics steps, dropping the backlog, so a stall does not snowball.
+    static constexpr double kMaxTimeScale = 100.0;
+    static constexpr double kMaxStep = 1.0;
     double time() const { return time_; }
     double unscaled_time() const { return unscaled_time_; }
     double delta_time() const { return delta_; }
     double unscaled_delta_time() const { return unscaled_delta_; }
     double fixed_delta_time() const { return fixed_delta_; }
     double time_scale() const { return time_scale_; }
-    // Negative scales read as 0; a scale that is not a finite number is refused and logged.
     void set_time_scale(double s);
     std::uint64_t frame_count() const { return frame_count_; }
 
     // --- Frames.
     // Runs one frame with the real time elapsed since the last frame on the real clock.
     void frame();
-    // For a ManualRealClock: advances it by `real_seconds` and runs one frame.
+    // Runs one frame of exactly `real_seconds` (0 to kMaxStep), advancing a ManualRealClock
+    // by as much; a length out of range is logged and runs no frame.
     void step(double real_seconds);
     // Runs frames of `1/fps` real seconds until `seconds` of real time are covered.
     void run_for(double seconds, double fps = 60.0);
@@ -242,6 +251,7 @@ class Engine {
     const BuildListEntry* resolve(std::string_view name);
     const BuildListEntry* resolve(int build_index);
     std::shared_ptr<SceneLoadOperation> start_async_load(int index);
+    void run_frame(double real_seconds, bool capped);
     void apply_pending_load();
     void swap_scene(int index);
     void unload(Scene& scene, bool keep_persistent);
