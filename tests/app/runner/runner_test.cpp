@@ -34,6 +34,15 @@ INSTANTIATE_TEST_SUITE_P(
     Runner, ExitCodes,
     ::testing::Values(
         ScriptCase{"# boots at index 0\nexpect scene Menu  # trailing comment\n\n", 0, ""},
+        // A byte-order mark (as some editors save) is skipped at the start, and only there.
+        ScriptCase{"\xEF\xBB\xBF"
+                   "expect scene Menu\n",
+                   0, ""},
+        ScriptCase{"expect scene Menu\n\xEF\xBB\xBF"
+                   "expect scene Menu\n",
+                   2,
+                   "t.play:2: \xEF\xBB\xBF"
+                   "expect scene Menu\n  error: unknown command"},
         ScriptCase{"expect scene Level", 1,
                    "t.play:1: expect scene Level\n  expect failed: found scene \"Menu\""},
         ScriptCase{"frobnicate 3", 2,

@@ -154,14 +154,17 @@ TEST(Sequences, EndWithTheirObjectsDeactivationOrTheirComponent) {
         const char* what;
         std::function<void(SeqScene&)> end;
         bool ends;
+        int steps;  // after 3 more frames
     };
     const Case cases[] = {
-        {"object hidden", [](SeqScene& d) { d.obj->set_active(false); }, true},
-        {"parent hidden", [](SeqScene& d) { d.obj->parent()->set_active(false); }, true},
-        {"component destroyed", [](SeqScene& d) { d.t->destroy(*d.rec); }, true},
-        {"object destroyed at once", [](SeqScene& d) { d.t->destroy_immediate(*d.obj); }, true},
-        {"scene unloaded", [](SeqScene& d) { d.t->load_scene(0); }, true},
-        {"component disabled", [](SeqScene& d) { d.rec->set_enabled(false); }, false},
+        {"object hidden", [](SeqScene& d) { d.obj->set_active(false); }, true, 2},
+        {"parent hidden", [](SeqScene& d) { d.obj->parent()->set_active(false); }, true, 2},
+        // Destroyed at the end of the next frame, after that frame's step.
+        {"component destroyed", [](SeqScene& d) { d.t->destroy(*d.rec); }, true, 3},
+        {"object destroyed at once", [](SeqScene& d) { d.t->destroy_immediate(*d.obj); }, true, 2},
+        // Unloaded at the start of the next frame, before its step.
+        {"scene unloaded", [](SeqScene& d) { d.t->load_scene(0); }, true, 2},
+        {"component disabled", [](SeqScene& d) { d.rec->set_enabled(false); }, false, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,8 +177,8 @@ TEST(Sequences, EndWithTheirObjectsDeactivationOrTheirComponent) {
         ASSERT_EQ(n, 2);
         c.end(d);
         d.t.frames(3);
+        EXPECT_EQ(n, c.steps);
         if (c.ends) {
-            EXPECT_LE(n, 3) << "at most the frame that was already under way";
             EXPECT_TRUE(unwound) << "the sequence's locals are destroyed";
             // Showing the object again does not bring it back.
             if (rec) {
@@ -187,7 +190,6 @@ TEST(Sequences, EndWithTheirObjectsDeactivationOrTheirComponent) {
                 EXPECT_FALSE(rec->is_sequence_running("tick"));
             }
         } else {
-            EXPECT_EQ(n, 5);
             EXPECT_FALSE(unwound);
         }
     }
