@@ -1,18 +1,13 @@
 #include "platform/device/web_requests.hpp"
 
 #include "platform/device/pictures.hpp"
+#include "platform/device/regular_file.hpp"
 #include "platform/engine.hpp"
 
 #include <curl/curl.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -88,43 +83,6 @@ Source classify(const std::string& url, std::string& detail) {
     }
     detail = "Protocol \"" + scheme + "\" not supported";
     return Source::Unsupported;
-}
-
-// Reads a whole file; false with the reason in `error`.
-bool read_file(const std::string& path, std::string& out, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "Cannot read file " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "Cannot read file " + path + ": not a regular file";
-        ::close(fd);
-        return false;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxBodyBytes) {
-        error = "Cannot read file " + path + ": larger than " +
-                std::to_string(kMaxBodyBytes >> 20) + " MB";
-        ::close(fd);
-        return false;
-    }
-    out.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < out.size()) {
-        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = "Cannot read file " + path + ": " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;  // the file shrank while we read it
-        got += static_cast<std::size_t>(n);
-    }
-    out.resize(got);
-    ::close(fd);
-    return true;
 }
 
 std::string picture_name(const std::string& url) {
@@ -336,11 +294,11 @@ void WebRequests::poll() {
             m.finish(p, WebResult::ConnectionError, p.detail);
             continue;
         }
-        std::string error;
-        if (read_file(p.detail, p.request->body_, error))
+        std::string why;
+        if (read_regular_file(p.detail, kMaxBodyBytes, p.request->body_, why))
             m.finish(p, WebResult::Success, {});
         else
-            m.finish(p, WebResult::ConnectionError, std::move(error));
+            m.finish(p, WebResult::ConnectionError, "Cannot read file " + p.detail + ": " + why);
     }
     if (m.transfers > 0) {
         int running = 0;

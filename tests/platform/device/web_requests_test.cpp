@@ -3,6 +3,7 @@
 #include "platform/device/web_requests.hpp"
 #include "platform/device/pictures.hpp"
 
+#include "fifo.hpp"
 #include "loopback_http_server.hpp"
 #include "support/engine_fixture.hpp"
 #include "temp_dir.hpp"
@@ -232,6 +233,21 @@ TEST_F(WebRequestsTest, FileLinksAndPlainPathsReadTheDisk) {
     EXPECT_EQ(missing_link->result(), WebResult::ConnectionError);
     EXPECT_NE(missing_link->error().find("ConsentS2.jpg"), std::string::npos);
     EXPECT_EQ(folder_itself->result(), WebResult::ConnectionError);
+}
+
+TEST_F(WebRequestsTest, FifoAsContentIsRefusedWithoutWaitingForAWriter) {
+    TempDir dir;
+    rr::testing::Fifo fifo(dir / "UserContent.txt");
+    const std::string path = fifo.path().string();
+    auto start = Clock::now();
+    auto plain = web().get_text(path);
+    auto link = web().get_texture("file://" + path);
+    ASSERT_TRUE(finish({plain, link}));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << "the game thread waited on it";
+    for (auto* r : {&plain, &link}) {
+        EXPECT_EQ((*r)->result(), WebResult::ConnectionError);
+        EXPECT_EQ((*r)->error(), "Cannot read file " + path + ": not a regular file");
+    }
 }
 
 TEST_F(WebRequestsTest, CallbacksRunOnceWhenTheRequestEndsAndAbortEndsIt) {
