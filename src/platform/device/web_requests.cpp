@@ -254,6 +254,10 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
                 curl_easy_setopt(
                     e, CURLOPT_TIMEOUT_MS,
                     static_cast<long>(std::max(1.0, options.timeout_seconds * 1000.0)));
+            if (options.low_speed_bytes_per_second > 0 && options.low_speed_seconds > 0) {
+                curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options.low_speed_bytes_per_second);
+                curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options.low_speed_seconds);
+            }
             curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::on_body);
             curl_easy_setopt(e, CURLOPT_WRITEDATA, p.get());
             curl_easy_setopt(e, CURLOPT_ERRORBUFFER, p->error);

@@ -34,6 +34,12 @@ enum class WebRequestKind { Text, Bytes, Texture };
 
 struct WebRequestOptions {
     double timeout_seconds = 30.0;  // the whole request, connecting included; <= 0: none
+    // A transfer that moves fewer than this many bytes a second for `low_speed_seconds` in
+    // a row (waiting for the answer included) is cut off as a connection error, so a
+    // stalled or trickling server does not hold the request for the whole time-out.
+    // 0 in either turns the check off.
+    long low_speed_bytes_per_second = 100;
+    long low_speed_seconds = 10;
 };
 
 class WebRequest : public AsyncOperation {

@@ -187,6 +187,26 @@ TEST_F(WebRequestsTest, FailuresReportTheirResultAndErrorText) {
     EXPECT_EQ(reqs[0]->text(), "no such campaign") << "the error page is there to read";
 }
 
+TEST_F(WebRequestsTest, TricklingOrSilentServerIsCutOffLongBeforeTheTimeOut) {
+    server.route("/drip", Answer::dripped(std::string(600, 'x'), 1000));  // a byte a second
+    server.route("/stall", Answer::stalled());
+    server.route("/slow-but-steady", Answer::dripped(std::string(500, 'y'), 4));  // 250 B/s, 2 s
+    const WebRequestOptions options{
+        .timeout_seconds = 30, .low_speed_bytes_per_second = 100, .low_speed_seconds = 1};
+    auto drip = web().get_text(server.url("/drip"), options);
+    auto stall = web().get_text(server.url("/stall"), options);
+    auto steady = web().get_text(server.url("/slow-but-steady"), options);
+    auto start = Clock::now();
+    ASSERT_TRUE(finish({drip, stall, steady}, 10.0));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+    for (auto* r : {&drip, &stall}) {
+        EXPECT_EQ((*r)->result(), WebResult::ConnectionError) << (*r)->url();
+        EXPECT_NE((*r)->error().find("too slow"), std::string::npos) << (*r)->error();
+    }
+    EXPECT_EQ(steady->result(), WebResult::Success) << steady->error();
+    EXPECT_EQ(steady->text(), std::string(500, 'y'));
+}
+
 TEST_F(WebRequestsTest, TenDownloadsAtOnceTakeAboutTheTimeOfOne) {
     constexpr int kDelayMs = 300;
     std::vector<std::shared_ptr<WebRequest>> reqs;
