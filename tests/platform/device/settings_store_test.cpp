@@ -5,6 +5,7 @@
 #include "fifo.hpp"
 #include "temp_dir.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -135,6 +136,11 @@ TEST_F(SettingsStoreTest, SaveLeavesEverythingInTheDatabaseFile) {
     EXPECT_FALSE(capture.contains_error(""));
 }
 
+// "r<round>_<i>", without the string concatenation g++ 12 warns about (-Wrestrict).
+std::string round_key(int round, std::int32_t i) {
+    return fmt::format("r{}_{}", round, i);
+}
+
 TEST_F(SettingsStoreTest, EveryAcknowledgedWriteSurvivesSigkill) {
     std::mt19937 rng(20260101);
     long total_acked = 0;
@@ -149,7 +155,7 @@ TEST_F(SettingsStoreTest, EveryAcknowledgedWriteSurvivesSigkill) {
             Log quiet;
             auto s = open_settings_store(dir.path(), quiet, utc);
             for (std::int32_t i = 0;; ++i) {
-                s->set_int("r" + std::to_string(round) + "_" + std::to_string(i), i);
+                s->set_int(round_key(round, i), i);
                 s->set_int("Counter", round * 1'000'000 + i);
                 if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(1);
             }
@@ -173,7 +179,7 @@ TEST_F(SettingsStoreTest, EveryAcknowledgedWriteSurvivesSigkill) {
 
         auto s = open();
         for (std::int32_t i = 0; i <= last; ++i)
-            ASSERT_EQ(s->get_int("r" + std::to_string(round) + "_" + std::to_string(i), -1), i)
+            ASSERT_EQ(s->get_int(round_key(round, i), -1), i)
                 << "acknowledged write " << i << " of " << last << " lost";
         if (last >= 0) {
             EXPECT_GE(s->get_int("Counter"), round * 1'000'000 + last);
