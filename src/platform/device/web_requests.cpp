@@ -206,8 +206,9 @@ struct WebRequests::Impl {
         finished.push_back(r);
     }
 
-    // Decoding a picture can take most of a second and half a gigabyte; it never runs on
-    // the game thread when there is a worker. The body travels with the work and back.
+    // Decoding a picture or deciphering a text takes milliseconds a frame cannot spare:
+    // with a worker it never runs on the game thread. The body travels with the work and
+    // comes back with it.
     void start_processing(Pending& p) {
         WebRequest& r = *p.request;
         r.processing_ = true;
