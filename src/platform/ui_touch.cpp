@@ -17,8 +17,10 @@ struct CanvasSearch {
         if (!o.active_in_hierarchy()) return;
         const auto* rt = o.get_component<RectTransform>();
         const ScreenRect r = rt ? rt->within(parent) : parent;
-        auto* g = o.get_component<Graphic>();
-        if (g && g->enabled() && g->raycast_target && r.contains(point)) top = g;
+        if (r.contains(point)) {
+            auto* g = o.get_component<Graphic>();
+            if (g && g->enabled() && g->raycast_target) top = g;
+        }
         for (const auto& child : o.children()) visit(*child, r);
     }
 };

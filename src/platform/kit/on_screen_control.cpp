@@ -16,7 +16,9 @@ bool OnScreenControl::available() const {
 }
 
 float OnScreenControl::axis(std::string_view name) const {
-    return feeds(name) && available() ? engine().input().axis(name) : 0.0f;
+    // Nothing held needs no hit test.
+    const float held = engine().input().axis(name);
+    return held != 0.0f && feeds(name) && available() ? held : 0.0f;
 }
 
 bool reachable(const Ref<OnScreenControl>& control) {

@@ -41,7 +41,7 @@ void RobotController::fixed_update() {
     if (glm::length(steer) > 1.0f) steer = glm::normalize(steer);
     const bool moving = glm::length(steer) > 0.1f;
 
-    if (!reachable(sprint_button)) sprint_latched_ = false;
+    if (sprint_latched_ && !reachable(sprint_button)) sprint_latched_ = false;
     sprinting_ = (sprint_latched_ || held_axis(sprint_button, sprint_axis) > 0.5f) && moving;
 
     // Heading: the camera's forward flattened onto the ground, or the world's z axis.
