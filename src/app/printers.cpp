@@ -53,10 +53,13 @@ std::string placement(const platform::GameObject& o) {
     std::string out =
         fmt::format("  rect {},{} {}x{}", rect->min.x, rect->min.y, rect->size.x, rect->size.y);
     if (!touchable) return out;
+    // A panel's own buttons over its centre do not cover it; a button needs the tap itself.
     const platform::TouchHit hit = platform::hit_at_centre(o);
-    if (platform::lands_on(hit, o)) return out;
-    if (hit.graphic) return out + "  covered by " + script_path(hit.graphic->game_object());
-    return out + "  takes no taps";
+    if (!hit.graphic) return out + "  takes no taps";
+    const platform::GameObject& top = hit.graphic->game_object();
+    const bool own = &top == &o || top.is_descendant_of(o);
+    if (platform::lands_on(hit, o) || (own && !o.get_component<platform::Button>())) return out;
+    return out + "  covered by " + script_path(top);
 }
 
 void print_tree(const platform::GameObject& o, int depth, std::size_t index, std::ostream& out) {
