@@ -1,8 +1,8 @@
 #pragma once
 // Third-person robot controller: walks, sprints, jumps and flies from the virtual input
-// axes, as they reach it through its on-screen controls. The game hooks into it once per physics
-// step (sprinting or not) and once per frame (flying or not) to drive its run-power bar, particles
-// and flight buttons.
+// axes, as they reach it through its on-screen controls. The game hooks into it once per
+// physics step (sprinting or not) and once per frame (flying or not) to drive its
+// run-power bar, particles and flight buttons.
 
 #include "platform/component.hpp"
 #include "platform/kit/on_screen_control.hpp"
