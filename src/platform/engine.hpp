@@ -31,6 +31,8 @@
 
 namespace rr::platform {
 
+class Canvas;
+
 // A background scene load. Progress climbs to 0.9 and holds there while activation is
 // not allowed; once allowed, the scene replaces the current one at the start of a frame.
 class SceneLoadOperation : public AsyncOperation {
@@ -157,6 +159,12 @@ class Engine {
     }
     // The first object of that name active in the hierarchy, else nullptr.
     GameObject* find(std::string_view name) const;
+
+    // Canvases that have woken and are not destroyed, in no particular order: the screen's
+    // hit test starts from them instead of walking every object.
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+    void register_canvas(Canvas& c) { canvases_.push_back(&c); }
+    void unregister_canvas(Canvas& c) { std::erase(canvases_, &c); }
 
     // --- Destruction: at the end of the current frame (or at once).
     void destroy(GameObject& obj);
@@ -299,6 +307,7 @@ class Engine {
     std::vector<Timer> timers_;
     std::vector<SequenceSlot> sequences_;
     std::vector<Collider*> colliders_;
+    std::vector<Canvas*> canvases_;
     std::vector<Collider*> live_colliders_;
     std::vector<Pair> pairs_, new_pairs_;
     // Working lists of the physics step, kept between steps so a step allocates nothing.

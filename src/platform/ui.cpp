@@ -2,9 +2,18 @@
 
 #include "platform/engine.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rr::platform {
+
+void Canvas::awake() {
+    game_object().engine().register_canvas(*this);
+}
+
+void Canvas::on_destroy() {
+    game_object().engine().unregister_canvas(*this);
+}
 
 float Slider::constrain(float v) const {
     float lo = min_value, hi = max_value;

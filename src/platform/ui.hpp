@@ -89,6 +89,10 @@ class Button : public Component {
 class Canvas : public Component {
   public:
     int sorting_order = 0;
+
+    // A canvas that is awake is known to its engine, so the hit test need not look for it.
+    void awake() override;
+    void on_destroy() override;
 };
 
 }  // namespace rr::platform

@@ -1,6 +1,7 @@
 #include "platform/ui_touch.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/scene.hpp"
 #include "platform/ui.hpp"
 
 namespace rr::platform {
@@ -25,16 +26,48 @@ struct CanvasSearch {
     }
 };
 
-// Calls `f(object, canvas)` for every shown, enabled canvas that is not inside another
-// canvas, in hierarchy order.
-template <class F>
-void for_each_canvas(const GameObject& o, F& f) {
-    if (!o.active_in_hierarchy()) return;
-    if (auto* c = o.get_component<Canvas>()) {
-        if (c->enabled()) f(o, *c);
-        return;
+// Where a scene's objects come in the hit test's hierarchy order: the loaded scene's
+// first, then the ones kept across loads; -1 for a scene that is neither.
+int scene_rank(const Engine& engine, const Scene& scene) {
+    if (&scene == engine.active_scene()) return 0;
+    if (&scene == &engine.persistent_scene()) return 1;
+    return -1;
+}
+
+std::size_t root_index(const GameObject& root) {
+    const auto& roots = root.scene().roots();
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        if (roots[i].get() == &root) return i;
+    return roots.size();
+}
+
+std::size_t depth(const GameObject* o) {
+    std::size_t d = 0;
+    for (; o->parent(); o = o->parent()) ++d;
+    return d;
+}
+
+// Whether `a` comes before `b` in hierarchy order (depth-first, parents before children,
+// roots in order), both in the same scene.
+bool before(const GameObject& a, const GameObject& b) {
+    const GameObject *x = &a, *y = &b;
+    const std::size_t da = depth(x), db = depth(y);
+    for (std::size_t d = da; d > db; --d) x = x->parent();
+    for (std::size_t d = db; d > da; --d) y = y->parent();
+    if (x == y) return da < db;  // an ancestor comes before its descendants
+    while (x->parent() != y->parent()) {
+        x = x->parent();
+        y = y->parent();
     }
-    for (const auto& child : o.children()) for_each_canvas(*child, f);
+    if (!x->parent()) return root_index(*x) < root_index(*y);
+    return x->sibling_index() < y->sibling_index();
+}
+
+// Whether canvas root `a` is drawn before (below, at equal order) canvas root `b`.
+bool drawn_before(const Engine& engine, const GameObject& a, const GameObject& b) {
+    const int ra = scene_rank(engine, a.scene()), rb = scene_rank(engine, b.scene());
+    if (ra != rb) return ra < rb;
+    return before(a, b);
 }
 
 Button* button_for(const Graphic& g, const GameObject& canvas) {
@@ -56,20 +89,24 @@ TouchHit hit_test(const Engine& engine, glm::vec2 point) {
     TouchHit hit{point, nullptr, nullptr};
     const GameObject* hit_canvas = nullptr;
     int hit_order = 0;
-    auto search = [&](const GameObject& root, const Canvas& canvas) {
+    for (const Canvas* canvas : engine.canvases()) {
+        // Only shown, enabled canvases of the loaded scenes, and not one inside another
+        // canvas, which is drawn as part of that one.
+        if (!canvas->alive() || !canvas->is_active_and_enabled()) continue;
+        const GameObject& root = canvas->game_object();
+        if (scene_rank(engine, root.scene()) < 0 || canvas_root(root) != &root) continue;
         CanvasSearch s{point};
         s.visit(root, ScreenRect{{0.0f, 0.0f}, kReferenceScreen});
-        // Hierarchy order: of two canvases with the same order, the later one is on top.
-        if (s.top && (!hit_canvas || canvas.sorting_order >= hit_order)) {
+        if (!s.top) continue;
+        // The higher order is above; of two with the same order, the later in hierarchy.
+        const bool above =
+            !hit_canvas || canvas->sorting_order > hit_order ||
+            (canvas->sorting_order == hit_order && drawn_before(engine, *hit_canvas, root));
+        if (above) {
             hit.graphic = s.top;
             hit_canvas = &root;
-            hit_order = canvas.sorting_order;
+            hit_order = canvas->sorting_order;
         }
-    };
-    const Scene* scenes[] = {engine.active_scene(), &engine.persistent_scene()};
-    for (const Scene* scene : scenes) {
-        if (!scene) continue;
-        for (const auto& root : scene->roots()) for_each_canvas(*root, search);
     }
     if (hit.graphic) hit.button = button_for(*hit.graphic, *hit_canvas);
     return hit;

@@ -26,8 +26,9 @@ void CarController::fixed_update() {
         return;
     }
     const float dt = static_cast<float>(engine().fixed_delta_time());
-    const float throttle = std::clamp(held_axis(stick, throttle_axis), -1.0f, 1.0f);
-    const float steer = std::clamp(held_axis(stick, steer_axis), -1.0f, 1.0f);
+    const glm::vec2 held = held_axes(stick, steer_axis, throttle_axis);
+    const float steer = std::clamp(held.x, -1.0f, 1.0f);
+    const float throttle = std::clamp(held.y, -1.0f, 1.0f);
 
     const float target = throttle >= 0.0f ? throttle * max_speed : throttle * reverse_speed;
     const bool slowing = throttle == 0.0f || (speed_ != 0.0f && (target > 0) != (speed_ > 0));

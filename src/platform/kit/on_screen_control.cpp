@@ -31,4 +31,15 @@ float held_axis(const Ref<OnScreenControl>& control, std::string_view axis) {
     return control.expired() ? 0.0f : engine().input().axis(axis);
 }
 
+glm::vec2 held_axes(const Ref<OnScreenControl>& control, std::string_view x, std::string_view y) {
+    const Input& input = engine().input();
+    const glm::vec2 held(input.axis(x), input.axis(y));
+    if (held == glm::vec2(0.0f)) return held;  // nothing held needs no hit test
+    if (const OnScreenControl* c = control.get()) {
+        if (!c->available()) return glm::vec2(0.0f);
+        return {c->feeds(x) ? held.x : 0.0f, c->feeds(y) ? held.y : 0.0f};
+    }
+    return control.expired() ? glm::vec2(0.0f) : held;
+}
+
 }  // namespace rr::platform

@@ -7,6 +7,8 @@
 #include "platform/component.hpp"
 #include "platform/object.hpp"
 
+#include <glm/vec2.hpp>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +32,8 @@ bool reachable(const Ref<OnScreenControl>& control);
 // The held value of `axis` as it reaches a controller through `control`: straight from the
 // input when no control is set, 0 once the control set is gone.
 float held_axis(const Ref<OnScreenControl>& control, std::string_view axis);
+// Two axes of one control, as held_axis gives each, with one look at whether the control
+// is there: a stick is read every physics step.
+glm::vec2 held_axes(const Ref<OnScreenControl>& control, std::string_view x, std::string_view y);
 
 }  // namespace rr::platform

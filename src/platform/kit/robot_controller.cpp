@@ -36,7 +36,7 @@ bool RobotController::grounded() const {
 void RobotController::fixed_update() {
     const float dt = static_cast<float>(engine().fixed_delta_time());
 
-    glm::vec2 steer(held_axis(stick, horizontal_axis), held_axis(stick, vertical_axis));
+    glm::vec2 steer = held_axes(stick, horizontal_axis, vertical_axis);
     if (!std::isfinite(steer.x) || !std::isfinite(steer.y)) steer = glm::vec2(0.0f);
     if (glm::length(steer) > 1.0f) steer = glm::normalize(steer);
     const bool moving = glm::length(steer) > 0.1f;

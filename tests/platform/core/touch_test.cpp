@@ -255,6 +255,39 @@ TEST(HitTest, TheTopmostCanvasWithAGraphicThereTakesTheTap) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(HitTest, CanvasesAreFoundWhereverTheySitAndFromWhenTheyAreShownUntilDestroyed) {
+    TestEngine t;
+    int clicks = 0;
+    GameObject *ad = nullptr, *late = nullptr;
+    Button* play = nullptr;
+    t.scene_with([&](Scene& s) {
+        // The game's canvas sits deep under a plain object; an inner canvas with a high
+        // order is drawn as part of it, not above the ad.
+        GameObject& holder = s.create("Holder").add_child("Screens");
+        GameObject& game = holder.add_child("Game");
+        game.add_component<Canvas>();
+        play = &button(game, "Play", {100, 100}, {100, 80}, clicks);
+        GameObject& inner = game.add_child("Inner");
+        inner.add_component<Canvas>().sorting_order = 50;
+        button(inner, "InnerPlay", {400, 100}, {100, 80}, clicks);
+        // Two covers later in hierarchy order: one shown from the start, one only later.
+        ad = &canvas(s, "Ad");
+        panel(*ad, "Cover").game_object().set_active(false);
+        late = &canvas(s, "Late");
+        late->set_active(false);
+        panel(*late, "Cover");
+    });
+    EXPECT_EQ(tap_at(t.engine(), {150, 140}).button, play);
+    late->set_active(true);  // woken now, it is on top from now on
+    EXPECT_EQ(tap_at(t.engine(), {150, 140}).button, nullptr);
+    EXPECT_EQ(tap_at(t.engine(), {450, 140}).button, nullptr) << "the inner canvas is below";
+    t->destroy_immediate(*late);
+    EXPECT_EQ(tap_at(t.engine(), {150, 140}).button, play);
+    ad->child(0).set_active(true);
+    EXPECT_EQ(tap_at(t.engine(), {150, 140}).button, nullptr);
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST(OnScreenControls, FeedTheirAxesOnlyWhileShownAndUncoveredAtTheirCentre) {
     struct Case {
         const char* what;
