@@ -75,6 +75,10 @@ const std::array<RaceLevel, kLevelCount>& race_levels();
 void make_trigger(platform::GameObject& o, glm::vec3 size);  // a TriggerManager volume
 void make_marker(platform::GameObject& o, std::string label, glm::vec4 colour, bool shown = true);
 
+// How far the minimap reaches in a race: the whole course, so that the finish is on it
+// from the start line (the longest race's finish is some 610 m away in a straight line).
+inline constexpr float kRaceMapRange = 650.0f;
+
 // Seconds from the level's start to the end step of its cut-scene.
 inline constexpr double kCutSceneSeconds = 3.0;
 

@@ -460,7 +460,9 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
 
     GameObject& map = make(ui, "miniMap");
     lay_out(map, anchor::top_left, {130, -130}, {220, 220});
-    map.add_component<platform::Minimap>().target = m.robot[0];
+    auto& minimap = map.add_component<platform::Minimap>();
+    minimap.target = m.robot[0];
+    if (platform::prefs().get_int(prefkeys::kMode, 0) == 2) minimap.range = kRaceMapRange;
     m.miniMap = &map;
 
     GameObject& parking_gauge = make(ui, "parkingImage", false);
