@@ -5,6 +5,7 @@
 
 #include "mission_fixture.hpp"
 #include "platform/animation.hpp"
+#include "platform/kit/minimap.hpp"
 #include "platform/kit/robot_controller.hpp"
 #include "platform/kit/waypoint_follower.hpp"
 #include "scenes/gameplay_levels.hpp"
@@ -133,6 +134,23 @@ TEST(MissionStart, RaceOpensTwoSecondsInWithTrafficOff) {
     EXPECT_FALSE(gate.active_self());
     EXPECT_EQ(m.dialogue_text(), scenes::gameplay::kRaceLine.substr(0, 1));
     EXPECT_EQ(dailogs::i, 1);
+}
+
+TEST(MissionStart, EveryRaceHasItsFinishOnTheMinimapFromTheStartLine) {
+    for (int level = 0; level < scenes::gameplay::kLevelCount; ++level) {
+        SCOPED_TRACE(level);
+        Mission m(2, level, 25.0);
+        m.open_level();
+        m.close_dialogue();
+        m.run(4.5);  // "Go": the HUD and its minimap come up over the start line
+        const auto* map = m.setup().miniMap->get_component<platform::Minimap>();
+        ASSERT_NE(map, nullptr);
+        const GameObject* finish = m.setup().levels2[level]->find_child("finish");
+        bool on_map = false;
+        for (const platform::MinimapMarker* mark : map->visible_markers())
+            on_map |= mark->game_object().parent() == finish;
+        EXPECT_TRUE(on_map);
+    }
 }
 
 TEST(MissionStart, RescueModesWaitForTheirCutSceneToOpen) {
