@@ -1,0 +1,131 @@
+#include "bot/autoplay.hpp"
+
+#include "bot/error_watch.hpp"
+#include "bot/player.hpp"
+#include "bot/scratch_dir.hpp"
+#include "mission/timer.hpp"
+#include "scenes/build_list.hpp"
+#include "state/progress_keys.hpp"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <ostream>
+
+namespace rr::bot {
+
+namespace {
+
+constexpr int kModes[] = {1, 2, 3};
+constexpr int kLevels = 10;
+// Beyond the time limit: the cut-scene, the dialogue and the last hand-over.
+constexpr double kSlackSeconds = 30.0;
+
+}  // namespace
+
+std::vector<Mission> asked_missions(std::optional<int> mode, std::optional<int> level) {
+    std::vector<Mission> out;
+    for (int m : kModes)
+        for (int l = 0; l < kLevels; ++l)
+            if ((!mode || *mode == m) && (!level || *level == l)) out.push_back({m, l});
+    return out;
+}
+
+std::string describe(const MissionResult& r) {
+    std::string line =
+        fmt::format("mode {} level {}: {}, {} s of {} s, {:.3f} s wall", r.mission.mode,
+                    r.mission.level, r.won ? "won" : "lost", r.used, r.limit, r.wall_seconds);
+    if (!r.won && !r.why.empty()) line += " (" + r.why + ")";
+    if (!r.errors.empty()) line += fmt::format(", {} runtime error lines", r.errors.size());
+    return line;
+}
+
+MissionResult Autoplay::play(Mission m) {
+    MissionResult r;
+    r.mission = m;
+    platform::Engine& e = host_.engine();
+    e.prefs().set_int(prefkeys::kMode, m.mode);
+    e.prefs().set_int(prefkeys::kClevels, m.level);
+    // The level selection offers only unlocked levels: this one is.
+    if (const char* key = prefkeys::unlocked_levels_key(m.mode))
+        if (e.prefs().get_int(key, 0) < m.level) e.prefs().set_int(key, m.level);
+
+    ErrorWatch watch(e.log());
+    const auto wall_start = std::chrono::steady_clock::now();
+    const double start = e.time();
+    if (!e.load_scene("GamePlay")) {
+        r.why = "no mission scene";
+        return r;
+    }
+    host_.frame();
+    Player player(e);
+    if (trace_) {
+        *trace_ << fmt::format("mode {} level {}\n", m.mode, m.level);
+        player.set_trace([this](const std::string& line) { *trace_ << "  " << line << '\n'; });
+    }
+    const TIMER* timer = e.find_object_of_type<TIMER>();
+    if (!player.begin_mission() || !timer) {
+        r.why = "the mission scene has no robot or no countdown";
+        return r;
+    }
+    const std::size_t level = static_cast<std::size_t>(m.level);
+    r.limit = level < timer->play_time.size() ? timer->play_time[level] : 0;
+
+    while (true) {
+        const Decision d = player.play();
+        if (d.kind == Decision::Kind::done) break;
+        if (e.time() - start > r.limit + kSlackSeconds) {
+            r.why = "no end after the time limit";
+            break;
+        }
+        host_.frame();
+    }
+    player.let_go();
+    r.won = player.ending() == Ending::won;
+    if (player.ending() == Ending::lost) r.why = timer->PT <= 0 ? "out of time" : "beaten";
+    r.used = r.limit - timer->PT;
+    r.game_seconds = e.time() - start;
+    r.wall_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    r.errors = watch.errors();
+    return r;
+}
+
+int run_autoplay(app::HostOptions host_options, const AutoplayOptions& options, std::ostream& out,
+                 std::ostream& err) {
+    // A store of its own unless told where: the bot's wins are not the player's.
+    ScratchDir scratch("robot-rescue-autoplay");
+    if (host_options.data_dir.empty()) {
+        if (scratch.path().empty()) {
+            err << "robot-rescue autoplay: no temporary folder for the settings store; pass "
+                   "--data-dir DIR\n";
+            return 2;
+        }
+        host_options.data_dir = scratch.path().string();
+    }
+    host_options.quiet = true;
+    host_options.script.clear();
+    app::Host host(host_options, scenes::game_build_list(), out, err);
+    if (!host.start()) return 2;
+
+    Autoplay bot(host);
+    if (options.trace) bot.set_trace(&out);
+    int won = 0, asked = 0;
+    double game = 0.0, wall = 0.0;
+    for (const Mission& m : asked_missions(options.mode, options.level)) {
+        const MissionResult r = bot.play(m);
+        ++asked;
+        won += r.won ? 1 : 0;
+        game += r.game_seconds;
+        wall += r.wall_seconds;
+        out << describe(r) << std::endl;
+        for (const std::string& e : r.errors) err << "  error: " << e << '\n';
+    }
+    out << fmt::format(
+        "{} of {} missions won; {:.0f} s of game time in {:.3f} s wall ({:.0f}x "
+        "real time)\n",
+        won, asked, game, wall, wall > 0 ? game / wall : 0.0);
+    return won == asked && asked > 0 ? 0 : 1;
+}
+
+}  // namespace rr::bot

@@ -1,0 +1,63 @@
+#pragma once
+// `robot-rescue autoplay`: the bot plays the asked missions one after the other on one
+// run of the game, and says per mission whether it won and how much of the time limit
+// and of the wall clock it took.
+
+#include "app/host.hpp"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rr::bot {
+
+struct Mission {
+    int mode = 1;   // 1 rescue people, 2 race, 3 rescue animals
+    int level = 0;  // 0 to 9
+};
+
+// The missions asked for: the given mode and level, or all of either; modes in order,
+// levels in order within each.
+std::vector<Mission> asked_missions(std::optional<int> mode, std::optional<int> level);
+
+struct MissionResult {
+    Mission mission;
+    bool won = false;
+    int used = 0;               // seconds of the countdown gone by the end
+    int limit = 0;              // the level's time limit in seconds
+    double game_seconds = 0.0;  // game time from the load to the end
+    double wall_seconds = 0.0;
+    std::vector<std::string> errors;  // runtime error lines of the game meanwhile
+    std::string why;                  // for a loss: how it ended
+};
+
+// "mode 1 level 0: won, 61 s of 150 s, 0.031 s wall"
+std::string describe(const MissionResult& r);
+
+// Plays missions on a started host: straight into "GamePlay" with the mode and level
+// stored, the way the level selection leaves them.
+class Autoplay {
+  public:
+    explicit Autoplay(app::Host& host) : host_(host) {}
+    // Prints the bot's plan and actions on `trace` when given.
+    void set_trace(std::ostream* trace) { trace_ = trace; }
+    MissionResult play(Mission m);
+
+  private:
+    app::Host& host_;
+    std::ostream* trace_ = nullptr;
+};
+
+struct AutoplayOptions {
+    std::optional<int> mode, level;
+    bool from_menu = false;
+    bool trace = false;
+};
+
+// The whole command: one line per mission, then the summary. 0 when every mission asked
+// for was won, 1 when one was not, 2 when the game could not start.
+int run_autoplay(app::HostOptions host_options, const AutoplayOptions& options, std::ostream& out,
+                 std::ostream& err);
+
+}  // namespace rr::bot

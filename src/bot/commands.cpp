@@ -1,0 +1,45 @@
+#include "bot/commands.hpp"
+
+#include "bot/autoplay.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
+namespace rr::bot {
+
+namespace {
+
+struct AutoplayArgs {
+    int mode = 0, level = -1;
+    AutoplayOptions options;
+};
+
+void add_autoplay(app::CommandLine& command_line, std::ostream& out, std::ostream& err) {
+    auto args = std::make_shared<AutoplayArgs>();
+    CLI::App& sub = command_line.add_subcommand(
+        "autoplay", "the bot plays missions with the on-screen controls and reports each",
+        [&command_line, args, &out, &err] {
+            AutoplayOptions o = args->options;
+            if (args->mode > 0) o.mode = args->mode;
+            if (args->level >= 0) o.level = args->level;
+            return run_autoplay(command_line.options(), o, out, err);
+        });
+    sub.add_option("--mode", args->mode, "only this mode (1 people, 2 race, 3 animals)")
+        ->option_text("M")
+        ->check(CLI::Range(1, 3));
+    sub.add_option("--level", args->level, "only this level of each mode")
+        ->option_text("L")
+        ->check(CLI::Range(0, 9));
+    sub.add_flag("--from-menu", args->options.from_menu,
+                 "start at the splash and go through the menus to each level");
+    sub.add_flag("--trace", args->options.trace, "print the bot's plan and every action");
+}
+
+}  // namespace
+
+void add_bot_subcommands(app::CommandLine& command_line, std::ostream& out, std::ostream& err) {
+    add_autoplay(command_line, out, err);
+}
+
+}  // namespace rr::bot
