@@ -1,5 +1,6 @@
 // Host: the console, the script language typed at a prompt.
 
+#include "app/axes.hpp"
 #include "app/commands.hpp"
 #include "app/host.hpp"
 #include "app/script_syntax.hpp"
@@ -22,6 +23,13 @@ void print_help(std::ostream& out) {
     out << "  quit" << std::string(width - 2, ' ') << "leave the game (so does the end of input)\n";
     out << "OBJ is a path: Name, Name/Child, Name/#k (child index k); quote names with spaces.\n"
            "The game only moves on while a command runs frames (load, frames, wait, wait-until).\n";
+    out << "Axes (axis NAME VALUE, -1 to 1; north is up on the map):\n";
+    std::size_t axis_width = 0;
+    for (auto& a : known_axes()) axis_width = std::max(axis_width, bare_or_quoted(a.name).size());
+    for (auto& a : known_axes()) {
+        std::string name = bare_or_quoted(a.name);
+        out << "  " << name << std::string(axis_width - name.size() + 2, ' ') << a.meaning << '\n';
+    }
 }
 
 }  // namespace
