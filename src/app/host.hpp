@@ -31,8 +31,6 @@ class Host {
     // seed) and boots the build list at index 0. False, with a note, when it cannot.
     bool start();
 
-    // The options' script, else the console on `in`.
-    int run(std::istream& in);
     // Exit codes: 0 every command ran and every expect held; 1 an expect failed; 2 a
     // usage, parse or unknown-object error. A script is parsed whole before it runs.
     int run_script_file(const std::string& path);
@@ -57,6 +55,8 @@ class Host {
   private:
     Outcome execute(const Command& command);
     void note(std::string_view text);
+    // After a script stops: the screen as `look` shows it, indented, on the error stream.
+    void print_screen_at_failure();
     void boot();
 
     HostOptions options_;

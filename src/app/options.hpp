@@ -6,11 +6,25 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rr::app {
 
+// Which of the standard streams are a terminal. The console edits lines, prompts and
+// shows a progress line only on a terminal, and colours only a terminal's output.
+struct TerminalInfo {
+    bool input = false;   // standard input
+    bool output = false;  // standard output
+    bool errors = false;  // standard error
+    bool colour = false;  // colours wanted (not NO_COLOR, not a dumb terminal)
+};
+
+// Looks at the process's own standard streams and environment.
+TerminalInfo detect_terminal();
+
 struct HostOptions {
-    std::string script;                 // a script to run; empty: the console
+    std::vector<std::string> scripts;   // scripts to run one after the other; none: the console
+    std::string junit;                  // where the script runner writes its JUnit report
     std::string data_dir;               // where the settings store lives; empty: default_data_dir()
     std::string assets;                 // the shipped content
     int fps = 60;                       // frames per second of game time
@@ -18,6 +32,7 @@ struct HostOptions {
     platform::PlatformKind platform = platform::PlatformKind::Desktop;
     bool quiet = false;       // keep the game's log off the output
     bool open_links = false;  // hand links to the desktop instead of only logging them
+    TerminalInfo terminal;    // the console's streams
 };
 
 }  // namespace rr::app

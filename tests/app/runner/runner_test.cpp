@@ -67,9 +67,11 @@ TEST_F(HostTest, FailingExpectStopsTheScriptWithItsLineAndWhatWasFound) {
                    "  expect text Canvas/Title \"Robot Rescued\"  \n"
                    "set-pref B int 1\n"),
               1);
-    EXPECT_EQ(err_.str(),
-              "t.play:3: expect text Canvas/Title \"Robot Rescued\"\n"
-              "  expect failed: found \"Robot Rescue\"\n");
+    EXPECT_THAT(err_.str(), ::testing::StartsWith("t.play:3: expect text Canvas/Title \"Robot "
+                                                  "Rescued\"\n"
+                                                  "  expect failed: found \"Robot Rescue\"\n"
+                                                  "  the screen when it stopped:\n"
+                                                  "    scene \"Menu\" (build index 0)\n"));
     EXPECT_EQ(host().engine().prefs().get_int("A"), 1);
     EXPECT_FALSE(host().engine().prefs().has_key("B")) << "a command after the failure ran";
 }
