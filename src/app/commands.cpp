@@ -298,8 +298,7 @@ const std::vector<CommandForm>& command_forms() {
                  for (long i = 0;; ++i) {
                      o = path.resolve(h.engine(), &why);
                      if (o && o->active_in_hierarchy() == want) return done();
-                     if (i >= max_frames) break;
-                     h.frame(true);
+                     if (i >= max_frames || !h.frame(true)) break;
                  }
                  if (!o) return error(fmt::format("{} after {}", why, seconds_text(limit)));
                  return failed(fmt::format("still {} after {}", want ? "inactive" : "active",

@@ -51,7 +51,10 @@ int Host::run_script(std::string_view text, std::string_view name) {
         Outcome o = execute(c);
         if (o.status != Status::Ok) {
             const bool failed = o.status == Status::Failed;
-            report(c.line, c.source, (failed ? "expect failed: " : "error: ") + o.message);
+            const char* what = failed                            ? "expect failed: "
+                               : o.status == Status::Interrupted ? "interrupted "
+                                                                 : "error: ";
+            report(c.line, c.source, what + o.message);
             print_screen_at_failure();
             return failed ? 1 : 2;
         }

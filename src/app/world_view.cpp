@@ -6,6 +6,7 @@
 #include "platform/kit/minimap.hpp"
 #include "platform/kit/robot_controller.hpp"
 #include "platform/physics.hpp"
+#include "platform/ui.hpp"
 
 #include <fmt/format.h>
 
@@ -30,6 +31,7 @@ constexpr std::string_view kRobot = "Robot";
 constexpr std::string_view kCar = "CAR";
 constexpr std::string_view kOpponent = "car";
 constexpr std::string_view kCoin = "Coin";
+constexpr std::string_view kCountdown = "timetext";
 
 // The triggers each body moves a mission on with; coins are only picked up on the way.
 struct BodyGoals {
@@ -313,6 +315,13 @@ std::optional<std::string> objective_line(const Engine& engine) {
     if (!best) return std::nullopt;
     return fmt::format("{}: {}", bare_or_quoted(best->name()),
                        direction_text(from, best->transform().position()));
+}
+
+std::optional<std::string> shown_countdown(const Engine& engine) {
+    const GameObject* o = engine.find(kCountdown);
+    const auto* text = o ? o->get_component<platform::Text>() : nullptr;
+    if (!text || !text->enabled()) return std::nullopt;
+    return text->text;
 }
 
 }  // namespace rr::app

@@ -41,4 +41,7 @@ void print_map(const platform::Engine& engine, double radius, std::ostream& out)
 // north-east"); nothing when there is none (no mission, or a menu).
 std::optional<std::string> objective_line(const platform::Engine& engine);
 
+// The mission countdown as the screen shows it ("2:14"), while it is shown.
+std::optional<std::string> shown_countdown(const platform::Engine& engine);
+
 }  // namespace rr::app

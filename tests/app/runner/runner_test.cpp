@@ -344,10 +344,11 @@ TEST_F(HostTest, TheConsoleRunsTheSameCommandsAndGoesOnAfterAFailure) {
     EXPECT_EQ(host().run_console(in), 0);
     const std::string out = out_.str();
     EXPECT_THAT(out, HasSubstr("wait-until active|inactive OBJ [S]"));
-    EXPECT_THAT(out, HasSubstr("> expect failed: found scene \"Menu\"\n"));
-    EXPECT_THAT(out, HasSubstr("> error: no object named Nobody"));
-    EXPECT_THAT(out, HasSubstr("> error: unknown command \"bogus\""));
-    EXPECT_THAT(out, HasSubstr("> ok\n"));
+    EXPECT_THAT(out, HasSubstr("\nexpect failed: found scene \"Menu\"\n"));
+    EXPECT_THAT(out, HasSubstr("\nerror: no object named Nobody"));
+    EXPECT_THAT(out, HasSubstr("\nerror: unknown command \"bogus\""));
+    EXPECT_THAT(out, HasSubstr("\nok\n"));
+    EXPECT_THAT(out, Not(HasSubstr(">"))) << "a prompt on input that is not a terminal";
     EXPECT_EQ(host().engine().active_scene()->name(), "Level") << "commands after quit ran";
 }
 
