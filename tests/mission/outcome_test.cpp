@@ -1,11 +1,14 @@
 // Mission outcome and pause control on the real "GamePlay" scene: progress on a win,
 // the panel buttons, the fail panel, the car reset and the periodic clean-up.
 
-#include "mission_fixture.hpp"
+#include "flow_fixture.hpp"
+#include "platform/physics.hpp"
+#include "scenes/gameplay_levels.hpp"
 
 #include <glm/geometric.hpp>
 
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -320,6 +323,64 @@ TEST(CarReset, MovesTheCarAndLocksTheButtonForTenSeconds) {
     EXPECT_TRUE(m.button("CarResetButton").interactable);
     ASSERT_TRUE(m.tap("CarResetButton"));
     EXPECT_LT(glm::distance(car.transform().position(), spot), 1e-4f);
+}
+
+TEST(CarReset, EveryRescueLevelPutsTheCarBackOnItsOwnRoad) {
+    std::set<std::pair<float, float>> spots;
+    for (int mode : {1, 3}) {
+        for (int level = 0; level < scenes::gameplay::kLevelCount; ++level) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << " level " << level);
+            Mission m(mode, level, 30.0);
+            m.open_level();
+            m.close_dialogue();
+            GameObject& car = *m.setup().carObjects[0];
+            car.transform().set_position({900, 0, 900});
+            const int coins = m.prefs().get_int("Coins");
+            ASSERT_TRUE(m.tap("CarResetButton"));
+            m.run(3.0);
+
+            const glm::vec3 at = car.transform().position();
+            EXPECT_LT(glm::distance(at, m.setup().reSpanPosition->transform().position()), 1e-3f);
+            // Near where the car waits and where it is to park, and on no trigger.
+            const glm::vec3 wait = m.setup().carPositions[level]->transform().position();
+            const glm::vec3 park = m.setup().levels[level]->child(1).transform().position();
+            EXPECT_LT(glm::distance(at, wait), 60.0f);
+            EXPECT_LT(glm::distance(at, park), 60.0f);
+            EXPECT_FALSE(car.get_component<platform::RigidBody>()->is_kinematic);
+            EXPECT_EQ(m.prefs().get_int("Coins"), coins);
+            EXPECT_FALSE(m.setup().fadePnnel->active_self());
+            spots.insert({at.x, at.z});
+        }
+    }
+    EXPECT_EQ(spots.size(), 10u);  // one spot per level, shared by its two modes
+}
+
+// A car frozen by a zone it stands in is released by the reset, and drives again.
+TEST(CarReset, ReleasesACarParkedInAZone) {
+    for (int zone : {1, 2}) {
+        SCOPED_TRACE(zone);
+        Mission m(1, 6, 30.0);
+        m.open_level();
+        m.close_dialogue();
+        GameObject& car = *m.setup().carObjects[0];
+        auto& body = *car.get_component<platform::RigidBody>();
+        car.transform().set_position(m.setup().robot[0]->transform().position());
+        m.run(testing::kSwitch);  // the robot takes the wheel
+        ASSERT_TRUE(m.setup().carObjects[2]->active_in_hierarchy());
+        GameObject& where = m.setup().levels[6]->child(zone);
+        where.set_active(true);
+        car.transform().set_position(where.transform().position());
+        m.run(1.0);
+        ASSERT_TRUE(body.is_kinematic);
+
+        ASSERT_TRUE(m.tap("CarResetButton"));
+        EXPECT_FALSE(body.is_kinematic);
+        m.engine().input().set_axis("Vertical", 1.0f);
+        const glm::vec3 from = car.transform().position();
+        m.run(1.0);
+        EXPECT_GT(glm::distance(car.transform().position(), from), 2.0f);
+        EXPECT_FALSE(m.outcome().GameWin->active_self());
+    }
 }
 
 TEST(CollectUnused, RunsFiveSecondsInThenEveryFifteen) {
