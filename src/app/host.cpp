@@ -86,6 +86,7 @@ bool Host::start() {
         note("no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
         return false;
     }
+    options_.data_dir = data_dir.string();  // the console keeps its history there too
     std::string why;
     auto store = open_settings_store(data_dir, e.log(), e.utc(), why);
     if (!store) {
