@@ -4,6 +4,7 @@
 #include "platform/engine.hpp"
 #include "platform/kit/car_controller.hpp"
 #include "platform/kit/minimap.hpp"
+#include "platform/kit/on_screen_control.hpp"
 #include "platform/kit/robot_controller.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
@@ -246,10 +247,21 @@ void print_where(const Engine& engine, const GameObject& target, const std::stri
     out << fmt::format("from {}: {}", called(*player), direction_text(from, at));
     if (flat_distance(from, at) >= 0.5) out << fmt::format(" (bearing {:.0f}°)", bearing(from, at));
     out << '\n';
-    if (auto* robot = player->get_component<platform::RobotController>())
+    const platform::Ref<platform::OnScreenControl>* stick = nullptr;
+    if (auto* robot = player->get_component<platform::RobotController>()) {
         out << walking_stick(*player, *robot, at) << '\n';
-    else if (player->get_component<platform::CarController>())
+        stick = &robot->stick;
+    } else if (auto* car = player->get_component<platform::CarController>()) {
         out << driving_stick(*player, at) << '\n';
+        stick = &car->stick;
+    }
+    if (stick && !platform::reachable(*stick)) {
+        const platform::OnScreenControl* control = stick->get();
+        out << fmt::format(
+            "(the stick{} is hidden or covered now, so nothing steers; look shows "
+            "what covers it)\n",
+            control ? " " + bare_or_quoted(control->game_object().name()) : "");
+    }
 }
 
 void print_map(const Engine& engine, double radius, std::ostream& out) {

@@ -6,6 +6,7 @@
 #include "platform/kit/cameras.hpp"
 #include "platform/kit/car_controller.hpp"
 #include "platform/kit/minimap.hpp"
+#include "platform/kit/on_screen_control.hpp"
 #include "platform/kit/robot_controller.hpp"
 #include "test_scenes.hpp"
 
@@ -71,6 +72,18 @@ TEST_F(WorldView, TheWalkingStickFollowsTheRobotCamera) {
     e.find("Robot")->get_component<platform::RobotController>()->view = &cam;
     EXPECT_THAT(run("where Tower"),
                 HasSubstr("to walk there: axis Horizontal 1.00 and axis Vertical 0.00\n"));
+}
+
+TEST_F(WorldView, WhereSaysWhenTheStickCannotReachTheBody) {
+    platform::Engine& e = host().engine();
+    platform::GameObject& stick = e.active_scene()->create("joystickButton");
+    auto& control = stick.add_component<platform::OnScreenControl>();
+    control.axes = {"Horizontal", "Vertical"};
+    stick.set_active(false);
+    e.find("Robot")->get_component<platform::RobotController>()->stick = &control;
+    EXPECT_THAT(run("where CAR"),
+                HasSubstr("\n(the stick joystickButton is hidden or covered "
+                          "now, so nothing steers; look shows what covers it)\n"));
 }
 
 TEST_F(WorldView, FromTheCarTheStickTurnsTowardsTheTarget) {
