@@ -108,12 +108,17 @@ TEST_F(Console, ASecondCtrlCAtThePromptLeaves) {
     EXPECT_THAT(out_.str(), HasSubstr("(Ctrl-C again to leave, or type quit)"));
 }
 
-TEST_F(Console, CtrlCWithoutTheConsoleStillEndsTheProgram) {
-    // Only the console takes Ctrl-C over, and only while it runs.
-    { InterruptGuard guard; }
-    struct sigaction now {};
-    sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+TEST_F(Console, CtrlCIsTheConsolesOnlyWhileItRuns) {
+    struct sigaction before {
+    }, during{}, after{};
+    sigaction(SIGINT, nullptr, &before);
+    {
+        InterruptGuard guard;
+        sigaction(SIGINT, nullptr, &during);
+    }
+    sigaction(SIGINT, nullptr, &after);
+    EXPECT_NE(during.sa_handler, before.sa_handler);
+    EXPECT_EQ(after.sa_handler, before.sa_handler) << "Ctrl-C no longer ends a script run";
 }
 
 TEST_F(Console, RunPlaysAScriptFromThePromptAndPrintsTheSeed) {
