@@ -52,17 +52,48 @@ const std::vector<std::string>& choices(const std::vector<std::string>& done,
     return words.objects;
 }
 
+// Where the last `/` outside quotes is in a word being typed; npos when there is none.
+std::size_t last_path_slash(std::string_view word) {
+    std::size_t at = std::string_view::npos;
+    bool quoted = false, escaped = false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if (escaped)
+            escaped = false;
+        else if (quoted && c == '\\')
+            escaped = true;
+        else if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == '/')
+            at = i;
+    }
+    return at;
+}
+
+// A name begun bare may still be one that needs quotes: it comes back quoted.
+void add_matches(const std::vector<std::string>& names, std::string_view typed, bool as_names,
+                 std::string_view prefix, std::vector<std::string>& out) {
+    const bool quoted = typed.starts_with('"');
+    for (const std::string& name : names) {
+        std::string written = as_names ? bare_or_quoted(name) : name;
+        if ((quoted ? written : name).starts_with(typed))
+            out.push_back(std::string(prefix) + written);
+    }
+}
+
 }  // namespace
 
 Completion complete(std::string_view before_cursor, const CompletionWords& words) {
     Split s = split(before_cursor);
     Completion c{s.current, {}};
     const bool names = !s.done.empty();  // later words are names, written as a path would
-    const bool quoted = c.word.starts_with('"');
-    for (const std::string& w : choices(s.done, words)) {
-        std::string written = names ? bare_or_quoted(w) : w;
-        // A name begun bare may still be one that needs quotes: it comes back quoted.
-        if ((quoted ? written : w).starts_with(c.word)) c.candidates.push_back(std::move(written));
+    const std::size_t slash = names ? last_path_slash(c.word) : std::string_view::npos;
+    if (slash != std::string_view::npos && words.children_of) {
+        const std::string_view word = c.word;
+        add_matches(words.children_of(word.substr(0, slash)), word.substr(slash + 1), true,
+                    word.substr(0, slash + 1), c.candidates);
+    } else {
+        add_matches(choices(s.done, words), c.word, names, "", c.candidates);
     }
     std::sort(c.candidates.begin(), c.candidates.end());
     c.candidates.erase(std::unique(c.candidates.begin(), c.candidates.end()), c.candidates.end());

@@ -2,8 +2,9 @@
 // Tab completion on the console: which words fit where the cursor is. The first word is
 // a command; after `expect` its kind, after `load` a scene, after `axis` an axis, after
 // `wait-until` active or inactive, after `set-pref KEY` a kind; anywhere else the name of
-// an object of the loaded scenes.
+// an object of the loaded scenes, or after `PATH/` the name of a child of PATH.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ struct CompletionWords {
     std::vector<std::string> scenes;
     std::vector<std::string> axes;
     std::vector<std::string> objects;
+    // The names of the children of the object a path names (`Canvas/` completes them);
+    // none when it names nothing.
+    std::function<std::vector<std::string>(std::string_view path)> children_of;
 };
 
 struct Completion {

@@ -6,6 +6,7 @@
 #include "app/host.hpp"
 #include "app/interrupt.hpp"
 #include "app/line_editor.hpp"
+#include "app/object_path.hpp"
 #include "app/script_syntax.hpp"
 #include "platform/engine.hpp"
 
@@ -78,6 +79,18 @@ CompletionWords completion_words(const platform::Engine& engine) {
     for (const platform::Scene* scene : engine.loaded_scenes())
         scene->for_each_object([&](platform::GameObject& o) { names.insert(o.name()); });
     w.objects.assign(names.begin(), names.end());
+    w.children_of = [&engine](std::string_view path) {
+        std::vector<std::string> children;
+        try {
+            std::vector<Token> tokens = tokenize(path);
+            if (tokens.size() != 1) return children;
+            if (const platform::GameObject* o = ObjectPath::parse(tokens[0]).resolve(engine))
+                for (const auto& child : o->children()) children.push_back(child->name());
+        } catch (const ScriptError&) {
+            // A path still being typed names nothing yet.
+        }
+        return children;
+    };
     return w;
 }
 

@@ -3,7 +3,7 @@
 
 console_terminal.py BINARY ASSETS DATA_DIR
 
-First run: Tab completes an object name; Ctrl-C stops `wait 30` within a second and the
+First run: Tab completes an object name and a child's after a path; Ctrl-C stops `wait 30` within a second and the
 game goes on; `quit` leaves. Second run on the same data folder: Up recalls a line of
 the first run; Ctrl-C twice at the prompt leaves. Every wait is bounded, and a failure
 prints the whole transcript.
@@ -93,6 +93,10 @@ def first_run(console):
     # redrawn in pieces, so only the outcome tells), and the expect holds.
     console.send("expect inactive pausePa\t\r")
     console.expect("nal ")
+    console.expect("ok")
+    # After a path's "/", the names of its children.
+    console.send("expect inactive tutorials[3]/OffT\t\r")
+    console.expect("utorial ")
     console.expect("ok")
 
     console.send("wait 30\r")

@@ -148,6 +148,11 @@ TEST(Completion, OffersTheWordsThatFitWhereTheCursorIs) {
     words.scenes = {"GamePlay", "Splash"};
     words.axes = {"Horizontal", "Look X", "Vertical"};
     words.objects = {"Cube1", "Cube2", "Score Label", "levels[0]", "pausePanal"};
+    words.children_of = [](std::string_view path) {
+        if (path == "Canvas" || path == "Menu/\"A/B\"")
+            return std::vector<std::string>{"Play", "Play Now", "Title"};
+        return std::vector<std::string>{};
+    };
     struct Case {
         const char* line;
         std::vector<std::string> want;
@@ -166,6 +171,10 @@ TEST(Completion, OffersTheWordsThatFitWhereTheCursorIs) {
              {"where lev", {"levels[0]"}},
              {"where \"Score Label\" x", {}},
              {"frobnicate", {}},
+             {"tap Canvas/Pl", {"Canvas/\"Play Now\"", "Canvas/Play"}},
+             {"tap Canvas/\"Pl", {"Canvas/\"Play Now\""}},
+             {"tap Menu/\"A/B\"/T", {"Menu/\"A/B\"/Title"}},  // a quoted / is no step
+             {"tap Nowhere/T", {}},
          }) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(complete(c.line, words).candidates, c.want);
