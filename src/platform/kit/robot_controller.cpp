@@ -52,6 +52,10 @@ void RobotController::fixed_update() {
     if (glm::length(steer) > 1.0f) steer = glm::normalize(steer);
     const bool moving = glm::length(steer) > 0.1f;
 
+    const bool jump_held = input.axis(jump_axis) > 0.5f;
+    if (jump_held && !jump_axis_held_) jump();
+    jump_axis_held_ = jump_held;
+
     if (!on_screen(sprint_control)) sprint_latched_ = false;
     const bool wants_sprint = sprint_latched_ || input.axis(sprint_axis) > 0.5f;
     sprinting_ = wants_sprint && obeying && on_screen(sprint_control) && moving;

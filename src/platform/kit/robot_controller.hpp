@@ -14,11 +14,13 @@ namespace rr::platform {
 class RobotController : public Component {
   public:
     // Axes read every physics step. "Horizontal"/"Vertical" steer in the plane, "Sprint"
-    // above 0.5 asks to sprint, "Lift" climbs (+) or sinks (-) while flying.
+    // above 0.5 asks to sprint, "Lift" climbs (+) or sinks (-) while flying, and "Jump"
+    // rising above 0.5 jumps like jump() (a held key jumps once).
     std::string horizontal_axis = "Horizontal";
     std::string vertical_axis = "Vertical";
     std::string sprint_axis = "Sprint";
     std::string lift_axis = "Lift";
+    std::string jump_axis = "Jump";
 
     float walk_speed = 4.0f;  // metres per second
     float sprint_speed = 9.0f;
@@ -62,6 +64,7 @@ class RobotController : public Component {
     bool sprinting_ = false;
     bool sprint_latched_ = false;
     bool jump_requested_ = false;
+    bool jump_axis_held_ = false;
     float vertical_speed_ = 0.0f;
     std::string animation_;
 };
