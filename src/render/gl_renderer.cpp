@@ -22,13 +22,12 @@ uniform mat4 view_projection;
 uniform mat3 normal_matrix;
 out vec3 world_normal;
 out vec2 texture_uv;
-out float distance_to_eye;
-uniform vec3 eye;
+out vec3 world_position;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     world_normal = normal_matrix * normal;
     texture_uv = uv;
-    distance_to_eye = length(world.xyz - eye);
+    world_position = world.xyz;
     gl_Position = view_projection * world;
 }
 )";
@@ -36,9 +35,10 @@ void main() {
 const char* kWorldFragment = R"(#version 330 core
 in vec3 world_normal;
 in vec2 texture_uv;
-in float distance_to_eye;
+in vec3 world_position;
 uniform sampler2D picture;
 uniform vec4 colour;
+uniform vec3 eye;
 uniform vec3 sun;
 uniform vec3 sky;
 out vec4 result;
@@ -48,7 +48,7 @@ void main() {
     float lit = 0.35 + 0.65 * max(dot(n, -sun), 0.0);
     vec3 shade = base.rgb * lit;
     // Haze towards the sky's colour far away.
-    float haze = clamp((distance_to_eye - 150.0) / 600.0, 0.0, 0.8);
+    float haze = clamp((length(world_position - eye) - 150.0) / 600.0, 0.0, 0.8);
     result = vec4(mix(shade, sky, haze), base.a);
 }
 )";
@@ -89,7 +89,10 @@ GLuint make_texture(int width, int height, GLenum format, const void* pixels, bo
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, width, height, 0, format,
                  GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Pictures repeated over the world get mipmaps against shimmer in the distance.
+    if (repeat) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    repeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
