@@ -15,12 +15,18 @@ namespace {
 
 using platform::GameObject;
 
+// Shown objects of the loaded scenes, in scene order, with their live components.
 template <class F>
-void for_each_shown_object(const platform::Engine& engine, F&& f) {
-    for (const platform::Scene* scene : engine.loaded_scenes())
+void for_each_shown_component(const platform::Engine& engine, F&& f) {
+    const platform::Scene* scenes[] = {engine.active_scene(), &engine.persistent_scene()};
+    for (const platform::Scene* scene : scenes) {
+        if (!scene) continue;
         scene->for_each_object([&](GameObject& o) {
-            if (o.active_in_hierarchy()) f(o);
+            if (!o.active_in_hierarchy()) return;
+            for (const auto& c : o.components())
+                if (c->alive()) f(o, *c);
         });
+    }
 }
 
 CameraView overview(const platform::Engine& engine) {
@@ -46,24 +52,20 @@ glm::mat4 spanning(const GameObject& o) {
     return m;
 }
 
-void add_items(const GameObject& o, std::vector<WorldItem>& out) {
-    for (auto* r : o.get_components<platform::MeshRenderer>()) {
-        if (!r->enabled()) continue;
-        WorldItem item;
-        item.mesh = mesh_id(r->mesh);
-        item.model = mesh_shapes()[static_cast<std::size_t>(item.mesh)].spans_box_collider
-                         ? spanning(o)
-                         : o.transform().local_to_world();
-        if (!r->materials.empty() && r->materials.front()) {
-            item.colour = r->materials.front()->color;
-            item.texture = r->materials.front()->main_texture;
-        }
-        out.push_back(std::move(item));
+void add_item(const GameObject& o, const platform::MeshRenderer* r, std::vector<WorldItem>& out) {
+    WorldItem item;
+    item.mesh = mesh_id(r->mesh);
+    item.model = mesh_shapes()[static_cast<std::size_t>(item.mesh)].spans_box_collider
+                     ? spanning(o)
+                     : o.transform().local_to_world();
+    if (!r->materials.empty() && r->materials.front()) {
+        item.colour = r->materials.front()->color;
+        item.texture = r->materials.front()->main_texture;
     }
+    out.push_back(std::move(item));
 }
 
-void add_minimap(const platform::Engine& engine, Frame& out) {
-    auto* map = engine.find_object_of_type<platform::Minimap>();
+void add_minimap(const platform::Minimap* map, Frame& out) {
     out.minimap_shown = map && map->enabled();
     if (!out.minimap_shown) return;
     const glm::vec3 centre = map->centre();
@@ -74,14 +76,13 @@ void add_minimap(const platform::Engine& engine, Frame& out) {
     }
 }
 
-}  // namespace
+// The deeper of two cameras; the first on a tie.
+void keep_deeper(const platform::Camera*& best, const platform::Component& c) {
+    auto* camera = dynamic_cast<const platform::Camera*>(&c);
+    if (camera && camera->enabled() && (!best || camera->depth > best->depth)) best = camera;
+}
 
-CameraView choose_camera(const platform::Engine& engine) {
-    const platform::Camera* best = nullptr;
-    for_each_shown_object(engine, [&](const GameObject& o) {
-        for (auto* c : o.get_components<platform::Camera>())
-            if (c->enabled() && (!best || c->depth > best->depth)) best = c;
-    });
+CameraView view_of(const platform::Engine& engine, const platform::Camera* best) {
     if (!best) return overview(engine);
     CameraView view;
     view.position = best->transform().position();
@@ -92,13 +93,34 @@ CameraView choose_camera(const platform::Engine& engine) {
     return view;
 }
 
+}  // namespace
+
+CameraView choose_camera(const platform::Engine& engine) {
+    const platform::Camera* best = nullptr;
+    for_each_shown_component(
+        engine, [&](const GameObject&, const platform::Component& c) { keep_deeper(best, c); });
+    return view_of(engine, best);
+}
+
+// One walk over the scenes, without allocating once the lists have their size: the game
+// thread does this every frame while a window is open.
 void capture_frame(const platform::Engine& engine, Frame& out) {
     out.number = engine.frame_count();
-    out.camera = choose_camera(engine);
     out.world.clear();
     out.minimap.clear();
-    for_each_shown_object(engine, [&](const GameObject& o) { add_items(o, out.world); });
-    add_minimap(engine, out);
+    const platform::Camera* best = nullptr;
+    const platform::Minimap* map = nullptr;
+    for_each_shown_component(engine, [&](const GameObject& o, const platform::Component& c) {
+        if (auto* r = dynamic_cast<const platform::MeshRenderer*>(&c)) {
+            if (r->enabled()) add_item(o, r, out.world);
+        } else if (auto* m = dynamic_cast<const platform::Minimap*>(&c)) {
+            if (!map) map = m;
+        } else {
+            keep_deeper(best, c);
+        }
+    });
+    out.camera = view_of(engine, best);
+    add_minimap(map, out);
 }
 
 }  // namespace rr::render
