@@ -5,9 +5,12 @@
 #include "platform/kit/minimap.hpp"
 #include "platform/kit/renderer.hpp"
 #include "platform/physics.hpp"
+#include "platform/ui.hpp"
 #include "render/meshes.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
 
 namespace rr::render {
 
@@ -93,6 +96,96 @@ CameraView view_of(const platform::Engine& engine, const platform::Camera* best)
     return view;
 }
 
+// A not-interactable button's face is drawn faded, as engines tint a disabled button.
+constexpr glm::vec4 kDisabledTint{0.6f, 0.6f, 0.6f, 0.5f};
+
+UiItem& next_ui(Frame& out) {
+    if (out.ui_count == out.ui.size()) out.ui.emplace_back();
+    UiItem& item = out.ui[out.ui_count++];
+    std::string text = std::move(item.text);  // its storage, for the next text
+    item = UiItem{};
+    item.text = std::move(text);
+    item.text.clear();
+    return item;
+}
+
+glm::vec4 sprite_uv(const platform::Sprite& s) {
+    if (!s.texture || s.texture->width <= 0 || s.texture->height <= 0) return {0, 0, 1, 1};
+    const float w = static_cast<float>(s.texture->width), h = static_cast<float>(s.texture->height);
+    return {s.rect.x / w, s.rect.y / h, (s.rect.x + s.rect.width) / w,
+            (s.rect.y + s.rect.height) / h};
+}
+
+// One object of a canvas and what it draws, then its children over it.
+void add_ui(const GameObject& o, const platform::ScreenRect& parent, Frame& out) {
+    if (!o.active_in_hierarchy()) return;
+    const auto* rt = o.get_component<platform::RectTransform>();
+    const platform::ScreenRect r = rt ? rt->within(parent) : parent;
+    const auto* button = o.get_component<platform::Button>();
+    const glm::vec4 tint =
+        button && (!button->interactable || !button->enabled()) ? kDisabledTint : glm::vec4(1);
+    for (const auto& c : o.components()) {
+        if (!c->alive() || !c->enabled()) continue;
+        if (auto* image = dynamic_cast<const platform::Image*>(c.get())) {
+            UiItem& item = next_ui(out);
+            item.rect = r;
+            item.colour = image->color * tint;
+            if (image->sprite) {
+                item.texture = image->sprite->texture;
+                item.uv = sprite_uv(*image->sprite);
+            }
+            item.fill = image->fill_amount();
+        } else if (auto* raw = dynamic_cast<const platform::RawImage*>(c.get())) {
+            UiItem& item = next_ui(out);
+            item.rect = r;
+            item.colour = raw->color * tint;
+            item.texture = raw->texture;
+        } else if (auto* text = dynamic_cast<const platform::Text*>(c.get())) {
+            UiItem& item = next_ui(out);
+            item.kind = UiItem::Kind::Text;
+            item.rect = r;
+            item.colour = text->color;
+            item.text = text->text;
+            item.font_size = text->font_size;
+        } else if (auto* slider = dynamic_cast<const platform::Slider*>(c.get())) {
+            UiItem& item = next_ui(out);
+            item.kind = UiItem::Kind::Slider;
+            item.rect = r;
+            const float span = slider->max_value - slider->min_value;
+            item.fill = span > 0 ? (slider->value() - slider->min_value) / span : 1.0f;
+        } else if (dynamic_cast<const platform::Minimap*>(c.get())) {
+            UiItem& item = next_ui(out);
+            item.kind = UiItem::Kind::Minimap;
+            item.rect = r;
+        }
+    }
+    for (const auto& child : o.children()) add_ui(*child, r, out);
+}
+
+// The canvases not inside another canvas, shown and enabled, in hierarchy order.
+void find_canvases(const GameObject& o, std::vector<std::pair<int, const GameObject*>>& out) {
+    if (!o.active_in_hierarchy()) return;
+    if (auto* c = o.get_component<platform::Canvas>()) {
+        if (c->enabled()) out.push_back({c->sorting_order, &o});
+        return;
+    }
+    for (const auto& child : o.children()) find_canvases(*child, out);
+}
+
+void add_screens(const platform::Engine& engine, Frame& out) {
+    static thread_local std::vector<std::pair<int, const GameObject*>> canvases;
+    canvases.clear();
+    const platform::Scene* scenes[] = {engine.active_scene(), &engine.persistent_scene()};
+    for (const platform::Scene* scene : scenes)
+        if (scene)
+            for (const auto& root : scene->roots()) find_canvases(*root, canvases);
+    // Lower sorting orders first; of two with the same order the later one draws on top.
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, canvas] : canvases)
+        add_ui(*canvas, platform::ScreenRect{{0, 0}, platform::kReferenceScreen}, out);
+}
+
 }  // namespace
 
 CameraView choose_camera(const platform::Engine& engine) {
@@ -121,6 +214,8 @@ void capture_frame(const platform::Engine& engine, Frame& out) {
     });
     out.camera = view_of(engine, best);
     add_minimap(map, out);
+    out.ui_count = 0;
+    add_screens(engine, out);
 }
 
 }  // namespace rr::render

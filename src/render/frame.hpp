@@ -4,6 +4,7 @@
 // goes on.
 
 #include "platform/assets.hpp"
+#include "platform/ui_layout.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rr::platform {
@@ -42,12 +44,29 @@ struct MinimapDot {
     glm::vec4 colour;
 };
 
+// One thing the screens draw, in drawing order, on the reference screen.
+struct UiItem {
+    enum class Kind { Picture, Text, Slider, Minimap };
+    Kind kind = Kind::Picture;
+    platform::ScreenRect rect;
+    glm::vec4 colour{1, 1, 1, 1};
+    // Pictures: the texture (none: a plain rectangle in the colour), the part of it shown
+    // (0..1, top-left and bottom-right) and how much of it is filled, from the left.
+    std::shared_ptr<const platform::Texture> texture;
+    glm::vec4 uv{0, 0, 1, 1};
+    float fill = 1.0f;  // also a slider's value, as a fraction of its range
+    std::string text;
+    int font_size = 24;
+};
+
 struct Frame {
     std::uint64_t number = 0;  // the engine's frame count
     CameraView camera;
     std::vector<WorldItem> world;
     bool minimap_shown = false;
     std::vector<MinimapDot> minimap;
+    std::vector<UiItem> ui;
+    std::size_t ui_count = 0;  // items of `ui` in use; the rest keep their storage
 };
 
 // Fills `out` from the loaded scenes (reusing its storage). Game thread only.

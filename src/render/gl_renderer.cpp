@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace rr::render {
@@ -234,9 +235,7 @@ void GlRenderer::draw(const Frame& frame, int width, int height) {
     glClearColor(kSky.r, kSky.g, kSky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     draw_world(frame, width, height);
-    ui_begin(width, height);
-    draw_minimap(frame, width, height);
-    ui_flush();
+    draw_screens(frame, width, height);
     if (++frames_drawn_ % 600 == 0) forget_dead_textures();
 }
 
@@ -335,18 +334,78 @@ void GlRenderer::ui_flush() {
     ui_batch_.clear();
 }
 
-void GlRenderer::draw_minimap(const Frame& frame, int width, int height) {
+void GlRenderer::draw_screens(const Frame& frame, int width, int height) {
+    ui_begin(width, height);
+    const ScreenScale scale(static_cast<float>(width), static_cast<float>(height));
+    for (std::size_t i = 0; i < frame.ui_count && i < frame.ui.size(); ++i) {
+        const UiItem& item = frame.ui[i];
+        const PixelRect r = scale.to_pixels(item.rect);
+        switch (item.kind) {
+            case UiItem::Kind::Picture:
+                draw_picture(item, r);
+                break;
+            case UiItem::Kind::Text:
+                draw_text(item, r, scale.text_scale());
+                break;
+            case UiItem::Kind::Slider:
+                draw_slider(item, r);
+                break;
+            case UiItem::Kind::Minimap:
+                draw_minimap(frame, r);
+                break;
+        }
+    }
+    ui_flush();
+}
+
+void GlRenderer::draw_picture(const UiItem& item, const PixelRect& r) {
+    if (item.colour.a <= 0.0f || item.fill <= 0.0f) return;
+    // Filled from the left: the rectangle and the picture cut at the same fraction.
+    const float f = std::min(item.fill, 1.0f);
+    const glm::vec2 max(r.min.x + (r.max.x - r.min.x) * f, r.max.y);
+    const glm::vec2 uv_max(item.uv.x + (item.uv.z - item.uv.x) * f, item.uv.w);
+    ui_quad(r.min, max, {item.uv.x, item.uv.y}, uv_max, item.colour, texture(item.texture),
+            UiMode::Picture);
+}
+
+void GlRenderer::draw_text(const UiItem& item, const PixelRect& r, float scale) {
+    if (item.text.empty() || item.colour.a <= 0.0f) return;
+    const FontAtlas& atlas =
+        font_->at_size(static_cast<int>(std::lround(static_cast<float>(item.font_size) * scale)));
+    const GLuint tex = font_texture(atlas);
+    TextBox box{r.max.x - r.min.x, r.max.y - r.min.y};
+    const std::vector<GlyphQuad> quads = font_->layout(atlas, item.text, box);
+    // A soft shadow keeps a text readable over the world and over pale faces alike.
+    const float drop = std::max(1.0f, static_cast<float>(atlas.pixel_size()) / 16.0f);
+    const glm::vec4 shadow{0, 0, 0, 0.6f * item.colour.a};
+    for (const glm::vec2 offset : {glm::vec2(drop, drop), glm::vec2(0, 0)})
+        for (const GlyphQuad& q : quads)
+            ui_quad(r.min + offset + glm::vec2(q.x0, q.y0), r.min + offset + glm::vec2(q.x1, q.y1),
+                    {q.s0, q.t0}, {q.s1, q.t1}, offset.x > 0 ? shadow : item.colour, tex,
+                    UiMode::Coverage);
+}
+
+void GlRenderer::draw_slider(const UiItem& item, const PixelRect& r) {
+    // A bar: the track, and the value filled from the left.
+    const float f = std::clamp(item.fill, 0.0f, 1.0f);
+    ui_quad(r.min, r.max, {0, 0}, {1, 1}, {0.08f, 0.1f, 0.12f, 0.7f}, white_, UiMode::Picture);
+    const glm::vec2 inset(2, 2);
+    const glm::vec2 max(r.min.x + inset.x + (r.max.x - r.min.x - 2 * inset.x) * f,
+                        r.max.y - inset.y);
+    if (f > 0)
+        ui_quad(r.min + inset, max, {0, 0}, {1, 1}, {0.3f, 0.85f, 0.35f, 1}, white_,
+                UiMode::Picture);
+}
+
+void GlRenderer::draw_minimap(const Frame& frame, const PixelRect& r) {
     if (!frame.minimap_shown) return;
-    // Top right, a fifth of the screen's height.
-    const float side = static_cast<float>(height) * 0.22f;
-    const glm::vec2 max(static_cast<float>(width) - side * 0.1f, side * 1.1f);
-    const glm::vec2 min = max - glm::vec2(side);
-    ui_quad(min, max, {0, 0}, {1, 1}, {0.1f, 0.12f, 0.15f, 0.75f}, white_, UiMode::Picture);
-    const glm::vec2 centre = (min + max) * 0.5f;
-    const float dot = std::max(3.0f, side * 0.04f);
+    ui_quad(r.min, r.max, {0, 0}, {1, 1}, {0.1f, 0.12f, 0.15f, 0.75f}, white_, UiMode::Picture);
+    const glm::vec2 centre = (r.min + r.max) * 0.5f;
+    const glm::vec2 half = (r.max - r.min) * 0.5f;
+    const float dot = std::max(3.0f, std::min(half.x, half.y) * 0.08f);
     for (const MinimapDot& d : frame.minimap) {
         // North (+z) is up on the map.
-        const glm::vec2 at = centre + glm::vec2(d.offset.x, -d.offset.y) * (side * 0.5f);
+        const glm::vec2 at = centre + glm::vec2(d.offset.x, -d.offset.y) * half;
         ui_quad(at - dot, at + dot, {0, 0}, {1, 1}, d.colour, white_, UiMode::Picture);
     }
     ui_quad(centre - dot * 0.7f, centre + dot * 0.7f, {0, 0}, {1, 1}, {1, 1, 1, 1}, white_,

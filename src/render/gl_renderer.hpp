@@ -8,6 +8,7 @@
 #include "render/frame.hpp"
 #include "render/gl.hpp"
 #include "render/gl_program.hpp"
+#include "render/screen_scale.hpp"
 
 #include <glm/vec2.hpp>
 
@@ -51,7 +52,11 @@ class GlRenderer {
     void forget_dead_textures();
 
     void draw_world(const Frame& frame, int width, int height);
-    void draw_minimap(const Frame& frame, int width, int height);
+    void draw_screens(const Frame& frame, int width, int height);
+    void draw_picture(const UiItem& item, const PixelRect& r);
+    void draw_text(const UiItem& item, const PixelRect& r, float scale);
+    void draw_slider(const UiItem& item, const PixelRect& r);
+    void draw_minimap(const Frame& frame, const PixelRect& r);
 
     // The screens' pass: quads batched while texture and mode stay the same.
     void ui_begin(int width, int height);

@@ -59,6 +59,7 @@ constexpr glm::vec2 kHudButton{100, 80};
 constexpr glm::vec2 kPanelButton{220, 90};
 constexpr glm::vec2 kStickAt{200, 190}, kStick{260, 260};
 constexpr glm::vec4 kDim{0, 0, 0, 0.7f};
+constexpr glm::vec4 kButtonFace{0.12f, 0.42f, 0.78f, 0.9f};
 
 platform::RectTransform& lay_out(GameObject& o, glm::vec2 anchor, glm::vec2 offset,
                                  glm::vec2 size) {
@@ -77,7 +78,7 @@ platform::Text& make_text(GameObject& parent, std::string name, std::string text
 Button& make_button(GameObject& parent, std::string name, std::function<void()> on_click,
                     bool shown = true) {
     GameObject& o = make(parent, std::move(name), shown);
-    o.add_component<platform::Image>();
+    o.add_component<platform::Image>().color = kButtonFace;
     auto& b = o.add_component<Button>();
     if (on_click) b.add_listener(std::move(on_click));
     return b;

@@ -4,6 +4,7 @@
 #include "app/host.hpp"
 #include "window/game_window.hpp"
 #include "window/headless_capture.hpp"
+#include "window/pointer.hpp"
 #include "window/window_capture.hpp"
 
 #include <chrono>
@@ -43,16 +44,30 @@ int play_live(app::Host& host, WindowLink& link) {
     const auto step = std::chrono::duration_cast<clock::duration>(
         std::chrono::duration<double>(host.frame_seconds()));
     note("playing in the window: ` (or F1) there opens the console here");
+    PointerInput mouse;
     auto next = clock::now();
     while (!link.closed() && !engine.app().quit_requested()) {
         for (const std::string& line : link.console->take_stray_lines())
             note("the console is closed, \"" + line + "\" was not run: press ` in the window");
         for (const InputEvent& e : link.drain_input()) {
-            if (e.kind == InputEvent::Kind::OpenConsole) {
-                console_session(host, link);
-                next = clock::now();
-            } else {
-                for (const AxisValue& a : e.axes) engine.input().set_axis(a.name, a.value);
+            switch (e.kind) {
+                case InputEvent::Kind::OpenConsole:
+                    mouse.release(engine);
+                    console_session(host, link);
+                    next = clock::now();
+                    break;
+                case InputEvent::Kind::Axes:
+                    for (const AxisValue& a : e.axes) engine.input().set_axis(a.name, a.value);
+                    break;
+                case InputEvent::Kind::PointerDown:
+                    mouse.press(engine, e.point);
+                    break;
+                case InputEvent::Kind::PointerMove:
+                    mouse.move(engine, e.point);
+                    break;
+                case InputEvent::Kind::PointerUp:
+                    mouse.release(engine);
+                    break;
             }
         }
         std::this_thread::sleep_until(next);

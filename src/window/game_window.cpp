@@ -1,6 +1,7 @@
 #include "window/game_window.hpp"
 
 #include "render/pictures.hpp"
+#include "render/screen_scale.hpp"
 
 #include <chrono>
 #include <thread>
@@ -88,6 +89,17 @@ void GameWindow::handle(const SDL_Event& e) {
         case SDL_KEYUP:
             key(e.key, false);
             break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
+                                                      : InputEvent::Kind::PointerUp,
+                        e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.state & SDL_BUTTON_LMASK)
+                pointer(InputEvent::Kind::PointerMove, e.motion.x, e.motion.y);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys let go elsewhere never come back up here.
@@ -98,6 +110,17 @@ void GameWindow::handle(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+void GameWindow::pointer(InputEvent::Kind kind, int x, int y) {
+    if (link_.console_open) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const render::ScreenScale scale(static_cast<float>(w), static_cast<float>(h));
+    InputEvent e;
+    e.kind = kind;
+    e.point = scale.to_reference({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+    link_.post(e);
 }
 
 void GameWindow::key(const SDL_KeyboardEvent& e, bool down) {

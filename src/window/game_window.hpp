@@ -31,6 +31,7 @@ class GameWindow {
   private:
     void handle(const SDL_Event& e);
     void key(const SDL_KeyboardEvent& e, bool down);
+    void pointer(InputEvent::Kind kind, int x, int y);
     void serve_pictures();
     void present();
 

@@ -9,6 +9,8 @@
 #include "window/frame_mailbox.hpp"
 #include "window/key_map.hpp"
 
+#include <glm/vec2.hpp>
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -22,9 +24,10 @@ namespace rr::window {
 
 // Something the player did in the window, for the game thread to apply between frames.
 struct InputEvent {
-    enum class Kind { Axes, OpenConsole };
+    enum class Kind { Axes, OpenConsole, PointerDown, PointerMove, PointerUp };
     Kind kind = Kind::Axes;
     std::array<AxisValue, 5> axes{};
+    glm::vec2 point{0.0f};  // pointer events: on the reference screen
 };
 
 // A picture of one frame, drawn by the window at its size.
