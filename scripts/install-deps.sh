@@ -8,6 +8,8 @@ packages=(
   libsqlite3-dev libssl-dev libcurl4-openssl-dev libstb-dev
   nlohmann-json3-dev libglm-dev libutfcpp-dev libcli11-dev libfmt-dev
   libedit-dev                                        # the console's line editing
+  libsdl2-dev libgl-dev libegl-dev libopengl-dev fonts-dejavu-core  # the window
+  libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth               # its tests: Mesa under Xvfb
   libgtest-dev libgmock-dev libbenchmark-dev         # tests and benchmarks
   libmcrypt-dev                                      # the cipher's reference in tests and benchmarks
   clang-14 libclang-rt-14-dev                        # the fuzzer: clang and its runtimes, one version

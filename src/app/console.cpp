@@ -97,7 +97,8 @@ CompletionWords completion_words(const platform::Engine& engine) {
 }  // namespace
 
 int Host::run_console(std::istream& in) {
-    if (options_.terminal.input && options_.terminal.output) {
+    const bool terminal = options_.terminal.input && options_.terminal.output;
+    if (terminal && !options_.window) {
         std::filesystem::path history;
         if (!options_.data_dir.empty())
             history = std::filesystem::path(options_.data_dir) / "console-history";
@@ -105,7 +106,7 @@ int Host::run_console(std::istream& in) {
                               [this] { return completion_words(*engine_); });
         return run_console(reader);
     }
-    StreamLineReader reader(in);
+    StreamLineReader reader(in, terminal ? "> " : "", out_);
     return run_console(reader);
 }
 

@@ -129,6 +129,10 @@ void Host::boot() {
     frame();
 }
 
+int Host::run(std::istream& in) {
+    return options_.script.empty() ? run_console(in) : run_script_file(options_.script);
+}
+
 long Host::frames_for(double seconds) const {
     if (!(seconds > 0)) return 0;
     return static_cast<long>(std::ceil(seconds * options_.fps - 1e-9));

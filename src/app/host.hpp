@@ -18,6 +18,7 @@ namespace rr::app {
 
 struct Command;
 struct Outcome;
+class ScreenCapture;
 
 class Host {
   public:
@@ -32,13 +33,16 @@ class Host {
     // seed) and boots the build list at index 0. False, with a note, when it cannot.
     bool start();
 
+    // The options' script, else the console on `in`.
+    int run(std::istream& in);
     // Exit codes: 0 every command ran and every expect held; 1 an expect failed; 2 a
     // usage, parse or unknown-object error. A script is parsed whole before it runs.
     int run_script_file(const std::string& path);
     int run_script(std::string_view text, std::string_view name = "script");
     // The same commands typed at a prompt, plus `help`, `run FILE` and `quit`; returns 0.
     // Lines are edited with history and completion when the options say standard input
-    // and output are a terminal, else read from `in` as they come, without a prompt.
+    // and output are a terminal (and no window reads the terminal), else read from `in` as
+    // they come, with a prompt only on a terminal.
     int run_console(std::istream& in);
     int run_console(class LineReader& reader);
 
@@ -48,6 +52,9 @@ class Host {
     platform::CaptureLogSink& captured() { return capture_; }
     std::ostream& out() { return out_; }
     const HostOptions& options() const { return options_; }
+    // Who takes the `screenshot` pictures; none: the command reports that it cannot.
+    void set_screen_capture(ScreenCapture* capture) { screen_capture_ = capture; }
+    ScreenCapture* screen_capture() const { return screen_capture_; }
     double frame_seconds() const { return 1.0 / options_.fps; }
     // Frames that cover `seconds` of real time.
     long frames_for(double seconds) const;
@@ -76,6 +83,7 @@ class Host {
     std::unique_ptr<platform::Engine> engine_;
     bool real_time_waits_ = false;
     bool interruptible_ = false;  // the console: Ctrl-C stops a command
+    ScreenCapture* screen_capture_ = nullptr;
     std::chrono::steady_clock::time_point next_tick_{};
     // The running command, for its progress line.
     struct Progress {

@@ -14,6 +14,7 @@
 namespace rr::app {
 
 LineRead StreamLineReader::read() {
+    if (out_ && !prompt_.empty()) *out_ << prompt_ << std::flush;
     std::string line;
     if (std::getline(in_, line)) return {LineRead::Kind::Line, std::move(line)};
     if (interrupt_pending()) {

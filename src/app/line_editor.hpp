@@ -10,6 +10,7 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace rr::app {
@@ -30,14 +31,20 @@ class LineReader {
     virtual LineRead read() = 0;
 };
 
-// Lines of a stream, as they come.
+// Lines of a stream, as they come, each after `prompt` on `out` when there is one.
 class StreamLineReader : public LineReader {
   public:
-    explicit StreamLineReader(std::istream& in) : in_(in) {}
+    explicit StreamLineReader(std::istream& in, std::string prompt = "",
+                              std::ostream* out = nullptr)
+        : in_(in), prompt_(std::move(prompt)), out_(out) {}
+    StreamLineReader(std::istream& in, std::string prompt, std::ostream& out)
+        : StreamLineReader(in, std::move(prompt), &out) {}
     LineRead read() override;
 
   private:
     std::istream& in_;
+    std::string prompt_;
+    std::ostream* out_;
 };
 
 // The words Tab may complete, gathered when it is pressed.

@@ -24,6 +24,7 @@ TerminalInfo detect_terminal();
 
 struct HostOptions {
     std::vector<std::string> scripts;   // scripts to run one after the other; none: the console
+    std::string script;                 // the one script a host runs (the runner sets it)
     std::string junit;                  // where the script runner writes its JUnit report
     std::string data_dir;               // where the settings store lives; empty: default_data_dir()
     std::string assets;                 // the shipped content
@@ -33,6 +34,9 @@ struct HostOptions {
     bool quiet = false;       // keep the game's log off the output
     bool open_links = false;  // hand links to the desktop instead of only logging them
     TerminalInfo terminal;    // the console's streams
+    bool window = false;      // play in a window instead of on the console alone
+    int width = 1280;         // of the window and of screenshots, in pixels
+    int height = 720;
 };
 
 }  // namespace rr::app

@@ -62,13 +62,15 @@ class ScratchFolder {
 };
 
 ScriptResult run_one(const std::string& path, const HostOptions& base,
-                     const platform::BuildList& build_list, std::ostream& out, std::ostream& err) {
+                     const platform::BuildList& build_list, std::ostream& out, std::ostream& err,
+                     const ScriptPlayer& play) {
     ScriptResult result{path, 2, 0, {}};
     TeeBuffer tee(err.rdbuf());
     std::ostream script_err(&tee);
     const auto began = std::chrono::steady_clock::now();
     {
         HostOptions options = base;
+        options.script = path;
         ScratchFolder scratch;
         if (options.data_dir.empty()) {
             options.data_dir = scratch.path();
@@ -77,7 +79,7 @@ ScriptResult run_one(const std::string& path, const HostOptions& base,
         }
         if (!options.data_dir.empty()) {
             Host host(std::move(options), build_list, out, script_err);
-            if (host.start()) result.code = host.run_script_file(path);
+            if (host.start()) result.code = play ? play(host) : host.run_script_file(path);
         }
     }
     result.seconds =
@@ -160,11 +162,11 @@ std::string junit_report(const std::vector<ScriptResult>& results) {
 }
 
 int run_scripts(const HostOptions& options, const platform::BuildList& build_list,
-                std::ostream& out, std::ostream& err) {
+                std::ostream& out, std::ostream& err, const ScriptPlayer& play) {
     std::vector<ScriptResult> results;
     int worst = 0, passed = 0;
     for (const std::string& path : options.scripts) {
-        ScriptResult r = run_one(path, options, build_list, out, err);
+        ScriptResult r = run_one(path, options, build_list, out, err, play);
         worst = std::max(worst, r.code);
         if (r.code == 0) {
             ++passed;
