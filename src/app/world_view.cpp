@@ -256,11 +256,10 @@ void print_where(const Engine& engine, const GameObject& target, const std::stri
         stick = &car->stick;
     }
     if (stick && !platform::reachable(*stick)) {
-        const platform::OnScreenControl* control = stick->get();
-        out << fmt::format(
-            "(the stick{} is hidden or covered now, so nothing steers; look shows "
-            "what covers it)\n",
-            control ? " " + bare_or_quoted(control->game_object().name()) : "");
+        out << "(the stick";
+        if (const platform::OnScreenControl* control = stick->get())
+            out << ' ' << bare_or_quoted(control->game_object().name());
+        out << " is hidden or covered now, so nothing steers; look shows what covers it)\n";
     }
 }
 
