@@ -1,5 +1,6 @@
 #include "scenes/gameplay_scene.hpp"
 
+#include "ads/placements.hpp"
 #include "mission/dailogs.hpp"
 #include "mission/game_manager.hpp"
 #include "mission/my_game_manager.hpp"
@@ -17,6 +18,7 @@
 #include "platform/kit/waypoint_follower.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
+#include "scenes/ad_objects.hpp"
 #include "scenes/gameplay_levels.hpp"
 #include "state/progress_keys.hpp"
 
@@ -450,6 +452,7 @@ void build_panels(GameObject& canvas, const Controllers& c) {
     make_button(pause, "RESUME", by_name("RESUME"));
     make_button(pause, "HOME", and_load("HOME", "MainMenu"));
     c.outcome->pausePanal = &pause;
+    pause.add_component<PanelAds>();
 
     GameObject& win = make(canvas, "GameWin", false);
     make_text(win, "title", "Mission complete!");
@@ -457,6 +460,7 @@ void build_panels(GameObject& canvas, const Controllers& c) {
     make_button(win, "RESTARTWIN", and_load("RESTARTWIN", "GamePlay"));
     make_button(win, "EXIT", by_name("EXIT"));
     c.outcome->GameWin = &win;
+    win.add_component<PanelAds>();
     // The clock has nothing more to say once the mission is won.
     win.add_component<New>().Timer = &c.timer->timetext->game_object();
 
@@ -465,6 +469,7 @@ void build_panels(GameObject& canvas, const Controllers& c) {
     make_button(fail, "RESTARTFAIL", and_load("RESTARTFAIL", "GamePlay"));
     make_button(fail, "HOME", and_load("HOME", "MainMenu"));
     c.outcome->GameFail = &fail;
+    fail.add_component<PanelAds>();
 
     GameObject& exit = make(canvas, "ExitPanal", false);
     make_text(exit, "title", "Quit the game?");
@@ -477,6 +482,7 @@ void build_panels(GameObject& canvas, const Controllers& c) {
     make_button(finish, "RESTARTCOMPLETE", and_load("RESTARTCOMPLETE", "GamePlay"));
     make_button(finish, "HOME", and_load("HOME", "MainMenu"));
     c.outcome->GameFinish = &finish;
+    finish.add_component<PanelAds>();
     finish.add_component<New>().Timer = &c.timer->timetext->game_object();
 
     GameObject& fade = make(canvas, "fadePnnel", false);
@@ -519,6 +525,7 @@ void build_gameplay_scene(Scene& scene) {
     build_hud(canvas, c, robot);
     build_dialogue(canvas, c);
     build_panels(canvas, c);
+    place_ad_facade(scene);
 }
 
 }  // namespace rr::scenes

@@ -3,14 +3,11 @@
 namespace rr::platform::ads {
 
 namespace {
-// Runs the callbacks attached so far; one attached while they run waits for the next time.
+// Runs the callbacks attached so far, from a copy: one attached meanwhile waits for the next
+// time, and a callback may let go of the ad that calls it.
 template <class List, class... A>
-void run_all(const List& list, const A&... args) {
-    const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        auto fn = list[i];
-        fn(args...);
-    }
+void run_all(List list, const A&... args) {
+    for (auto& fn : list) fn(args...);
 }
 }  // namespace
 

@@ -17,8 +17,9 @@ namespace rr::platform::ads {
 
 namespace {
 
-constexpr std::array<HouseAdKind, 4> kKinds = {HouseAdKind::Interstitial, HouseAdKind::RewardedVideo,
-                                               HouseAdKind::AppOpen, HouseAdKind::Banner};
+constexpr std::array<HouseAdKind, 4> kKinds = {HouseAdKind::Interstitial,
+                                               HouseAdKind::RewardedVideo, HouseAdKind::AppOpen,
+                                               HouseAdKind::Banner};
 constexpr int kReferenceScreenWidth = 1280;
 constexpr char kNetworkName[] = "house";
 
@@ -151,8 +152,8 @@ class HouseMediationSdk : public MediationSdk,
         if (!units_.contains(unit)) {
             later([failed, unit](HouseMediationSdk& s) {
                 AdEventArgs args;
-                args.error = AdError{kUnitNotInitialized,
-                                     std::string("the ad unit \"") + unit + "\" is not initialized"};
+                args.error = AdError{kUnitNotInitialized, std::string("the ad unit \"") + unit +
+                                                              "\" is not initialized"};
                 s.fire(failed, args);
             });
             return;
@@ -293,11 +294,10 @@ class HouseBannerSdk : public BannerSdk {
             });
             return;
         }
-        net->request(HouseAdKind::AppOpen,
-                     [weak = net_, on_loaded](const HouseCreative* c) {
-                         if (!c) return on_loaded(nullptr, no_fill());
-                         on_loaded(std::make_shared<HouseAppOpenAd>(weak, *c), std::nullopt);
-                     });
+        net->request(HouseAdKind::AppOpen, [weak = net_, on_loaded](const HouseCreative* c) {
+            if (!c) return on_loaded(nullptr, no_fill());
+            on_loaded(std::make_shared<HouseAppOpenAd>(weak, *c), std::nullopt);
+        });
     }
 
   private:
@@ -341,15 +341,16 @@ std::vector<HouseCreative> load_house_creatives(const std::filesystem::path& fol
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("creatives") ||
         !doc["creatives"].is_array()) {
-        log.errorf("HouseAds: \"{}\" is not a catalogue (an object with a \"creatives\" list); "
-                   "the house network has no ads to serve",
-                   file.string());
+        log.errorf(
+            "HouseAds: \"{}\" is not a catalogue (an object with a \"creatives\" list); "
+            "the house network has no ads to serve",
+            file.string());
         return out;
     }
     std::size_t index = 0;
     for (const auto& entry : doc["creatives"]) {
-        const std::string where = fmt::format("HouseAds: creative {} of \"{}\"", index++,
-                                              file.string());
+        const std::string where =
+            fmt::format("HouseAds: creative {} of \"{}\"", index++, file.string());
         auto field = [&](const char* name) -> std::optional<std::string> {
             if (!entry.is_object() || !entry.contains(name) || !entry[name].is_string())
                 return std::nullopt;
@@ -368,18 +369,20 @@ std::vector<HouseCreative> load_house_creatives(const std::filesystem::path& fol
         }
         auto url = link_named(build, *link);
         if (!url) {
-            log.errorf("{} (\"{}\"): the link must be rate_us_url or more_games_url, not \"{}\"; "
-                       "left out",
-                       where, *id, *link);
+            log.errorf(
+                "{} (\"{}\"): the link must be rate_us_url or more_games_url, not \"{}\"; "
+                "left out",
+                where, *id, *link);
             continue;
         }
         if (url->empty())
             log.errorf("{} (\"{}\"): the build settings have no {}; a tap on it opens nothing",
                        where, *id, *link);
         if (!plain_file_name(*picture)) {
-            log.errorf("{} (\"{}\"): the picture must be a file name beside the catalogue, not "
-                       "\"{}\"; left out",
-                       where, *id, *picture);
+            log.errorf(
+                "{} (\"{}\"): the picture must be a file name beside the catalogue, not "
+                "\"{}\"; left out",
+                where, *id, *picture);
             continue;
         }
         auto bytes = read_file(folder / *picture);
@@ -619,8 +622,10 @@ void HouseBannerView::refresh() {
     GameObject* root = root_.get();
     if (!root) return;
     if (creative_) {
-        if (auto* image = root->child(0).get_component<Image>()) image->sprite = sprite_of(*creative_);
-        if (auto* caption = root->child(1).get_component<Text>()) caption->text = creative_->caption;
+        if (auto* image = root->child(0).get_component<Image>())
+            image->sprite = sprite_of(*creative_);
+        if (auto* caption = root->child(1).get_component<Text>())
+            caption->text = creative_->caption;
     }
     root->set_active(visible());
 }

@@ -4,11 +4,11 @@ namespace rr::platform::ads {
 
 const char* mediation_event_name(MediationEvent e) {
     static constexpr std::array<const char*, kMediationEventCount> names = {
-        "InterstitialReady",        "InterstitialLoadFailed", "InterstitialShowSucceeded",
-        "InterstitialShowFailed",   "InterstitialClicked",    "InterstitialOpened",
-        "InterstitialClosed",       "RewardedVideoOpened",    "RewardedVideoClosed",
-        "RewardedVideoAvailable",   "RewardedVideoUnavailable", "RewardedVideoRewarded",
-        "RewardedVideoShowFailed",  "InitializationCompleted",
+        "InterstitialReady",       "InterstitialLoadFailed",   "InterstitialShowSucceeded",
+        "InterstitialShowFailed",  "InterstitialClicked",      "InterstitialOpened",
+        "InterstitialClosed",      "RewardedVideoOpened",      "RewardedVideoClosed",
+        "RewardedVideoAvailable",  "RewardedVideoUnavailable", "RewardedVideoRewarded",
+        "RewardedVideoShowFailed", "InitializationCompleted",
     };
     auto i = static_cast<std::size_t>(e);
     return i < names.size() ? names[i] : "unknown";

@@ -93,8 +93,9 @@ ScriptedBannerSdk::AppOpenLoad* ScriptedBannerSdk::oldest_waiting() {
 }
 
 std::size_t ScriptedBannerSdk::waiting_app_open_loads() const {
-    return static_cast<std::size_t>(std::count_if(app_open_loads.begin(), app_open_loads.end(),
-                                                  [](const AppOpenLoad& l) { return !l.answered; }));
+    return static_cast<std::size_t>(
+        std::count_if(app_open_loads.begin(), app_open_loads.end(),
+                      [](const AppOpenLoad& l) { return !l.answered; }));
 }
 
 std::shared_ptr<ScriptedAppOpenAd> ScriptedBannerSdk::deliver_app_open_ad() {
