@@ -505,6 +505,8 @@ bool HouseAdNetwork::present(HouseAdKind kind, const HouseCreative& creative,
     add_text(close_button, "Label", "Close", 24);
 
     showing_ = Showing{kind, &creative, std::move(callbacks), Ref<GameObject>(root)};
+    // As on a phone, the ad's own screen sends the game to the background until it closes.
+    post([this] { engine_.send_application_pause(true); });
     return true;
 }
 
@@ -514,6 +516,7 @@ void HouseAdNetwork::end_showing() {
     auto closed = std::move(showing_->callbacks.closed);
     showing_.reset();
     if (closed) post(std::move(closed));
+    post([this] { engine_.send_application_pause(false); });
 }
 
 bool HouseAdNetwork::close() {

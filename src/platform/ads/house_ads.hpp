@@ -4,7 +4,9 @@
 // build settings), fills a request after a latency with a fill rate, puts a full-screen ad
 // on screen until the player closes it, pays a rewarded video only when it was watched to
 // its end, and keeps its banner as an object at the top of the screen. Every event reaches
-// the game through the main-thread queue, as a real SDK's would.
+// the game through the main-thread queue, as a real SDK's would. Like an ad on a phone, a
+// full-screen ad sends the game to the background while it is up: the game hears the
+// application pause when it comes up and the resume after it has closed.
 
 #include "platform/ads/banner_sdk.hpp"
 #include "platform/ads/mediation_sdk.hpp"
