@@ -71,10 +71,14 @@ void PlexmorAds::awake() {
     PlexmorAds* current = _instance.get();
     if (current != this) {
         // A scene's own facade takes over from a stand-in; a second one in a scene goes.
-        if (!current || current == stand_in().get())
+        if (!current || current == stand_in().get()) {
             _instance = this;
-        else
+        } else {
+            // Gone before any of it runs.
+            game_object().set_active(false);
             engine().destroy(game_object());
+            return;
+        }
     }
     for (const std::string& name : native_callbacks())
         on_message(name, [name] { game_log().info("Native Callabcks " + name); });

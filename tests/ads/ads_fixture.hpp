@@ -38,12 +38,11 @@ inline void reset_ad_statics() {
     GameConstant::showCPTrigger = false;
 }
 
-class AdsTest : public ::testing::Test {
-  protected:
-    AdsTest() : AdsTest(platform::BuildList{}) {}
-    explicit AdsTest(platform::BuildList list)
-        : t(std::move(list)),
-          mediation(std::make_shared<platform::ads::ScriptedMediationSdk>()),
+// The engine and its SDKs; a test may make more than one.
+class AdsWorld {
+  public:
+    AdsWorld()
+        : mediation(std::make_shared<platform::ads::ScriptedMediationSdk>()),
           banner(std::make_shared<platform::ads::ScriptedBannerSdk>()) {
         reset_ad_statics();
         auto clock = std::make_unique<platform::ManualUtcClock>();
@@ -55,7 +54,9 @@ class AdsTest : public ::testing::Test {
         t->build_settings().more_games_url = "https://store.example/more";
         platform::ads::install_ad_sdks(t.engine(), mediation, banner);
     }
-    ~AdsTest() override { reset_ad_statics(); }
+    ~AdsWorld() { reset_ad_statics(); }
+    AdsWorld(const AdsWorld&) = delete;
+    AdsWorld& operator=(const AdsWorld&) = delete;
 
     // A scene with the ad managers of the first scene, the facade, and what `more` adds.
     platform::Scene& ads_scene(std::function<void(platform::Scene&)> more = {},
@@ -105,5 +106,7 @@ class AdsTest : public ::testing::Test {
     std::shared_ptr<platform::ads::ScriptedMediationSdk> mediation;
     std::shared_ptr<platform::ads::ScriptedBannerSdk> banner;
 };
+
+class AdsTest : public ::testing::Test, public AdsWorld {};
 
 }  // namespace rr::testing
