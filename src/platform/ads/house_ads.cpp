@@ -465,10 +465,12 @@ bool HouseAdNetwork::fills() {
 void HouseAdNetwork::poll() {
     if (paused_ || requests_.empty()) return;
     const double now = engine_.unscaled_time();
+    const auto is_due = [now](const Request& r) { return r.due <= now + 1e-9; };
+    if (std::none_of(requests_.begin(), requests_.end(), is_due)) return;
     // Answered in the order asked; a request made by an answer waits for a later poll.
     std::vector<Request> due;
     for (auto it = requests_.begin(); it != requests_.end();) {
-        if (it->due <= now + 1e-9) {
+        if (is_due(*it)) {
             due.push_back(std::move(*it));
             it = requests_.erase(it);
         } else {
