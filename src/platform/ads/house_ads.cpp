@@ -1,50 +1,22 @@
 #include "platform/ads/house_ads.hpp"
 
 #include "platform/ads/ad_sdks.hpp"
+#include "platform/ads/house_sdks.hpp"
 #include "platform/device/pictures.hpp"
 #include "platform/engine.hpp"
 #include "platform/ui.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <array>
-#include <fstream>
-#include <iterator>
-#include <set>
 
 namespace rr::platform::ads {
 
 namespace {
 
-constexpr std::array<HouseAdKind, 4> kKinds = {HouseAdKind::Interstitial,
-                                               HouseAdKind::RewardedVideo, HouseAdKind::AppOpen,
-                                               HouseAdKind::Banner};
+constexpr std::size_t kKindCount = 4;
 constexpr int kReferenceScreenWidth = 1280;
-constexpr char kNetworkName[] = "house";
-
-// Error codes of the house network.
-constexpr int kInvalidRequest = 1;
-constexpr int kNoFill = 3;
-constexpr int kAlreadyUsed = 4;
-constexpr int kAnotherAdOnScreen = 5;
-constexpr int kNoAdsToShow = 509;
-constexpr int kUnitNotInitialized = 508;
-
-// The mediation SDK's ad-unit names.
-constexpr char kInterstitialUnit[] = "interstitial";
-constexpr char kRewardedVideoUnit[] = "rewardedvideo";
 
 std::size_t kind_index(HouseAdKind k) {
     return static_cast<std::size_t>(k);
-}
-
-AdInfo info_of(const HouseCreative& c, const std::string& unit) {
-    return {kNetworkName, unit, c.id};
-}
-
-AdError no_fill() {
-    return {kNoFill, "No fill"};
 }
 
 std::shared_ptr<Sprite> sprite_of(const HouseCreative& c) {
@@ -59,364 +31,21 @@ Text& add_text(GameObject& parent, std::string name, std::string text, int size)
     return t;
 }
 
-// A link of the build settings, by the name the catalogue gives it.
-std::optional<std::string> link_named(const BuildSettings& build, std::string_view name) {
-    if (name == "rate_us_url") return build.rate_us_url;
-    if (name == "more_games_url") return build.more_games_url;
-    return std::nullopt;
-}
-
-bool plain_file_name(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
-std::optional<std::string> read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// ---------------------------------------------------------------- mediation
-
-class HouseMediationSdk : public MediationSdk,
-                          public std::enable_shared_from_this<HouseMediationSdk> {
-  public:
-    explicit HouseMediationSdk(std::weak_ptr<HouseAdNetwork> net) : net_(std::move(net)) {}
-
-    void initialize(const std::string& app_key, const std::vector<std::string>& units) override {
-        auto net = net_.lock();
-        if (!net) return;
-        if (app_key.empty()) {
-            net->engine().log().error(
-                "HouseAds: the mediation SDK was started without an app key; it stays off");
-            return;
-        }
-        units_.insert(units.begin(), units.end());
-        if (initialized_) return;
-        initialized_ = true;
-        later([](HouseMediationSdk& s) { s.fire(MediationEvent::InitializationCompleted); });
-    }
-
-    void load_interstitial() override {
-        load(interstitial_, kInterstitialUnit, HouseAdKind::Interstitial,
-             MediationEvent::InterstitialReady, MediationEvent::InterstitialLoadFailed);
-    }
-    bool is_interstitial_ready() const override { return interstitial_.ready != nullptr; }
-    void show_interstitial(const std::string& placement) override {
-        show(interstitial_, HouseAdKind::Interstitial, placement,
-             {MediationEvent::InterstitialShowFailed, MediationEvent::InterstitialOpened,
-              MediationEvent::InterstitialClosed});
-    }
-
-    void load_rewarded_video() override {
-        load(rewarded_, kRewardedVideoUnit, HouseAdKind::RewardedVideo,
-             MediationEvent::RewardedVideoAvailable, MediationEvent::RewardedVideoUnavailable);
-    }
-    bool is_rewarded_video_available() const override { return rewarded_.ready != nullptr; }
-    void show_rewarded_video(const std::string& placement) override {
-        show(rewarded_, HouseAdKind::RewardedVideo, placement,
-             {MediationEvent::RewardedVideoShowFailed, MediationEvent::RewardedVideoOpened,
-              MediationEvent::RewardedVideoClosed});
-    }
-
-    void on_application_pause(bool paused) override {
-        if (auto net = net_.lock()) net->set_paused(paused);
-    }
-
-  private:
-    struct Slot {
-        const HouseCreative* ready = nullptr;
-        bool loading = false;
-        std::string unit;
-    };
-    struct ShowEvents {
-        MediationEvent failed, opened, closed;
-    };
-
-    // Runs `fn` on this SDK in the next drain, if both it and the network are still there.
-    template <class F>
-    void later(F fn) {
-        auto net = net_.lock();
-        if (!net) return;
-        net->post([self = weak_from_this(), fn = std::move(fn)] {
-            if (auto s = self.lock()) fn(*s);
-        });
-    }
-
-    void load(Slot& slot, const char* unit, HouseAdKind kind, MediationEvent loaded,
-              MediationEvent failed) {
-        auto net = net_.lock();
-        if (!net) return;
-        if (!units_.contains(unit)) {
-            later([failed, unit](HouseMediationSdk& s) {
-                AdEventArgs args;
-                args.error = AdError{kUnitNotInitialized, std::string("the ad unit \"") + unit +
-                                                              "\" is not initialized"};
-                s.fire(failed, args);
-            });
-            return;
-        }
-        if (slot.ready || slot.loading) return;  // one ad per unit, as the networks keep it
-        slot.loading = true;
-        slot.unit = unit;
-        Slot* at = &slot;
-        net->request(kind, [self = weak_from_this(), at, loaded, failed](const HouseCreative* c) {
-            auto s = self.lock();
-            if (!s) return;
-            at->loading = false;
-            at->ready = c;
-            AdEventArgs args;
-            if (c)
-                args.info = info_of(*c, at->unit);
-            else
-                args.error = no_fill();
-            s->fire(c ? loaded : failed, args);
-        });
-    }
-
-    void show(Slot& slot, HouseAdKind kind, const std::string& placement, ShowEvents ev) {
-        auto net = net_.lock();
-        if (!net) return;
-        auto fail = [this, ev](AdError error) {
-            later([ev, error](HouseMediationSdk& s) {
-                AdEventArgs args;
-                args.error = error;
-                s.fire(ev.failed, args);
-            });
-        };
-        if (!slot.ready) return fail({kNoAdsToShow, "No ads to show"});
-        const HouseCreative& c = *slot.ready;
-        AdEventArgs with_info;
-        with_info.info = info_of(c, slot.unit);
-        HouseAdNetwork::FullScreenCallbacks callbacks;
-        auto self = weak_from_this();
-        callbacks.closed = [self, ev, with_info] {
-            if (auto s = self.lock()) s->fire(ev.closed, with_info);
-        };
-        if (kind == HouseAdKind::Interstitial) {
-            callbacks.clicked = [self, with_info] {
-                if (auto s = self.lock()) s->fire(MediationEvent::InterstitialClicked, with_info);
-            };
-        } else {
-            AdEventArgs reward = with_info;
-            reward.placement = AdPlacement{placement, "coins", 300};
-            callbacks.watched_to_end = [self, reward] {
-                if (auto s = self.lock()) s->fire(MediationEvent::RewardedVideoRewarded, reward);
-            };
-        }
-        if (!net->present(kind, c, std::move(callbacks)))
-            return fail({kAnotherAdOnScreen, "Another ad is on screen"});
-        slot.ready = nullptr;
-        later([ev, kind, with_info](HouseMediationSdk& s) {
-            s.fire(ev.opened, with_info);
-            s.fire(kind == HouseAdKind::Interstitial ? MediationEvent::InterstitialShowSucceeded
-                                                     : MediationEvent::RewardedVideoUnavailable,
-                   with_info);
-        });
-    }
-
-    std::weak_ptr<HouseAdNetwork> net_;
-    std::set<std::string> units_;
-    bool initialized_ = false;
-    Slot interstitial_, rewarded_;
-};
-
-// ---------------------------------------------------------------- app-open ads
-
-class HouseAppOpenAd : public AppOpenAd, public std::enable_shared_from_this<HouseAppOpenAd> {
-  public:
-    HouseAppOpenAd(std::weak_ptr<HouseAdNetwork> net, const HouseCreative& c)
-        : net_(std::move(net)), creative_(c) {}
-
-    void show() override {
-        auto net = net_.lock();
-        if (!net) return;
-        auto self = weak_from_this();
-        auto fail = [&](AdError e) {
-            net->post([self, e] {
-                if (auto s = self.lock()) s->report_failed_to_show(e);
-            });
-        };
-        if (used_) return fail({kAlreadyUsed, "The app open ad has already been shown"});
-        HouseAdNetwork::FullScreenCallbacks callbacks;
-        callbacks.closed = [self] {
-            if (auto s = self.lock()) s->report_closed();
-        };
-        if (!net->present(HouseAdKind::AppOpen, creative_, std::move(callbacks)))
-            return fail({kAnotherAdOnScreen, "Another ad is on screen"});
-        used_ = true;
-        net->post([self] {
-            if (auto s = self.lock()) {
-                s->report_opened();
-                s->report_paid({"USD", 1500});
-            }
-        });
-    }
-
-  private:
-    std::weak_ptr<HouseAdNetwork> net_;
-    const HouseCreative& creative_;
-    bool used_ = false;
-};
-
-// ---------------------------------------------------------------- banner SDK
-
-class HouseBannerSdk : public BannerSdk {
-  public:
-    explicit HouseBannerSdk(std::weak_ptr<HouseAdNetwork> net) : net_(std::move(net)) {}
-
-    void initialize(std::function<void()> on_complete) override {
-        auto net = net_.lock();
-        if (net && on_complete) net->post(std::move(on_complete));
-    }
-
-    std::shared_ptr<BannerView> create_banner_view(const std::string& unit_id, AdSize size,
-                                                   AdPosition position) override {
-        auto net = net_.lock();
-        if (net && position != AdPosition::Top)
-            net->engine().log().error(
-                "HouseAds: only top banners are served; the banner goes to the top");
-        auto view = std::make_shared<HouseBannerView>(net_, unit_id, size);
-        view->place_on_screen();
-        if (net) net->register_banner(view);
-        return view;
-    }
-
-    void load_app_open_ad(const std::string& unit_id, const AdRequest& /*request*/,
-                          AppOpenLoaded on_loaded) override {
-        auto net = net_.lock();
-        if (!net || !on_loaded) return;
-        if (unit_id.empty()) {
-            net->post([on_loaded] {
-                on_loaded(nullptr, AdError{kInvalidRequest, "Invalid ad unit id"});
-            });
-            return;
-        }
-        net->request(HouseAdKind::AppOpen, [weak = net_, on_loaded](const HouseCreative* c) {
-            if (!c) return on_loaded(nullptr, no_fill());
-            on_loaded(std::make_shared<HouseAppOpenAd>(weak, *c), std::nullopt);
-        });
-    }
-
-  private:
-    std::weak_ptr<HouseAdNetwork> net_;
-};
-
 }  // namespace
-
-// ---------------------------------------------------------------- names and catalogue
-
-const char* house_ad_kind_name(HouseAdKind kind) {
-    switch (kind) {
-        case HouseAdKind::Interstitial:
-            return "interstitial";
-        case HouseAdKind::RewardedVideo:
-            return "rewarded";
-        case HouseAdKind::AppOpen:
-            return "app-open";
-        case HouseAdKind::Banner:
-            return "banner";
-    }
-    return "unknown";
-}
-
-std::optional<HouseAdKind> house_ad_kind_from_name(std::string_view name) {
-    for (HouseAdKind k : kKinds)
-        if (name == house_ad_kind_name(k)) return k;
-    return std::nullopt;
-}
-
-std::vector<HouseCreative> load_house_creatives(const std::filesystem::path& folder,
-                                                const BuildSettings& build, Log& log) {
-    std::vector<HouseCreative> out;
-    const std::filesystem::path file = folder / kHouseAdsCatalogue;
-    auto text = read_file(file);
-    if (!text) {
-        log.errorf("HouseAds: no catalogue at \"{}\"; the house network has no ads to serve",
-                   file.string());
-        return out;
-    }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("creatives") ||
-        !doc["creatives"].is_array()) {
-        log.errorf(
-            "HouseAds: \"{}\" is not a catalogue (an object with a \"creatives\" list); "
-            "the house network has no ads to serve",
-            file.string());
-        return out;
-    }
-    std::size_t index = 0;
-    for (const auto& entry : doc["creatives"]) {
-        const std::string where =
-            fmt::format("HouseAds: creative {} of \"{}\"", index++, file.string());
-        auto field = [&](const char* name) -> std::optional<std::string> {
-            if (!entry.is_object() || !entry.contains(name) || !entry[name].is_string())
-                return std::nullopt;
-            return entry[name].get<std::string>();
-        };
-        auto id = field("id"), kind = field("kind"), picture = field("picture"),
-             caption = field("caption"), link = field("link");
-        if (!id || !kind || !picture || !caption || !link) {
-            log.errorf("{} needs the texts id, kind, picture, caption and link; left out", where);
-            continue;
-        }
-        auto k = house_ad_kind_from_name(*kind);
-        if (!k) {
-            log.errorf("{} (\"{}\"): unknown kind \"{}\"; left out", where, *id, *kind);
-            continue;
-        }
-        auto url = link_named(build, *link);
-        if (!url) {
-            log.errorf(
-                "{} (\"{}\"): the link must be rate_us_url or more_games_url, not \"{}\"; "
-                "left out",
-                where, *id, *link);
-            continue;
-        }
-        if (url->empty())
-            log.errorf("{} (\"{}\"): the build settings have no {}; a tap on it opens nothing",
-                       where, *id, *link);
-        if (!plain_file_name(*picture)) {
-            log.errorf(
-                "{} (\"{}\"): the picture must be a file name beside the catalogue, not "
-                "\"{}\"; left out",
-                where, *id, *picture);
-            continue;
-        }
-        auto bytes = read_file(folder / *picture);
-        if (!bytes) {
-            log.errorf("{} (\"{}\"): the picture \"{}\" cannot be read; left out", where, *id,
-                       *picture);
-            continue;
-        }
-        std::string why;
-        auto pixels = decode_picture(
-            {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, *picture, &why);
-        if (!pixels) {
-            log.errorf("{} (\"{}\"): the picture \"{}\" is no picture ({}); left out", where, *id,
-                       *picture, why);
-            continue;
-        }
-        out.push_back({*id, *k, *caption, *url, std::move(pixels)});
-    }
-    return out;
-}
 
 // ---------------------------------------------------------------- network
 
 std::shared_ptr<HouseAdNetwork> HouseAdNetwork::install(Engine& engine,
                                                         std::vector<HouseCreative> creatives) {
     auto net = std::make_shared<HouseAdNetwork>(engine, std::move(creatives));
-    net->mediation_ = std::make_shared<HouseMediationSdk>(net);
-    net->banner_ = std::make_shared<HouseBannerSdk>(net);
+    net->mediation_ = make_house_mediation_sdk(net);
+    net->banner_ = make_house_banner_sdk(net);
     install_ad_sdks(engine, net->mediation_, net->banner_, [net] { net->poll(); });
     return net;
 }
 
 HouseAdNetwork::HouseAdNetwork(Engine& engine, std::vector<HouseCreative> creatives)
-    : engine_(engine), creatives_(std::move(creatives)), next_of_kind_(kKinds.size(), 0) {}
+    : engine_(engine), creatives_(std::move(creatives)), next_of_kind_(kKindCount, 0) {}
 
 HouseAdNetwork::~HouseAdNetwork() = default;
 
@@ -642,7 +271,7 @@ void HouseBannerView::load(const AdRequest& /*request*/) {
     if (unit_id_.empty()) {
         net->post([self] {
             if (auto v = self.lock(); v && !v->destroyed_)
-                v->report_failed({kInvalidRequest, "Invalid ad unit id"});
+                v->report_failed({house_errors::kInvalidRequest, "Invalid ad unit id"});
         });
         return;
     }
@@ -650,7 +279,7 @@ void HouseBannerView::load(const AdRequest& /*request*/) {
     net->request(HouseAdKind::Banner, [self, generation](const HouseCreative* c) {
         auto v = self.lock();
         if (!v || v->destroyed_ || generation != v->generation_) return;
-        if (!c) return v->report_failed(no_fill());
+        if (!c) return v->report_failed(house_errors::no_fill());
         v->creative_ = c;
         v->refresh();
         v->report_loaded();
