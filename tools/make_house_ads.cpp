@@ -97,11 +97,11 @@ int main(int argc, char** argv) {
     robot(welcome, 320, 330, 13);
     if (!welcome.save(out + "/welcome-back.jpg")) return 1;
 
-    Canvas banner(1280, 90);  // the top banner: more games of the studio
+    Canvas banner(728, 90);  // the top banner: more games of the studio
     banner.gradient(30, 80, 160, 20, 40, 90);
     robot(banner, 60, 86, 4);
     car(banner, 110, 80, 4, 220, 50, 40);
-    for (int i = 0; i < 5; ++i) coin(banner, 1000 + i * 55, 45, 20);
+    for (int i = 0; i < 5; ++i) coin(banner, 470 + i * 55, 45, 20);
     if (!banner.save(out + "/more-games-banner.jpg")) return 1;
     return 0;
 }
