@@ -5,6 +5,7 @@
 #include "platform/device/pictures.hpp"
 #include "platform/engine.hpp"
 #include "platform/ui.hpp"
+#include "platform/ui_layout.hpp"
 
 #include <algorithm>
 
@@ -13,7 +14,10 @@ namespace rr::platform::ads {
 namespace {
 
 constexpr std::size_t kKindCount = 4;
-constexpr int kReferenceScreenWidth = 1280;
+// Where the parts of an ad sit on the reference screen.
+constexpr glm::vec2 kFullScreenPicture{960, 540};
+constexpr glm::vec2 kCloseButton{150, 70};
+constexpr glm::vec2 kBannerPicture{728, kAdaptiveLandscapeBannerHeight};
 
 std::size_t kind_index(HouseAdKind k) {
     return static_cast<std::size_t>(k);
@@ -24,10 +28,15 @@ std::shared_ptr<Sprite> sprite_of(const HouseCreative& c) {
     return make_sprite(c.picture, whole_texture(*c.picture), {0.5f, 0.5f}, 100.0f);
 }
 
-Text& add_text(GameObject& parent, std::string name, std::string text, int size) {
-    auto& t = parent.add_child(std::move(name)).add_component<Text>();
+// A text at `anchor` + `offset` of its parent; taps pass through it to what it is on.
+Text& add_text(GameObject& parent, std::string name, std::string text, int size, glm::vec2 anchor,
+               glm::vec2 offset, glm::vec2 box) {
+    GameObject& o = parent.add_child(std::move(name));
+    rect_transform(o).place(anchor, offset, box);
+    auto& t = o.add_component<Text>();
     t.text = std::move(text);
     t.font_size = size;
+    t.raycast_target = false;
     return t;
 }
 
@@ -115,25 +124,29 @@ void HouseAdNetwork::poll() {
 bool HouseAdNetwork::present(HouseAdKind kind, const HouseCreative& creative,
                              FullScreenCallbacks callbacks) {
     if (showing_) return false;
+    // Over everything, and taking every tap: nothing of the game below can be touched.
     GameObject& root = engine_.persistent_scene().create("HouseAd");
     root.add_component<Canvas>().sorting_order = kFullScreenAdCanvasOrder;
-    root.add_component<Image>().color = {0, 0, 0, 1};  // covers the game
+    root.add_component<Image>().color = {0, 0, 0, 1};
 
     auto weak = weak_from_this();
     GameObject& picture = root.add_child("Creative");
-    auto& image = picture.add_component<Image>();
-    image.sprite = sprite_of(creative);
+    rect_transform(picture).place(anchor::centre, {0, 40}, kFullScreenPicture);
+    picture.add_component<Image>().sprite = sprite_of(creative);
     picture.add_component<Button>().add_listener([weak] {
         if (auto n = weak.lock()) n->click();
     });
-    add_text(root, "Caption", creative.caption, 32);
+    add_text(root, "Caption", creative.caption, 32, anchor::bottom, {0, 70}, {1100, 60});
     if (kind == HouseAdKind::RewardedVideo)
-        add_text(root, "Reward", "Watch the video to its end to earn the reward", 24);
+        add_text(root, "Reward", "Watch the video to its end to earn the reward", 24,
+                 anchor::bottom, {0, 25}, {1100, 36});
     GameObject& close_button = root.add_child("Close");
+    rect_transform(close_button).place(anchor::top_right, {-95, -55}, kCloseButton);
+    close_button.add_component<Image>().color = {0.2f, 0.2f, 0.2f, 1};
     close_button.add_component<Button>().add_listener([weak] {
         if (auto n = weak.lock()) n->close();
     });
-    add_text(close_button, "Label", "Close", 24);
+    add_text(close_button, "Label", "Close", 24, anchor::centre, {0, 0}, kCloseButton);
 
     showing_ = Showing{kind, &creative, std::move(callbacks), Ref<GameObject>(root)};
     // As on a phone, the ad's own screen sends the game to the background until it closes.
@@ -223,7 +236,7 @@ HouseBannerView::HouseBannerView(std::weak_ptr<HouseAdNetwork> network, std::str
                                  AdSize size)
     : network_(std::move(network)),
       unit_id_(std::move(unit_id)),
-      width_(size.width == AdSize::kFullWidth ? kReferenceScreenWidth : size.width),
+      width_(size.width == AdSize::kFullWidth ? static_cast<int>(kReferenceScreen.x) : size.width),
       height_(size.orientation == AdOrientation::Landscape ? kAdaptiveLandscapeBannerHeight : 50) {}
 
 HouseBannerView::~HouseBannerView() {
@@ -236,14 +249,16 @@ void HouseBannerView::place_on_screen() {
     if (!net || root_) return;
     GameObject& root = net->engine().persistent_scene().create("HouseBanner");
     root.add_component<Canvas>().sorting_order = kBannerCanvasOrder;
+    // The view spans the top of the screen; only its picture, centred, is drawn and tapped.
     GameObject& picture = root.add_child("Creative");
+    rect_transform(picture).place(anchor::top, {0, -height_ / 2.0f}, kBannerPicture);
     picture.add_component<Image>();
     picture.add_component<Button>().add_listener([self = weak_from_this()] {
         auto v = self.lock();
         auto n = v ? v->network_.lock() : nullptr;
         if (n && v->visible()) n->open_link(*v->creative());
     });
-    add_text(root, "Caption", "", 20);
+    add_text(root, "Caption", "", 20, anchor::top, {0, -height_ / 2.0f}, kBannerPicture);
     root_ = Ref<GameObject>(root);
     refresh();
 }

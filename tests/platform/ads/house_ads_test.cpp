@@ -6,6 +6,7 @@
 
 #include "platform/ads/ad_sdks.hpp"
 #include "platform/ui.hpp"
+#include "platform/ui_touch.hpp"
 #include "support/engine_fixture.hpp"
 
 #include <gmock/gmock.h>
@@ -416,6 +417,78 @@ TEST_F(Catalogue, TheShippedCreativesAreOneOrMoreOfEachKindWithTheBuildsLinks) {
         EXPECT_TRUE(c.picture) << c.id;
         EXPECT_FALSE(c.caption.empty()) << c.id;
     }
+}
+
+}  // namespace
+}  // namespace rr::platform::ads
+
+// ---------------------------------------------------------------- on the touch screen
+
+namespace rr::platform::ads {
+namespace {
+
+// A game screen with a button in the middle and one in the top-right corner.
+class HouseAdsOnScreen : public HouseAds {
+  protected:
+    HouseAdsOnScreen() {
+        t.scene_with([this](Scene& s) {
+            recorder = &s.create("Game").add_component<PauseRecorder>();
+            GameObject& canvas = s.create("GameCanvas");
+            canvas.add_component<Canvas>();
+            for (auto [name, where] :
+                 {std::pair{"Middle", anchor::centre}, std::pair{"Corner", anchor::top_right}}) {
+                GameObject& b = canvas.add_child(name);
+                glm::vec2 offset = where == anchor::centre ? glm::vec2{0, 0} : glm::vec2{-60, -40};
+                rect_transform(b).place(where, offset, {100, 60});
+                b.add_component<Image>();
+                b.add_component<Button>().add_listener([this, name] { taps.push_back(name); });
+            }
+        });
+    }
+    GameObject& game(const char* name) { return *t->find("GameCanvas")->find_child(name); }
+    std::vector<std::string> taps;
+};
+
+TEST_F(HouseAdsOnScreen, AFullScreenAdTakesEveryTapUntilItIsClosed) {
+    start_mediation();
+    mediation().load_interstitial();
+    wait_fill();
+    EXPECT_TRUE(tap(game("Middle")));
+    mediation().show_interstitial("interstitial");
+    for (glm::vec2 p : {glm::vec2{640, 360}, glm::vec2{1, 1}, glm::vec2{1220, 680}}) {
+        TouchHit hit = hit_test(t.engine(), p);
+        ASSERT_NE(hit.graphic, nullptr);
+        EXPECT_TRUE(&hit.graphic->game_object() == root("HouseAd") ||
+                    hit.graphic->game_object().is_descendant_of(*root("HouseAd")));
+    }
+    EXPECT_FALSE(tap(game("Middle")));
+    EXPECT_FALSE(tap(game("Corner")));
+    // Its own close button is there to tap.
+    EXPECT_TRUE(tap(*root("HouseAd")->find_child("Close")));
+    t.frame();
+    EXPECT_TRUE(tap(game("Middle")));
+    EXPECT_THAT(taps, ElementsAre("Middle", "Middle"));
+}
+
+TEST_F(HouseAdsOnScreen, TheBannerTakesTheTapsOnItsPictureAtTheTopAndNoOthers) {
+    auto view = banner().create_banner_view(
+        "unit", AdSize::anchored_adaptive_full_width(AdOrientation::Landscape), AdPosition::Top);
+    view->load({});
+    wait_fill();
+    ASSERT_EQ(net->banner_state(), BannerState::Shown);
+    auto rect = screen_rect(*root("HouseBanner")->find_child("Creative"));
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->max().y, kReferenceScreen.y);  // at the top edge
+    EXPECT_EQ(rect->size.y, kAdaptiveLandscapeBannerHeight);
+    EXPECT_EQ(rect->centre().x, kReferenceScreen.x / 2);
+
+    tap_at(t.engine(), {640, 700});
+    EXPECT_THAT(t->app().opened_urls(), ElementsAre(kLink));
+    EXPECT_TRUE(tap(game("Corner")));  // beside the picture, the game's own button
+    EXPECT_TRUE(tap(game("Middle")));
+    view->hide();
+    tap_at(t.engine(), {640, 700});
+    EXPECT_EQ(t->app().opened_urls().size(), 1u);
 }
 
 }  // namespace
