@@ -5,6 +5,7 @@
 
 #include "app/console_output.hpp"
 #include "app/options.hpp"
+#include "platform/ads/house_ads.hpp"
 #include "platform/engine.hpp"
 
 #include <chrono>
@@ -16,6 +17,7 @@
 
 namespace rr::app {
 
+class HostUtcClock;
 struct Command;
 struct Outcome;
 class ScreenCapture;
@@ -64,6 +66,13 @@ class Host {
     bool frame(bool paced = false);
     bool frames(long n, bool paced = false);
 
+    // The house ad network, or null when the game runs with `--ads none`.
+    platform::ads::HouseAdNetwork* house_ads() { return house_ads_.get(); }
+    // Moves the game's UTC wall clock on.
+    void move_clock_on(std::int64_t seconds);
+    // The player leaves the game (true) or comes back (false); false when it already had.
+    bool set_app_paused(bool paused);
+
   private:
     Outcome execute(const Command& command);
     void show_progress();
@@ -72,6 +81,7 @@ class Host {
     // After a script stops: the screen as `look` shows it, indented, on the error stream.
     void print_screen_at_failure();
     void boot();
+    void install_ads();
 
     HostOptions options_;
     std::ostream& out_;
@@ -81,6 +91,9 @@ class Host {
     std::unique_ptr<platform::LogSink> echo_;
     std::unique_ptr<platform::LinkOpener> link_opener_;
     std::unique_ptr<platform::Engine> engine_;
+    HostUtcClock* utc_ = nullptr;  // owned by the engine
+    std::shared_ptr<platform::ads::HouseAdNetwork> house_ads_;
+    bool app_paused_ = false;
     bool real_time_waits_ = false;
     bool interruptible_ = false;  // the console: Ctrl-C stops a command
     ScreenCapture* screen_capture_ = nullptr;

@@ -21,6 +21,9 @@ struct TerminalInfo {
 
 // Looks at the process's own standard streams and environment.
 TerminalInfo detect_terminal();
+// The ad network the game gets: the house network of our own ads, or none (nothing ever
+// fills).
+enum class AdNetworkChoice { House, None };
 
 struct HostOptions {
     std::vector<std::string> scripts;   // scripts to run one after the other; none: the console
@@ -37,6 +40,7 @@ struct HostOptions {
     bool window = false;      // play in a window instead of on the console alone
     int width = 1280;         // of the window and of screenshots, in pixels
     int height = 720;
+    AdNetworkChoice ads = AdNetworkChoice::House;
 };
 
 }  // namespace rr::app
