@@ -1,21 +1,52 @@
 #include "app/command_line.hpp"
 
 #include "app/host.hpp"
+#include "app/test_runner.hpp"
 
 #include <CLI/CLI.hpp>
 
 #include <random>
+#include <sstream>
+#include <tuple>
 
 namespace rr::app {
 
-CommandLine::CommandLine(std::string default_assets)
+namespace {
+
+constexpr const char* kFooter =
+    "Without --script, robot-rescue opens its console: type help at the prompt for the\n"
+    "commands of the console and the script language.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  the console was left, or every script ran and every expect held\n"
+    "  1  an expect (or wait-until) of a script failed\n"
+    "  2  a usage error, or a parse, unknown-object or other error in a script";
+
+}  // namespace
+
+std::optional<std::pair<int, int>> parse_size(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0;
+    std::istringstream in(text);
+    if (!(in >> w >> x >> h) || x != 'x' || in.peek() != EOF) return std::nullopt;
+    if (w < 1 || h < 1 || w > 8192 || h > 8192) return std::nullopt;
+    return std::pair{w, h};
+}
+
+CommandLine::CommandLine(std::string default_assets, std::string version)
     : cli_(std::make_unique<CLI::App>("Robot Rescue: a mission game of a robot and its car.",
                                       "robot-rescue")) {
     options_.assets = std::move(default_assets);
     CLI::App& app = *cli_;
-    app.add_option("--script", options_.script, "run the script FILE and exit with 0, 1 or 2")
-        ->option_text("FILE")
+    app.footer(kFooter);
+    if (!version.empty()) app.set_version_flag("--version", "robot-rescue " + version);
+    app.add_option("--script", options_.scripts,
+                   "run the scripts FILE..., each on a fresh data folder unless --data-dir is "
+                   "given, and exit with the worst one's code")
+        ->option_text("FILE...")
         ->check(CLI::ExistingFile);
+    app.add_option("--junit", options_.junit, "with --script: write a JUnit report to FILE")
+        ->option_text("FILE");
     app.add_option("--data-dir", options_.data_dir,
                    "where the settings store lives (default $XDG_DATA_HOME/robot-rescue, "
                    "else ~/.local/share/robot-rescue)")
@@ -33,9 +64,26 @@ CommandLine::CommandLine(std::string default_assets)
         ->option_text("android|desktop")
         ->check(CLI::IsMember({"android", "desktop"}))
         ->capture_default_str();
+    app.add_option("--ads", ads_name_,
+                   "the ad network: house (our own ads) or none (nothing ever fills)")
+        ->option_text("house|none")
+        ->check(CLI::IsMember({"house", "none"}))
+        ->capture_default_str();
     app.add_flag("--quiet", options_.quiet, "do not echo the game's log");
     app.add_flag("--open-links", options_.open_links,
                  "open the links the game asks for on the desktop");
+    app.add_flag("--window", options_.window, "play in a window (mouse and keyboard)");
+    app.add_option("--size", size_, "size of the window and of screenshots, in pixels")
+        ->option_text("WxH")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return parse_size(text) ? std::string()
+                                        : "the size must be WIDTHxHEIGHT, 1 to 8192 pixels "
+                                          "each, as in 1280x720; got " +
+                                              text;
+            },
+            "WxH"))
+        ->capture_default_str();
     app.require_subcommand(0, 1);
 }
 
@@ -57,19 +105,31 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, std::os
     }
     options_.platform = platform_name_ == "android" ? platform::PlatformKind::Android
                                                     : platform::PlatformKind::Desktop;
+    options_.ads = ads_name_ == "none" ? AdNetworkChoice::None : AdNetworkChoice::House;
     if (seed_option_->count() > 0) options_.seed = seed_;
+    if (auto size = parse_size(size_)) std::tie(options_.width, options_.height) = *size;
     return std::nullopt;
 }
 
 int CommandLine::run(platform::BuildList build_list, std::istream& in, std::ostream& out,
-                     std::ostream& err) {
+                     std::ostream& err, TerminalInfo terminal) {
     for (auto& sub : subcommands_)
         if (sub.parser->parsed()) return sub.run();
     HostOptions options = options_;
-    if (!options.seed && options.script.empty()) options.seed = std::random_device{}();
+    if (!options.scripts.empty()) {
+        ScriptPlayer play;
+        if (front_end_) play = [this, &in](Host& host) { return front_end_(host, in); };
+        return run_scripts(options, build_list, out, err, play);
+    }
+    if (!options.junit.empty()) {
+        err << "robot-rescue: --junit needs --script" << std::endl;
+        return 2;
+    }
+    if (!options.seed) options.seed = std::random_device{}();
+    options.terminal = terminal;
     Host host(std::move(options), std::move(build_list), out, err);
     if (!host.start()) return 2;
-    return host.run(in);
+    return front_end_ ? front_end_(host, in) : host.run_console(in);
 }
 
 }  // namespace rr::app

@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CLI {
@@ -20,10 +21,16 @@ class Option;
 
 namespace rr::app {
 
+class Host;
+
+// "WxH" with 1 to 8192 pixels a side, or nothing.
+std::optional<std::pair<int, int>> parse_size(const std::string& text);
+
 class CommandLine {
   public:
-    // `default_assets`: the folder --assets names when it is not given.
-    explicit CommandLine(std::string default_assets);
+    // `default_assets`: the folder --assets names when it is not given; `version`, when
+    // given, is what --version prints after the program's name.
+    explicit CommandLine(std::string default_assets, std::string version = "");
     ~CommandLine();
     CommandLine(const CommandLine&) = delete;
     CommandLine& operator=(const CommandLine&) = delete;
@@ -38,11 +45,16 @@ class CommandLine {
     std::optional<int> parse(int argc, const char* const* argv, std::ostream& out,
                              std::ostream& err);
     const HostOptions& options() const { return options_; }
+    // What runs the started host instead of host.run(in): the window or the offscreen
+    // pictures over it.
+    using FrontEnd = std::function<int(Host&, std::istream&)>;
+    void set_front_end(FrontEnd front_end) { front_end_ = std::move(front_end); }
 
-    // The chosen subcommand, else the game over `build_list` (the console on `in`, or
-    // the script). Without --seed the console starts from a fresh seed; a script from
-    // the engine's fixed one.
-    int run(platform::BuildList build_list, std::istream& in, std::ostream& out, std::ostream& err);
+    // The chosen subcommand, else the game over `build_list`: the scripts, or the console
+    // on `in` (`terminal` says which of the streams are a terminal). Without --seed the
+    // console starts from a fresh seed; a script from the engine's fixed one.
+    int run(platform::BuildList build_list, std::istream& in, std::ostream& out, std::ostream& err,
+            TerminalInfo terminal = {});
 
   private:
     struct Subcommand {
@@ -51,7 +63,10 @@ class CommandLine {
     };
     HostOptions options_;
     std::string platform_name_ = "desktop";
+    std::string ads_name_ = "house";
     std::uint64_t seed_ = 0;
+    std::string size_ = "1280x720";
+    FrontEnd front_end_;
     CLI::Option* seed_option_ = nullptr;
     std::unique_ptr<CLI::App> cli_;
     std::vector<Subcommand> subcommands_;
