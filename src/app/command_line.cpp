@@ -111,6 +111,11 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, std::os
     return std::nullopt;
 }
 
+bool CommandLine::given(const std::string& option) const {
+    const CLI::Option* o = cli_->get_option_no_throw(option);
+    return o && o->count() > 0;
+}
+
 int CommandLine::run(platform::BuildList build_list, std::istream& in, std::ostream& out,
                      std::ostream& err, TerminalInfo terminal) {
     for (auto& sub : subcommands_)

@@ -49,6 +49,8 @@ class CommandLine {
     // pictures over it.
     using FrontEnd = std::function<int(Host&, std::istream&)>;
     void set_front_end(FrontEnd front_end) { front_end_ = std::move(front_end); }
+    // Whether the option (such as "--fps") was on the command line, not left at its default.
+    bool given(const std::string& option) const;
 
     // The chosen subcommand, else the game over `build_list`: the scripts, or the console
     // on `in` (`terminal` says which of the streams are a terminal). Without --seed the

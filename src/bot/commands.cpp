@@ -10,6 +10,16 @@ namespace rr::bot {
 
 namespace {
 
+// The bot looks and acts once a frame: ten times a second of game time, about as often
+// as a player reacts, unless --fps says otherwise.
+constexpr int kBotFps = 10;
+
+app::HostOptions bot_host_options(const app::CommandLine& command_line) {
+    app::HostOptions o = command_line.options();
+    if (!command_line.given("--fps")) o.fps = kBotFps;
+    return o;
+}
+
 struct AutoplayArgs {
     int mode = 0, level = -1;
     AutoplayOptions options;
@@ -23,7 +33,7 @@ void add_autoplay(app::CommandLine& command_line, std::ostream& out, std::ostrea
             AutoplayOptions o = args->options;
             if (args->mode > 0) o.mode = args->mode;
             if (args->level >= 0) o.level = args->level;
-            return run_autoplay(command_line.options(), o, out, err);
+            return run_autoplay(bot_host_options(command_line), o, out, err);
         });
     sub.add_option("--mode", args->mode, "only this mode (1 people, 2 race, 3 animals)")
         ->option_text("M")

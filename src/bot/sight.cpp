@@ -1,5 +1,6 @@
 #include "bot/sight.hpp"
 
+#include "bot/screen.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui_touch.hpp"
 
@@ -41,8 +42,10 @@ std::optional<Place> lookup(const Named (&table)[N], std::string_view name) {
     return std::nullopt;
 }
 
-// The buttons that close what covers the mission: the dialogue and the tutorials.
+// The buttons that close what covers the mission: the dialogue and the tutorials, and the
+// full-screen ads over everything.
 constexpr std::string_view kCloseButtons[] = {"offPanal", "OffTutorial"};
+constexpr std::string_view kAdClose = "Close";
 
 // Who rides along: the passenger objects the robot and the car show.
 constexpr std::string_view kOnRobot[] = {"animalPickByRobot", "RealAnimalpickByRobot"};
@@ -80,11 +83,6 @@ float ground_distance(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 
-bool taps_now(const GameObject& o) {
-    const auto* b = o.get_component<platform::Button>();
-    return b && b->interactable && b->is_active_and_enabled() && platform::uncovered(o);
-}
-
 }  // namespace
 
 const char* place_name(Place p) {
@@ -107,6 +105,7 @@ const char* place_name(Place p) {
 
 bool Sight::open(platform::Engine& e) {
     *this = Sight();
+    engine_ = &e;
     robot_ = e.find_object_of_type<platform::RobotController>(true);
     car_ = e.find_object_of_type<platform::CarController>(true);
     minimap_ = e.find_object_of_type<platform::Minimap>(true);
@@ -204,11 +203,10 @@ View Sight::look() const {
         if (shown(r)) v.runner = r->transform().position();
 
     if (shown(chatting_) && dialogue_) v.dialogue = dialogue_->text;
+    // An ad is over everything else.
+    v.closer = kept_button(*engine_, kAdClose);
     for (const auto& c : closers_)
-        if (shown(c) && taps_now(*c)) {
-            v.closer = c.get();
-            break;
-        }
+        if (!v.closer && shown(c) && takes_tap_now(*c)) v.closer = c.get();
     v.faded = shown(fade_);
     return v;
 }

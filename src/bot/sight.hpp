@@ -84,6 +84,7 @@ class Sight {
     void see_markers(View& v) const;
     Ending ending() const;
 
+    platform::Engine* engine_ = nullptr;
     platform::Ref<platform::RobotController> robot_;
     platform::Ref<platform::CarController> car_;
     platform::Ref<platform::Minimap> minimap_;
