@@ -4,7 +4,6 @@
 #include "bot/player.hpp"
 #include "bot/scratch_dir.hpp"
 #include "mission/timer.hpp"
-#include "scenes/build_list.hpp"
 #include "state/progress_keys.hpp"
 
 #include <fmt/format.h>
@@ -91,8 +90,8 @@ MissionResult Autoplay::play(Mission m) {
     return r;
 }
 
-int run_autoplay(app::HostOptions host_options, const AutoplayOptions& options, std::ostream& out,
-                 std::ostream& err) {
+int run_autoplay(app::HostOptions host_options, platform::BuildList build_list,
+                 const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
     // A store of its own unless told where: the bot's wins are not the player's.
     ScratchDir scratch("robot-rescue-autoplay");
     if (host_options.data_dir.empty()) {
@@ -104,8 +103,9 @@ int run_autoplay(app::HostOptions host_options, const AutoplayOptions& options, 
         host_options.data_dir = scratch.path().string();
     }
     host_options.quiet = true;
+    host_options.scripts.clear();
     host_options.script.clear();
-    app::Host host(host_options, scenes::game_build_list(), out, err);
+    app::Host host(host_options, std::move(build_list), out, err);
     if (!host.start()) return 2;
 
     Autoplay bot(host);

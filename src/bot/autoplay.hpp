@@ -57,7 +57,7 @@ struct AutoplayOptions {
 
 // The whole command: one line per mission, then the summary. 0 when every mission asked
 // for was won, 1 when one was not, 2 when the game could not start.
-int run_autoplay(app::HostOptions host_options, const AutoplayOptions& options, std::ostream& out,
-                 std::ostream& err);
+int run_autoplay(app::HostOptions host_options, platform::BuildList build_list,
+                 const AutoplayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace rr::bot

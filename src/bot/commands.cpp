@@ -1,6 +1,8 @@
 #include "bot/commands.hpp"
 
 #include "bot/autoplay.hpp"
+#include "bot/monkey.hpp"
+#include "scenes/build_list.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -33,7 +35,8 @@ void add_autoplay(app::CommandLine& command_line, std::ostream& out, std::ostrea
             AutoplayOptions o = args->options;
             if (args->mode > 0) o.mode = args->mode;
             if (args->level >= 0) o.level = args->level;
-            return run_autoplay(bot_host_options(command_line), o, out, err);
+            return run_autoplay(bot_host_options(command_line), scenes::game_build_list(), o, out,
+                                err);
         });
     sub.add_option("--mode", args->mode, "only this mode (1 people, 2 race, 3 animals)")
         ->option_text("M")
@@ -46,10 +49,28 @@ void add_autoplay(app::CommandLine& command_line, std::ostream& out, std::ostrea
     sub.add_flag("--trace", args->options.trace, "print the bot's plan and every action");
 }
 
+void add_monkey(app::CommandLine& command_line, std::ostream& out, std::ostream& err) {
+    auto options = std::make_shared<MonkeyOptions>();
+    CLI::App& sub = command_line.add_subcommand(
+        "monkey", "tap at random through the game until something breaks, or N taps",
+        [&command_line, options, &out, &err] {
+            return run_monkey(bot_host_options(command_line), scenes::game_build_list(), *options,
+                              out, err);
+        });
+    sub.add_option("--seed", options->seed, "seed of the taps (and of the game, unless given)")
+        ->option_text("S")
+        ->capture_default_str();
+    sub.add_option("--taps", options->taps, "how many taps")
+        ->option_text("N")
+        ->check(CLI::Range(1L, 100000000L))
+        ->capture_default_str();
+}
+
 }  // namespace
 
 void add_bot_subcommands(app::CommandLine& command_line, std::ostream& out, std::ostream& err) {
     add_autoplay(command_line, out, err);
+    add_monkey(command_line, out, err);
 }
 
 }  // namespace rr::bot
