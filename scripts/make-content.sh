@@ -2,18 +2,21 @@
 # Makes the shipped content of the first scene under assets/StreamingAssets/<content folder>:
 # the splash and consent pictures (drawn by tools/make_pictures.cpp) and the enciphered
 # privacy text (assets/privacy-policy.txt enciphered with the pass phrase of
-# assets/build-settings.json by `robot-rescue cipher encrypt`).
+# assets/build-settings.json by `robot-rescue cipher encrypt`); and the pictures of the
+# cross-promotion campaigns of assets/remote-config.json under
+# assets/StreamingAssets/CrossPromotion.
 #   scripts/make-content.sh [BUILD_DIR]   (default build/release; it must hold robot-rescue)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 folder=assets/StreamingAssets/RobotRescue
-mkdir -p "$folder"
+promo=assets/StreamingAssets/CrossPromotion
+mkdir -p "$folder" "$promo"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 c++ -O2 -std=c++20 tools/make_pictures.cpp -o "$tmp/make_pictures"
-"$tmp/make_pictures" "$folder"
+"$tmp/make_pictures" "$folder" "$promo"
 
 "$build/robot-rescue" --assets assets cipher encrypt < assets/privacy-policy.txt > "$folder/UserContent.txt"
-echo "content written to $folder"
+echo "content written to $folder and $promo"

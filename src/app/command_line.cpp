@@ -36,6 +36,14 @@ CommandLine::CommandLine(std::string default_assets)
     app.add_flag("--quiet", options_.quiet, "do not echo the game's log");
     app.add_flag("--open-links", options_.open_links,
                  "open the links the game asks for on the desktop");
+    app.add_option("--cloud", cloud_, "whether the cloud services can be used")
+        ->option_text("available|unavailable")
+        ->check(CLI::IsMember({"available", "unavailable"}))
+        ->capture_default_str();
+    app.add_option("--remote-config", options_.remote_config,
+                   "fetch the remote values from this document (an http, https or file link, "
+                   "or a path) instead of the build's")
+        ->option_text("URL|PATH");
     app.require_subcommand(0, 1);
 }
 
@@ -58,6 +66,7 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, std::os
     options_.platform = platform_name_ == "android" ? platform::PlatformKind::Android
                                                     : platform::PlatformKind::Desktop;
     if (seed_option_->count() > 0) options_.seed = seed_;
+    options_.cloud_available = cloud_ == "available";
     return std::nullopt;
 }
 

@@ -51,6 +51,7 @@ class CommandLine {
     };
     HostOptions options_;
     std::string platform_name_ = "desktop";
+    std::string cloud_ = "available";
     std::uint64_t seed_ = 0;
     CLI::Option* seed_option_ = nullptr;
     std::unique_ptr<CLI::App> cli_;

@@ -16,8 +16,10 @@ struct HostOptions {
     int fps = 60;                       // frames per second of game time
     std::optional<std::uint64_t> seed;  // none: the engine's fixed default
     platform::PlatformKind platform = platform::PlatformKind::Desktop;
-    bool quiet = false;       // keep the game's log off the output
-    bool open_links = false;  // hand links to the desktop instead of only logging them
+    bool quiet = false;           // keep the game's log off the output
+    bool open_links = false;      // hand links to the desktop instead of only logging them
+    bool cloud_available = true;  // false: the cloud services' dependency check fails
+    std::string remote_config;    // the remote-config document; empty: the build's
 };
 
 }  // namespace rr::app
