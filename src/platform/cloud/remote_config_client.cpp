@@ -92,7 +92,8 @@ void RemoteConfigClient::fetch_within(std::int64_t interval_ms,
         return;
     }
     const std::int64_t now = now_ms();
-    if (now < info_.throttled_end_time_ms) {
+    if (now < backoff_until_ms_) {
+        info_.throttled_end_time_ms = backoff_until_ms_;
         fail(FetchFailureReason::Throttled);
         if (done) done(TaskOutcome::Failed);
         return;
@@ -131,7 +132,8 @@ void RemoteConfigClient::finish(const WebRequest& request) {
     const std::int64_t now = now_ms();
     if (!request.succeeded()) {
         if (request.status_code() == kTooManyRequests) {
-            info_.throttled_end_time_ms = now + kThrottleAfterTooManyRequestsMs;
+            backoff_until_ms_ = now + kThrottleAfterTooManyRequestsMs;
+            info_.throttled_end_time_ms = backoff_until_ms_;
             log_.errorf("remote config: {} answered 429 (too many requests); no fetch before {}",
                         options_.document, date_time_text(info_.throttled_end_time_ms));
             fail(FetchFailureReason::Throttled);

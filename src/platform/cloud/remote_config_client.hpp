@@ -71,6 +71,7 @@ class RemoteConfigClient final : public RemoteConfig {
     std::map<std::string, std::string, std::less<>> active_;
     std::optional<ActivatedValues> fetched_;  // fetched, not yet activated
     FetchInfo info_;
+    std::int64_t backoff_until_ms_ = 0;  // after a 429 answer, no fetch of any kind before
     std::shared_ptr<WebRequest> in_flight_;
     std::vector<std::function<void(TaskOutcome)>> waiting_;  // for the fetch in flight
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // for request callbacks
