@@ -30,6 +30,9 @@ CampaignsParse parse_campaigns(std::string_view text) {
     } catch (const json::parse_error& e) {
         out.error = "not valid JSON (error at byte " + std::to_string(e.byte) + ")";
         return out;
+    } catch (const json::exception&) {
+        out.error = "not valid JSON (a number out of range)";
+        return out;
     }
     auto list = doc.is_object() ? doc.find("xpromo_campaigns") : doc.end();
     if (list == doc.end() || !list->is_array()) {

@@ -14,6 +14,9 @@ std::optional<ParameterDocument> read_parameter_document(std::string_view text,
     } catch (const json::parse_error& e) {
         error = "not valid JSON (error at byte " + std::to_string(e.byte) + ")";
         return std::nullopt;
+    } catch (const json::exception&) {
+        error = "not valid JSON (a number out of range)";
+        return std::nullopt;
     }
     if (!doc.is_object()) {
         error = "not a JSON object";

@@ -96,6 +96,7 @@ TEST(ParameterDocument, RefusesWhatIsNoDocument) {
     const Case cases[] = {
         {"", "not valid JSON"},
         {"{\"parameters\": {\"a\": \"\xff\"}}", "not valid JSON"},
+        {R"({"parameters": {"n": -922300001275E7214322}})", "not valid JSON"},
         {"[1]", "not a JSON object"},
         {"{}", "no \"parameters\" object"},
         {R"({"parameters": [1]})", "no \"parameters\" object"},

@@ -229,6 +229,8 @@ TEST_F(RemoteValueTest, ADamagedOrStrangeCampaignsTextIsLoggedAndTheGameGoesOn) 
     };
     const Case cases[] = {
         {"this is not JSON at all", "RemoteValue: the campaigns text is not valid JSON", 0},
+        {R"({"xpromo_campaigns": 1e999999})", "RemoteValue: the campaigns text is not valid JSON",
+         0},
         {R"(["xpromo_campaigns"])",
          "RemoteValue: the campaigns text is no \"xpromo_campaigns\" array", 0},
         {R"({"xpromo_campaigns":{"a":1}})",
