@@ -17,6 +17,7 @@
 #include "platform/kit/waypoint_follower.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
+#include "remote/remote_value_handler_by_timer.hpp"
 #include "scenes/gameplay_levels.hpp"
 #include "state/progress_keys.hpp"
 
@@ -519,6 +520,10 @@ void build_gameplay_scene(Scene& scene) {
     build_hud(canvas, c, robot);
     build_dialogue(canvas, c);
     build_panels(canvas, c);
+
+    scene.create("remotevaluehandlerbytimer").add_component<remotevaluehandlerbytimer>();
+    // The cross-promotion opener by name, for the console, as the ad manager calls it.
+    c.outcome->on_message("ShowCP", [] { GAME_MANAGER::ShowCP(); });
 }
 
 }  // namespace rr::scenes

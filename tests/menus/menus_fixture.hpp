@@ -4,11 +4,16 @@
 
 #include "menus/privacy_policy_ui_text.hpp"
 #include "menus/privacy_text_getter.hpp"
+#include "platform/cloud/cloud_services.hpp"
+#include "platform/cloud/remote_config_client.hpp"
+#include "platform/device/web_requests.hpp"
 #include "platform/ui.hpp"
+#include "remote/remote_value.hpp"
 #include "scenes/build_list.hpp"
 #include "state/cipher/string_cipher.hpp"
 #include "support/engine_fixture.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
@@ -81,6 +86,25 @@ class MenusTest : public ::testing::Test {
         t->app().set_streaming_assets_path(folder.path().string());
         t->build_settings().privacy_pass_phrase = kTestPassPhrase;
         fs::create_directories(content());
+        // The first scene's remote values come from a document with no parameters.
+        RemoteValue::reset_instance();
+        write_file(folder.path() / "remote-config.json", R"({"parameters": {}})");
+        platform::RemoteConfigClient::Options remote;
+        remote.document = (folder.path() / "remote-config.json").string();
+        platform::cloud_services(t.engine()).remote_config =
+            std::make_unique<platform::RemoteConfigClient>(
+                platform::web_requests(t.engine()), [this] { return t->utc().unix_seconds(); },
+                t->log(), remote);
+    }
+    ~MenusTest() override { RemoteValue::reset_instance(); }
+
+    // Error lines other than the push start-up's, which writes all of its lines as errors.
+    std::vector<std::string> errors() {
+        std::vector<std::string> out;
+        for (auto& l : t.log().lines())
+            if (l.level == platform::LogLevel::Error && !l.text.starts_with("ServicesInitial: "))
+                out.push_back(l.text);
+        return out;
     }
 
     // The game's scenes, plus two later screens that each show the privacy text in two
