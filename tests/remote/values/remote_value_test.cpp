@@ -188,10 +188,12 @@ TEST_F(RemoteValueTest, PicturesArriveIntoTheListInTheirOwnOrder) {
     EXPECT_LT(at("RemoteValuesgettingdata   :NCrossPomotoinData"), at("Promo Length: 2"));
 }
 
-TEST_F(RemoteValueTest, DuplicatesBothEnterAndFailedPicturesStayOut) {
+TEST_F(RemoteValueTest, DuplicatesBothEnterAndFailedOrStalledPicturesStayOut) {
     LoopbackHttpServer server;
     server.route("/text", Answer::ok("no picture here"));
-    remote_campaigns({{"DUP001", ship_picture("one.jpg"), "one"},
+    server.route("/stall.jpg", Answer::stalled());
+    remote_campaigns({{"STALL1", server.url("/stall.jpg"), "never answers"},
+                      {"DUP001", ship_picture("one.jpg"), "one"},
                       {"DUP001", ship_picture("two.jpg"), "two"},
                       {"GONE01", server.url("/missing.jpg"), "404"},
                       {"TEXT01", server.url("/text"), "not a picture"},
@@ -208,6 +210,8 @@ TEST_F(RemoteValueTest, DuplicatesBothEnterAndFailedPicturesStayOut) {
     EXPECT_EQ(count("HTTP 404"), 1u);
     EXPECT_EQ(count_prefix("cannot decode the picture"), 1u);
     EXPECT_EQ(count_prefix("Cannot read file"), 1u);
+    // The stalled picture holds none of the others; it ends with its request's time-out.
+    EXPECT_EQ(platform::web_requests(t.engine()).active(), 1u);
 }
 
 TEST_F(RemoteValueTest, NoPictureMeansNoList) {
