@@ -3,6 +3,8 @@
 #include "platform/ui.hpp"
 #include "remote/icon_ads.hpp"
 
+#include <string>
+
 namespace rr::scenes {
 
 using platform::GameObject;
@@ -36,7 +38,8 @@ RemoteValue& add_remote_values(platform::Scene& scene) {
     close.add_component<platform::Button>().add_listener([dialogue_ref] {
         if (GameObject* d = dialogue_ref.get()) d->set_active(false);
     });
-    close.add_child("Label").add_component<platform::Text>().text = "X";
+    static const std::string kCloseLabel = "X";
+    close.add_child("Label").add_component<platform::Text>().text = kCloseLabel;
     icon.CloseCPBtn = close;
     return client;
 }
