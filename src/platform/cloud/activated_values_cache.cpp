@@ -1,12 +1,9 @@
 #include "platform/cloud/activated_values_cache.hpp"
 
+#include "platform/device/regular_file.hpp"
 #include "platform/device/sqlite_settings_backend.hpp"  // damaged_store_name
 
 #include <nlohmann/json.hpp>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -21,44 +18,6 @@ namespace {
 
 // A cache larger than this was not written by us.
 constexpr std::size_t kMaxCacheBytes = 64u << 20;
-
-enum class Read { Ok, Missing, NotAFile, Failed, TooLarge };
-
-// Reads a regular file without blocking on anything else that may sit at the path.
-Read read_regular_file(const fs::path& path, std::string& out, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return errno == ENOENT ? Read::Missing : Read::Failed;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        why = "not a regular file";
-        return Read::NotAFile;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxCacheBytes) {
-        ::close(fd);
-        why = "larger than " + std::to_string(kMaxCacheBytes >> 20) + " MB";
-        return Read::TooLarge;
-    }
-    out.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < out.size()) {
-        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = std::strerror(errno);
-            ::close(fd);
-            return Read::Failed;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    out.resize(got);
-    ::close(fd);
-    return Read::Ok;
-}
 
 // The values of a cache text, or nothing with the reason.
 std::optional<ActivatedValues> parse(const std::string& text, std::string& why) {
@@ -92,21 +51,21 @@ ActivatedValuesCache::ActivatedValuesCache(fs::path file, Log& log)
     : file_(std::move(file)), log_(log) {}
 
 std::optional<ActivatedValues> ActivatedValuesCache::load(std::int64_t unix_seconds_now) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file_, ec);
+    if (status.type() == fs::file_type::not_found) return std::nullopt;
     std::string text, why;
-    switch (read_regular_file(file_, text, why)) {
-        case Read::Missing:
-            return std::nullopt;
-        case Read::NotAFile:
-        case Read::Failed:
-            // Not ours to move: something else sits there, or it cannot be read now.
-            log_.errorf("remote config: cannot read the activated values in {}: {}", file_.string(),
-                        why);
-            return std::nullopt;
-        case Read::TooLarge:
-            set_aside(why, unix_seconds_now);
-            return std::nullopt;
-        case Read::Ok:
-            break;
+    // Something that is no file of ours sits there (a folder, a FIFO), or it cannot be read
+    // now: leave it as it is.
+    bool ours = !ec && fs::is_regular_file(status);
+    if (ours && fs::file_size(file_, ec) > kMaxCacheBytes && !ec) {
+        set_aside("larger than " + std::to_string(kMaxCacheBytes >> 20) + " MB", unix_seconds_now);
+        return std::nullopt;
+    }
+    if (!ours || !read_regular_file(file_.string(), kMaxCacheBytes, text, why)) {
+        log_.errorf("remote config: cannot read the activated values in {}: {}", file_.string(),
+                    ours ? why : (ec ? ec.message() : std::string("not a regular file")));
+        return std::nullopt;
     }
     auto values = parse(text, why);
     if (!values) set_aside(why, unix_seconds_now);

@@ -1,13 +1,14 @@
 #include "platform/cloud/cloud_settings_file.hpp"
 
-#include <nlohmann/json.hpp>
+#include "platform/device/regular_file.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <nlohmann/json.hpp>
 
 namespace rr::platform {
 
 namespace {
+
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;
 
 bool has_scheme(const std::string& link) {
     auto sep = link.find("://");
@@ -18,15 +19,15 @@ bool has_scheme(const std::string& link) {
 
 CloudSettings load_cloud_settings(const std::filesystem::path& file, Log& log) {
     CloudSettings settings;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        log.errorf("cloud settings: cannot read {}; no remote-config document, no push sender",
-                   file.string());
+    std::string text, why;
+    if (!read_regular_file(file.string(), kMaxSettingsBytes, text, why)) {
+        log.errorf(
+            "cloud settings: cannot read {} ({}); no remote-config document, no push "
+            "sender",
+            file.string(), why);
         return settings;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         log.errorf(
             "cloud settings: {} is not a JSON object; no remote-config document, no "

@@ -157,8 +157,8 @@ TEST_F(RemoteValueTest, CampaignTextsShorterThanTenUnitsAreNotParsed) {
 
 TEST_F(RemoteValueTest, PicturesArriveIntoTheListInTheirOwnOrder) {
     LoopbackHttpServer server;
-    server.route("/a.jpg", Answer::ok(jpeg_bytes(8, 8), "image/jpeg").after_ms(300));
-    server.route("/b.jpg", Answer::ok(jpeg_bytes(4, 2), "image/jpeg"));
+    server.route("/a.jpg", Answer::ok(jpeg_bytes(8, 8), "image/jpeg").after_ms(400));
+    server.route("/b.jpg", Answer::ok(jpeg_bytes(4, 2), "image/jpeg").after_ms(100));
     remote_campaigns({{"AAA001", server.url("/a.jpg"), "First in the text"},
                       {"BBB002", server.url("/b.jpg"), "Second in the text"}},
                      "AAA001");
