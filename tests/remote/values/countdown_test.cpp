@@ -28,6 +28,8 @@ class CountdownTest : public ::testing::Test {
         return *scene.roots().front()->get_component<remotevaluehandlerbytimer>();
     }
     std::size_t lines() { return t.log().count(kParameter); }
+    // Moved in whole: g++ 12 mistakes a short literal assigned here for an overlapping copy.
+    void remote_countdown(std::string value) { config->active[kParameter] = std::move(value); }
 
     TestEngine t;
     FakeRemoteConfig* config = nullptr;
@@ -46,7 +48,7 @@ TEST_F(CountdownTest, SixtySecondsOfGameTimeMakeOneLine) {
 }
 
 TEST_F(CountdownTest, ZeroMakesALineAndAReadEveryFrame) {
-    config->active[kParameter] = "0";
+    remote_countdown("0");
     start();
     std::size_t before = lines();
     t.frames(10);
@@ -63,9 +65,9 @@ TEST_F(CountdownTest, StandsStillWhileGameTimeIsStopped) {
 }
 
 TEST_F(CountdownTest, ANewValueCountsFromTheNextRestart) {
-    config->active[kParameter] = "2";
+    remote_countdown("2");
     start();
-    config->active[kParameter] = "5";
+    remote_countdown("5");
     t.run(2.1);
     EXPECT_EQ(lines(), 1u);
     t.run(4.8);
@@ -75,7 +77,7 @@ TEST_F(CountdownTest, ANewValueCountsFromTheNextRestart) {
 }
 
 TEST_F(CountdownTest, AValueThatIsNoWholeNumberCountsSixty) {
-    config->active[kParameter] = "soon";
+    remote_countdown("soon");
     auto& timer = start();
     EXPECT_TRUE(t.logged_error("\"KRT517_interstitial_countdown\" reads \"soon\""));
     EXPECT_GT(timer.timeRemaining, 59.0f);
