@@ -16,8 +16,11 @@ struct HostOptions {
     int fps = 60;                       // frames per second of game time
     std::optional<std::uint64_t> seed;  // none: the engine's fixed default
     platform::PlatformKind platform = platform::PlatformKind::Desktop;
-    bool quiet = false;           // keep the game's log off the output
-    bool open_links = false;      // hand links to the desktop instead of only logging them
+    bool quiet = false;       // keep the game's log off the output
+    bool open_links = false;  // hand links to the desktop instead of only logging them
+    bool window = false;      // play in a window instead of on the console alone
+    int width = 1280;         // of the window and of screenshots, in pixels
+    int height = 720;
     bool cloud_available = true;  // false: the cloud services' dependency check fails
     std::string remote_config;    // the remote-config document; empty: the build's
 };

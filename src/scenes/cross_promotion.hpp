@@ -5,7 +5,8 @@
 //
 //   RemoteValue
 //     CPCanvas                 drawn over every other canvas
-//       CPDialogue             hidden until the opener shows it
+//       CPDialogue             hidden until the opener shows it; dims the whole screen and
+//                              takes every tap on it
 //         IconAds
 //           CPImage            the campaign picture; tapping it opens the store link
 //           CPText             the caption

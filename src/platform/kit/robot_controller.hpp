@@ -1,9 +1,11 @@
 #pragma once
 // Third-person robot controller: walks, sprints, jumps and flies from the virtual input
-// axes. The game hooks into it once per physics step (sprinting or not) and once per
-// frame (flying or not) to drive its run-power bar, particles and flight buttons.
+// axes, as they reach it through its on-screen controls. The game hooks into it once per
+// physics step (sprinting or not) and once per frame (flying or not) to drive its
+// run-power bar, particles and flight buttons.
 
 #include "platform/component.hpp"
+#include "platform/kit/on_screen_control.hpp"
 #include "platform/object.hpp"
 
 #include <functional>
@@ -14,11 +16,13 @@ namespace rr::platform {
 class RobotController : public Component {
   public:
     // Axes read every physics step. "Horizontal"/"Vertical" steer in the plane, "Sprint"
-    // above 0.5 asks to sprint, "Lift" climbs (+) or sinks (-) while flying.
+    // above 0.5 asks to sprint, "Lift" climbs (+) or sinks (-) while flying, and "Jump"
+    // rising above 0.5 jumps like jump() (a held key jumps once).
     std::string horizontal_axis = "Horizontal";
     std::string vertical_axis = "Vertical";
     std::string sprint_axis = "Sprint";
     std::string lift_axis = "Lift";
+    std::string jump_axis = "Jump";
 
     float walk_speed = 4.0f;  // metres per second
     float sprint_speed = 9.0f;
@@ -30,11 +34,13 @@ class RobotController : public Component {
     float ground_height = 0.0f;
     float ceiling = 60.0f;  // highest point a flight reaches
 
-    // On-screen controls the robot obeys: no steering, jumping or sprinting while
-    // `controls` is off screen, no sprinting while `sprint_control` is. Unset means always
-    // available.
-    Ref<GameObject> controls;
-    Ref<GameObject> sprint_control;
+    // The on-screen controls the axes reach it through: the stick steers, the sprint
+    // button sprints (and a tapped sprint ends once the button is hidden or covered), the
+    // lift control climbs, the jump button jumps. Unset: the axes as they are held.
+    Ref<OnScreenControl> stick;
+    Ref<OnScreenControl> sprint_button;
+    Ref<OnScreenControl> lift_control;
+    Ref<OnScreenControl> jump_button;
     // Steering is relative to this camera's heading when set, else to the world axes.
     Ref<GameObject> view;
 
@@ -62,6 +68,7 @@ class RobotController : public Component {
     bool sprinting_ = false;
     bool sprint_latched_ = false;
     bool jump_requested_ = false;
+    bool jump_axis_held_ = false;
     float vertical_speed_ = 0.0f;
     std::string animation_;
 };

@@ -3,6 +3,8 @@
 
 #include "remote_values_fixture.hpp"
 
+#include "platform/ui_touch.hpp"
+
 #include <gmock/gmock.h>
 
 namespace rr::testing {
@@ -23,10 +25,12 @@ class IconAdsTest : public RemoteValuesTest {
         return start_client_and_wait(names.size());
     }
     IconAds& icon() { return *object("IconAds").get_component<IconAds>(); }
+    // A finger at the centre of the object, through the screen's hit test.
     void tap(std::string_view name) {
-        auto* b = object(name).get_component<platform::Button>();
-        ASSERT_NE(b, nullptr);
-        ASSERT_TRUE(b->click()) << name << " could not be tapped";
+        platform::TouchHit hit;
+        ASSERT_TRUE(platform::tap(object(name), &hit))
+            << name << " could not be tapped; the tap met "
+            << (hit.graphic ? hit.graphic->game_object().path() : std::string("nothing"));
     }
     // Real seconds of frames at 60 per second.
     void run(double seconds) { t.run(seconds); }
@@ -139,6 +143,29 @@ TEST_F(IconAdsTest, TappingThePictureOpensTheStoreLinkThenLogsTheClick) {
     EXPECT_THAT(t->app().opened_urls(), ElementsAre(store_link("QMX583")));
     EXPECT_THAT(texts(from),
                 ElementsAre("open link: " + store_link("QMX583"), "CP_Icon_QMX583_Clicked"));
+}
+
+TEST_F(IconAdsTest, TheDialogueTakesEveryTapOverTheScreenBelow) {
+    client_with({"QMX583"});
+    int pressed = 0;
+    t.scene_with([&](platform::Scene& s) {
+        auto& canvas = s.create("Canvas");
+        canvas.add_component<platform::Canvas>();
+        auto& under = canvas.add_child("Under");
+        platform::rect_transform(under).stretch();
+        under.add_component<platform::Image>();
+        under.add_component<platform::Button>().add_listener([&] { ++pressed; });
+    });
+    EXPECT_TRUE(platform::tap(object("Under")));
+    GAME_MANAGER::ShowCP();
+    EXPECT_FALSE(platform::tap(object("Under")));
+    platform::tap_at(t.engine(), {40, 40});  // the dimmed corner
+    EXPECT_EQ(pressed, 1);
+    t.run(4.1);
+    tap("CloseCPBtn");
+    EXPECT_FALSE(shown("CPDialogue"));
+    EXPECT_TRUE(platform::tap(object("Under")));
+    EXPECT_EQ(pressed, 2);
 }
 
 TEST_F(IconAdsTest, AnEntryWithoutAPictureClosesTheDialogue) {
