@@ -53,7 +53,7 @@ RemoteValue& add_remote_values(platform::Scene& scene) {
     icon.CPText = caption_text;
 
     GameObject& close = icon_object.add_child("CloseCPBtn");
-    lay_out(close, anchor::top_right, {-20, -20}, {64, 64});
+    lay_out(close, anchor::top_right, {-44, -44}, {64, 64});
     close.set_active(false);
     close.add_component<platform::Image>().color = {0.2f, 0.2f, 0.25f, 1};
     platform::Ref<GameObject> dialogue_ref(dialogue);
