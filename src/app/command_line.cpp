@@ -44,6 +44,11 @@ CommandLine::CommandLine(std::string default_assets)
         ->option_text("android|desktop")
         ->check(CLI::IsMember({"android", "desktop"}))
         ->capture_default_str();
+    app.add_option("--ads", ads_name_,
+                   "the ad network: house (our own ads) or none (nothing ever fills)")
+        ->option_text("house|none")
+        ->check(CLI::IsMember({"house", "none"}))
+        ->capture_default_str();
     app.add_flag("--quiet", options_.quiet, "do not echo the game's log");
     app.add_flag("--open-links", options_.open_links,
                  "open the links the game asks for on the desktop");
@@ -88,6 +93,7 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, std::os
     }
     options_.platform = platform_name_ == "android" ? platform::PlatformKind::Android
                                                     : platform::PlatformKind::Desktop;
+    options_.ads = ads_name_ == "none" ? AdNetworkChoice::None : AdNetworkChoice::House;
     if (seed_option_->count() > 0) options_.seed = seed_;
     options_.cloud_available = cloud_ == "available";
     if (auto size = parse_size(size_)) std::tie(options_.width, options_.height) = *size;

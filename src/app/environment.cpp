@@ -102,6 +102,10 @@ void set_up_cloud_services(platform::Engine& engine, const HostOptions& options,
     cloud.push->receive_token(new_registration_token());
 }
 
+fs::path house_ads_path(const fs::path& assets) {
+    return assets / "HouseAds";
+}
+
 std::string streaming_assets_path(const fs::path& assets) {
     std::error_code ec;
     fs::path base = fs::absolute(assets, ec);

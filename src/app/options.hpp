@@ -9,6 +9,10 @@
 
 namespace rr::app {
 
+// The ad network the game gets: the house network of our own ads, or none (nothing ever
+// fills).
+enum class AdNetworkChoice { House, None };
+
 struct HostOptions {
     std::string script;                 // a script to run; empty: the console
     std::string data_dir;               // where the settings store lives; empty: default_data_dir()
@@ -23,6 +27,7 @@ struct HostOptions {
     int height = 720;
     bool cloud_available = true;  // false: the cloud services' dependency check fails
     std::string remote_config;    // the remote-config document; empty: the build's
+    AdNetworkChoice ads = AdNetworkChoice::House;
 };
 
 }  // namespace rr::app

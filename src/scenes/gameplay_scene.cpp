@@ -1,5 +1,6 @@
 #include "scenes/gameplay_scene.hpp"
 
+#include "ads/placements.hpp"
 #include "mission/dailogs.hpp"
 #include "mission/game_manager.hpp"
 #include "mission/my_game_manager.hpp"
@@ -20,6 +21,7 @@
 #include "platform/ui.hpp"
 #include "platform/ui_layout.hpp"
 #include "remote/remote_value_handler_by_timer.hpp"
+#include "scenes/ad_objects.hpp"
 #include "scenes/gameplay_levels.hpp"
 #include "state/progress_keys.hpp"
 
@@ -413,7 +415,8 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
                 .game_object(),
             anchor::top_right, {-70, -60}, kHudButton);
     c.timer->timetext = &make_text(ui, "timetext", "0:00");
-    lay_out(c.timer->timetext->game_object(), anchor::top, {0, -45}, {200, 60});
+    // The top 90 pixels in the middle belong to the banner.
+    lay_out(c.timer->timetext->game_object(), anchor::top, {0, -130}, {200, 60});
 
     GameObject& power = make(ui, "runPower");
     lay_out(power, anchor::bottom_left, {kStickAt.x, 350}, {260, 24});
@@ -513,7 +516,7 @@ void build_dialogue(GameObject& canvas, const Controllers& c) {
     // The objective stays on screen below the clock once the dialogue is closed.
     GameObject& objective = make(canvas, "objectivePanel", false);
     lay_out(make_text(objective, "objectiveText", kObjectiveText).game_object(), anchor::top,
-            {0, -125}, {700, 40});
+            {0, -190}, {700, 40});
     m.objectivePanel = &objective;
     GameObject& chatting = make(objective, "chatting");
     cover_screen(chatting, {0, 0, 0, 0.55f});
@@ -609,18 +612,21 @@ void build_panels(GameObject& canvas, const Controllers& c) {
     c.outcome->pausePanal =
         &make_panel(canvas, "pausePanal", "Paused",
                     {{"RESUME", by_name("RESUME")}, {"HOME", and_load("HOME", "MainMenu")}});
+    c.outcome->pausePanal->add_component<PanelAds>();
 
     GameObject& win = make_panel(canvas, "GameWin", "Mission complete!",
                                  {{"NEXT", by_name("NEXT")},
                                   {"RESTARTWIN", and_load("RESTARTWIN", "GamePlay")},
                                   {"EXIT", by_name("EXIT")}});
     c.outcome->GameWin = &win;
+    win.add_component<PanelAds>();
     // The clock has nothing more to say once the mission is won.
     win.add_component<New>().Timer = &c.timer->timetext->game_object();
 
     c.outcome->GameFail = &make_panel(canvas, "GameFail", "Mission failed",
                                       {{"RESTARTFAIL", and_load("RESTARTFAIL", "GamePlay")},
                                        {"HOME", and_load("HOME", "MainMenu")}});
+    c.outcome->GameFail->add_component<PanelAds>();
 
     c.outcome->ExitPanal = &make_panel(canvas, "ExitPanal", "Quit the game?",
                                        {{"YES", by_name("YES")}, {"NO", by_name("NO")}});
@@ -629,6 +635,7 @@ void build_panels(GameObject& canvas, const Controllers& c) {
                                     {{"RESTARTCOMPLETE", and_load("RESTARTCOMPLETE", "GamePlay")},
                                      {"HOME", and_load("HOME", "MainMenu")}});
     c.outcome->GameFinish = &finish;
+    finish.add_component<PanelAds>();
     finish.add_component<New>().Timer = &c.timer->timetext->game_object();
 
     // Over everything while the robot and the car change hands.
@@ -678,6 +685,7 @@ void build_gameplay_scene(Scene& scene) {
     scene.create("remotevaluehandlerbytimer").add_component<remotevaluehandlerbytimer>();
     // The cross-promotion opener by name, for the console, as the ad manager calls it.
     c.outcome->on_message("ShowCP", [] { GAME_MANAGER::ShowCP(); });
+    place_ad_facade(scene);
 }
 
 }  // namespace rr::scenes

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,15 +100,6 @@ class MenusTest : public ::testing::Test {
     }
     ~MenusTest() override { RemoteValue::reset_instance(); }
 
-    // Error lines other than the push start-up's, which writes all of its lines as errors.
-    std::vector<std::string> errors() {
-        std::vector<std::string> out;
-        for (auto& l : t.log().lines())
-            if (l.level == platform::LogLevel::Error && !l.text.starts_with("ServicesInitial: "))
-                out.push_back(l.text);
-        return out;
-    }
-
     // The game's scenes, plus two later screens that each show the privacy text in two
     // texts: "PrivacyLater" (index 3) and "PrivacyAgain" (index 4).
     static platform::BuildList build_list() {
@@ -176,6 +168,20 @@ class MenusTest : public ::testing::Test {
             << (hit.graphic ? hit.graphic->game_object().path() : "nothing");
     }
     int build_index() { return t->active_scene()->build_index(); }
+
+    // The error lines so far, without those the ad placements write at error level on
+    // every start (the banner asked for before any has loaded) and the push start-up's.
+    std::vector<std::string> errors_besides_ads() {
+        static const std::vector<std::string> ad_lines = {"Show Banner Ad",
+                                                          "Requesting Banner Again"};
+        std::vector<std::string> out;
+        for (auto& line : t.log().lines())
+            if (line.level == platform::LogLevel::Error &&
+                std::find(ad_lines.begin(), ad_lines.end(), line.text) == ad_lines.end() &&
+                !line.text.starts_with("ServicesInitial: "))  // all its lines are errors
+                out.push_back(line.text);
+        return out;
+    }
 
     // Runs frames until `pred` holds or `limit` seconds of game time passed; the game time
     // at which it first held.
