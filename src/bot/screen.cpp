@@ -33,11 +33,13 @@ std::vector<platform::GameObject*> tappable_buttons(const platform::Engine& engi
     return out;
 }
 
-platform::GameObject* kept_button(platform::Engine& engine, std::string_view name) {
+platform::GameObject* kept_button(platform::Engine& engine,
+                                  std::span<const std::string_view> names) {
     platform::GameObject* found = nullptr;
     auto visit = [&](const platform::GameObject& o) {
-        if (!found && o.name() == name && takes_tap_now(o))
-            found = const_cast<platform::GameObject*>(&o);
+        if (found) return;
+        for (std::string_view name : names)
+            if (o.name() == name && takes_tap_now(o)) found = const_cast<platform::GameObject*>(&o);
     };
     for (const auto& root : engine.persistent_scene().roots()) for_each_shown(*root, visit);
     return found;

@@ -4,6 +4,8 @@
 
 #include "platform/engine.hpp"
 
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace rr::bot {
@@ -13,8 +15,9 @@ bool takes_tap_now(const platform::GameObject& o);
 // Every button of the loaded scenes that a tap at its centre would click now.
 std::vector<platform::GameObject*> tappable_buttons(const platform::Engine& engine);
 
-// The first button named `name` under the roots kept across scene loads (the ads live
-// there) that takes a tap now, or nullptr.
-platform::GameObject* kept_button(platform::Engine& engine, std::string_view name);
+// The first button under the roots kept across scene loads (the ads and the cross-promotion
+// dialogue live there) that is named one of `names` and takes a tap now, or nullptr.
+platform::GameObject* kept_button(platform::Engine& engine,
+                                  std::span<const std::string_view> names);
 
 }  // namespace rr::bot

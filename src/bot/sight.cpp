@@ -42,10 +42,10 @@ std::optional<Place> lookup(const Named (&table)[N], std::string_view name) {
     return std::nullopt;
 }
 
-// The buttons that close what covers the mission: the dialogue and the tutorials, and the
-// full-screen ads over everything.
+// The buttons that close what covers the mission: the dialogue and the tutorials; and over
+// everything, kept across scene loads, the full-screen ads and the cross-promotion dialogue.
 constexpr std::string_view kCloseButtons[] = {"offPanal", "OffTutorial"};
-constexpr std::string_view kAdClose = "Close";
+constexpr std::string_view kKeptCloseButtons[] = {"Close", "CloseCPBtn"};
 
 // Who rides along: the passenger objects the robot and the car show.
 constexpr std::string_view kOnRobot[] = {"animalPickByRobot", "RealAnimalpickByRobot"};
@@ -203,8 +203,8 @@ View Sight::look() const {
         if (shown(r)) v.runner = r->transform().position();
 
     if (shown(chatting_) && dialogue_) v.dialogue = dialogue_->text;
-    // An ad is over everything else.
-    v.closer = kept_button(*engine_, kAdClose);
+    // An ad or the cross-promotion is over everything else.
+    v.closer = kept_button(*engine_, kKeptCloseButtons);
     for (const auto& c : closers_)
         if (!v.closer && shown(c) && takes_tap_now(*c)) v.closer = c.get();
     v.faded = shown(fade_);
