@@ -7,6 +7,7 @@
 #include "platform/object.hpp"
 #include "platform/sequence.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -99,6 +100,7 @@ class Component : public Object {
     bool enable_called_ = false;  // on_enable delivered and not yet matched by on_disable
     bool started_ = false;
     bool destroyed_ = false;
+    std::uint64_t serial_ = 0;  // registration order, kept by the engine's lists
     std::vector<Handler> handlers_;
 };
 

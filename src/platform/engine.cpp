@@ -123,10 +123,10 @@ void Engine::run_for(double seconds, double fps) {
 
 template <class Hook>
 void Engine::for_each_live_component(Hook&& hook) {
-    // New components added during the pass wait for their start.
-    std::size_t n = components_.size();
+    // Components start only between passes, so none joins the list during one.
+    std::size_t n = started_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = started_[i];
         if (!c || !c->started_ || !c->enabled_ || c->destroyed_ ||
             !c->owner_->active_in_hierarchy())
             continue;
@@ -196,6 +196,7 @@ void Engine::run_starts() {
                 !c->owner_->active_in_hierarchy())
                 continue;
             c->started_ = true;
+            join_started(*c);
             guarded(c, "start", [&] { c->start(); });
         }
         starting_.clear();
@@ -205,10 +206,19 @@ void Engine::run_starts() {
 // ---------------------------------------------------------------- components
 
 void Engine::register_component(Component& c) {
+    c.serial_ = ++next_serial_;
     components_.push_back(&c);
 }
 
+void Engine::join_started(Component& c) {
+    std::erase(started_, nullptr);
+    auto at = std::upper_bound(started_.begin(), started_.end(), c.serial_,
+                               [](std::uint64_t s, const Component* o) { return s < o->serial_; });
+    started_.insert(at, &c);
+}
+
 void Engine::unregister_component(Component& c) {
+    const bool was_started = c.started_;
     c.destroyed_ = true;
     for (auto& slot : components_)
         if (slot == &c) {
@@ -216,6 +226,12 @@ void Engine::unregister_component(Component& c) {
             components_dirty_ = true;
             break;
         }
+    if (was_started)
+        for (auto& slot : started_)
+            if (slot == &c) {
+                slot = nullptr;
+                break;
+            }
     for (auto& s : sequences_)
         if (s.owner == &c && s.handle && !s.running) {
             s.handle.destroy();
@@ -226,6 +242,7 @@ void Engine::unregister_component(Component& c) {
 void Engine::compact() {
     if (components_dirty_) {
         std::erase(components_, nullptr);
+        std::erase(started_, nullptr);
         components_dirty_ = false;
     }
     std::erase_if(timers_, [](const Timer& t) { return t.cancelled || !t.life->alive; });

@@ -265,6 +265,7 @@ class Engine {
     void swap_scene(int index);
     void unload(Scene& scene, bool keep_persistent);
     void run_starts();
+    void join_started(Component& c);
     void physics_step();
     void find_pairs(std::vector<Pair>& out);
     void dispatch_pair(const Pair& p, PairEvent ev);
@@ -302,6 +303,10 @@ class Engine {
     std::vector<std::shared_ptr<SceneLoadOperation>> async_loads_;
 
     std::vector<Component*> components_;  // registration order; null where removed
+    // The started ones, also in registration order, null where removed: the only ones the
+    // frame's passes can call, so the passes need not look at the others.
+    std::vector<Component*> started_;
+    std::uint64_t next_serial_ = 0;
     std::vector<Ref<Component>> pending_start_;
     std::vector<Ref<Component>> starting_;
     std::vector<Timer> timers_;

@@ -203,6 +203,26 @@ TEST(FrameOrder, EveryPhaseInItsPlace) {
                                "R:poll", "T:on_disable", "T:on_destroy"}));
 }
 
+TEST(FrameOrder, ComponentsUpdateInTheOrderTheyWereMadeWhenEverTheyStarted) {
+    Journal j;
+    TestEngine t;
+    GameObject *late = nullptr, *doomed = nullptr;
+    t.scene_with([&](Scene& s) {
+        late = &s.create("Late");
+        record(*late, j);
+        late->set_active(false);  // made first, started last
+        record(s.create("Early"), j);
+        doomed = &s.create("Doomed");
+        record(*doomed, j);
+        record(s.create("Last"), j);
+    });
+    late->set_active(true);
+    t->destroy_immediate(*doomed);
+    j.take();
+    t.frame();
+    EXPECT_EQ(j.with(":update"), (Lines{"Late:update", "Early:update", "Last:update"}));
+}
+
 TEST(FrameOrder, APollerMayAddPollersWhileItRuns) {
     struct State {
         Engine* e;
