@@ -92,6 +92,15 @@ MissionResult Autoplay::play(Mission m) {
 
 int run_autoplay(app::HostOptions host_options, platform::BuildList build_list,
                  const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.from_menu) {
+        for (const char* menu : {"MainMenu", "GunSelection", "LEVEL"})
+            if (!build_list.by_name(menu)) {
+                err << "robot-rescue autoplay: --from-menu needs the menus, and this build has "
+                       "no scene \""
+                    << menu << "\"\n";
+                return 2;
+            }
+    }
     // A store of its own unless told where: the bot's wins are not the player's.
     ScratchDir scratch("robot-rescue-autoplay");
     if (host_options.data_dir.empty()) {

@@ -56,7 +56,8 @@ struct AutoplayOptions {
 };
 
 // The whole command: one line per mission, then the summary. 0 when every mission asked
-// for was won, 1 when one was not, 2 when the game could not start.
+// for was won, 1 when one was not, 2 when the game could not start (or --from-menu finds no
+// menus in the build list).
 int run_autoplay(app::HostOptions host_options, platform::BuildList build_list,
                  const AutoplayOptions& options, std::ostream& out, std::ostream& err);
 
