@@ -20,8 +20,6 @@ using testing::kTestPassPhrase;
 namespace fs = std::filesystem;
 
 constexpr char kPrivacyText[] = "PrivacyPolicy/privacyUI[0]";
-constexpr char kNoMainMenu[] =
-    "build index 1 couldn't be loaded because it is not in the build list";
 constexpr double kFrame = 1.0 / 60.0;
 
 void expect_picture(const Image& image, int w, int h) {
@@ -58,15 +56,15 @@ TEST_F(FirstScene, FreshStartShowsTheSplashFillsThePrivacyTextAndLeavesAtSixSeco
     EXPECT_FALSE(t.log().contains("filenotfound"));
     EXPECT_FALSE(t.log().contains_error(""));
 
-    // The main menu is not in the build list yet: the move is logged and the game stays.
-    auto when = run_until([&] { return t.logged_error(kNoMainMenu); }, 8.0);
+    // Six seconds after start the main menu replaces the splash, once.
+    auto when = run_until([&] { return build_index() == 1; }, 8.0);
     ASSERT_TRUE(when) << "no move to build index 1";
     EXPECT_GE(*when - started, 6.0 - 1e-9);
-    EXPECT_LE(*when - started, 6.0 + kFrame + 1e-9);
-    t.run(1.0);
-    EXPECT_EQ(build_index(), 0);
-    EXPECT_TRUE(shown("UserSplash"));
-    EXPECT_EQ(t.log().count(kNoMainMenu), 1u);
+    EXPECT_LE(*when - started, 6.0 + 2 * kFrame + 1e-9);
+    EXPECT_EQ(t->active_scene()->name(), "MainMenu");
+    t.run(7.0);
+    EXPECT_EQ(build_index(), 1);
+    EXPECT_FALSE(t.log().contains_error(""));
 }
 
 TEST_F(FirstScene, ConsentOkAtTwoSecondsStoresItAndTheFirstSplashStillDecidesTheMove) {

@@ -1,0 +1,110 @@
+#include "menus/menu_manager.hpp"
+
+#include "menus/scene_fields.hpp"
+#include "remote/custom_analytics.hpp"
+#include "state/game_constants.hpp"
+#include "state/sound_keys.hpp"
+
+#include <array>
+#include <string_view>
+
+namespace rr::menus {
+
+namespace {
+
+constexpr const char* kMe = "MENU_MANAGER";
+// The screen name the menu's analytics events carry.
+constexpr char kScreen[] = "MainMenu";
+
+enum class Report { None, Before, After };
+
+struct MenuButton {
+    std::string_view name;
+    void (*act)(MENU_MANAGER&, MenuServices&);
+    const char* event;  // with kScreen; nullptr for none
+    Report when;
+};
+
+void play(MENU_MANAGER&, MenuServices& services) {
+    // The switch is logged and nothing more: no advertisement stands between the menu
+    // and the vehicle selection.
+    if (services.remote_bool("KRT517_play_interstitial")) {
+        platform::game_log().info("9999999999999");
+        platform::game_log().info("8888888888888");
+    }
+    platform::engine().load_scene("GunSelection");
+}
+
+void show_exit(MENU_MANAGER& m, MenuServices&) {
+    show(ref(m.exitPanal, kMe, "exitPanal"));
+}
+void hide_exit(MENU_MANAGER& m, MenuServices&) {
+    hide(ref(m.exitPanal, kMe, "exitPanal"));
+}
+void quit(MENU_MANAGER&, MenuServices&) {
+    platform::engine().app().quit();
+}
+void privacy(MENU_MANAGER&, MenuServices&) {
+    platform::engine().app().open_url(GameConstatnts::PrivacyPolicyURL());
+}
+void rate(MENU_MANAGER&, MenuServices& services) {
+    services.RateUs();
+}
+void more(MENU_MANAGER&, MenuServices& services) {
+    services.MoreApps();
+}
+// Shows the button of the sound state and applies it to the whole game's audio.
+void apply_sound(MENU_MANAGER& m, bool on) {
+    if (auto* b = ref(m.soundOff, kMe, "soundOff")) b->game_object().set_active(!on);
+    if (auto* b = ref(m.soundOn, kMe, "soundOn")) b->game_object().set_active(on);
+    platform::engine().master_volume = on ? 1.0f : 0.0f;
+}
+void sound_off(MENU_MANAGER& m, MenuServices&) {
+    apply_sound(m, false);
+    platform::prefs().set_int(prefkeys::kSound, 1);
+}
+void sound_on(MENU_MANAGER& m, MenuServices&) {
+    apply_sound(m, true);
+    platform::prefs().set_int(prefkeys::kSound, 0);
+}
+
+// "SOUNDON" is the button shown while the sound is on: it turns the sound off.
+constexpr std::array<MenuButton, 9> kButtons = {{
+    {"Play", play, nullptr, Report::None},
+    {"SOUNDON", sound_off, nullptr, Report::None},
+    {"SOUNDOFF", sound_on, nullptr, Report::None},
+    {"EXIT", show_exit, "Exit ", Report::After},
+    {"YES", quit, "Exit_Yes", Report::After},
+    {"NO", hide_exit, "Exit_No", Report::After},
+    {"PRIVACY", privacy, "Privacy ", Report::Before},
+    {"RATE", rate, "Rate ", Report::Before},
+    {"MORE", more, "More ", Report::Before},
+}};
+
+void report(const MenuButton& b) {
+    CustomAnalytics::logLevelStarted(std::string(b.event), std::string(kScreen));
+}
+
+}  // namespace
+
+MENU_MANAGER::MENU_MANAGER() {
+    expose_text(*this, "OnButtunClick", [this](const std::string& name) { OnButtunClick(name); });
+}
+
+void MENU_MANAGER::start() {
+    engine().app().set_never_sleep(true);
+    const bool sound = engine().prefs().get_int(prefkeys::kSound, 0) == 0;
+    apply_sound(*this, sound);
+}
+
+void MENU_MANAGER::OnButtunClick(const std::string& ButtonName) {
+    for (const MenuButton& b : kButtons) {
+        if (b.name != ButtonName) continue;
+        if (b.when == Report::Before) report(b);
+        b.act(*this, services_or_default(services));
+        if (b.when == Report::After) report(b);
+        return;
+    }
+}
+
+}  // namespace rr::menus
