@@ -1,86 +1,16 @@
 // The cost of one frame of a busy scene: 1,000 objects, 200 components with an update,
 // and 50 trigger colliders patrolling across 50 solid ones, so pairs enter, stay and exit
 // every few steps. Also counts heap allocations per frame once the scene has warmed up.
+// Nine runs, each on a fresh engine; the aggregates give the median over the runs of each
+// run's mean and of each run's median frame.
 
+#include "frame_probe.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
-
-// ---------------------------------------------------------------- allocation counter
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-
-void* counted_alloc(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* counted_aligned_alloc(std::size_t n, std::align_val_t al) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(al);
-    std::size_t size = (n + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, size ? size : a)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    return counted_alloc(n);
-}
-void* operator new[](std::size_t n) {
-    return counted_alloc(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return counted_alloc(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return counted_alloc(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    return counted_aligned_alloc(n, a);
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return counted_aligned_alloc(n, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 // ---------------------------------------------------------------- the scene
 
@@ -177,12 +107,9 @@ void BM_Frame(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) engine.step(dt);  // warm-up: every list at its working size
 
     Counts before = counts;
-    std::uint64_t allocs_before = g_allocations.load(std::memory_order_relaxed);
-    for (auto _ : state) engine.step(dt);
-    std::uint64_t allocs = g_allocations.load(std::memory_order_relaxed) - allocs_before;
+    rr::bench::time_frames(state, [&] { engine.step(dt); });
 
     double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
     state.counters["enters_per_frame"] =
         static_cast<double>(counts.enters - before.enters) / frames;
     state.counters["exits_per_frame"] = static_cast<double>(counts.exits - before.exits) / frames;
@@ -191,7 +118,7 @@ void BM_Frame(benchmark::State& state) {
     engine.active_scene()->for_each_object([&](GameObject&) { ++objects; });
     state.counters["objects"] = static_cast<double>(objects);
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 

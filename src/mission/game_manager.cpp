@@ -3,6 +3,7 @@
 #include "mission/my_game_manager.hpp"
 #include "mission/scene_refs.hpp"
 #include "mission/timer.hpp"
+#include "platform/physics.hpp"
 #include "remote/custom_analytics.hpp"
 #include "state/progress_keys.hpp"
 #include "state/run_state.hpp"
@@ -69,6 +70,7 @@ void GAME_MANAGER::update() {
     report("GamePlay_Fail_Level");
     GameConstant::showCPTrigger = true;
     isGameFail = false;
+    outcome_ = Outcome::failed;
 }
 
 void GAME_MANAGER::report(const char* name) {
@@ -84,10 +86,19 @@ void GAME_MANAGER::hide_robot_controls() {
 void GAME_MANAGER::GameComplete() {
     GameConstant::showCPTrigger = true;
     if (!isGameOver) return;
+    // A decided mission stays decided; a failure raised but not yet shown counts as much
+    // as one on screen.
+    if (outcome_ != Outcome::open || isGameFail) {
+        isGameOver = false;
+        engine().log().infof("{}: the mission has already {}; the completion records nothing", kMe,
+                             outcome_ == Outcome::won ? "been won" : "failed");
+        return;
+    }
     const char* key = prefkeys::unlocked_levels_key(store().get_int(prefkeys::kMode, 0));
     if (!key) return;
     report("GamePlay_Success_Level");
-    TIMER::ispause = false;
+    outcome_ = Outcome::won;
+    end_countdown();
 
     const int c = store().get_int(prefkeys::kClevels, 0);
     const int t = store().get_int(key, 0);
@@ -116,6 +127,16 @@ void GAME_MANAGER::GameComplete() {
         }
     }
     // c > t: a level above the highest unlocked one records nothing.
+}
+
+void GAME_MANAGER::end_countdown() {
+    TIMER::ispause = false;
+    // The buttons of the win panels set the countdown's flag again; a won mission's
+    // countdown must not run on under them.
+    if (auto* timer = engine().find_object_of_type<TIMER>())
+        timer->StopForGood();
+    else
+        engine().log().errorf("{}: there is no TIMER to stop", kMe);
 }
 
 void GAME_MANAGER::OnButtunClick(const std::string& ButtonName) {
@@ -168,7 +189,12 @@ void GAME_MANAGER::CarResetButton(platform::Button& btn) {
     platform::GameObject* car = setup ? entry(setup->carObjects, 0, kMe, "carObjects") : nullptr;
     platform::GameObject* spot =
         setup ? ref(setup->reSpanPosition, kMe, "reSpanPosition") : nullptr;
-    if (car && spot) car->transform().set_position(spot->transform().position());
+    if (car && spot) {
+        car->transform().set_position(spot->transform().position());
+        // A car parked in a zone stands frozen until its hand-over ends the fade; moved out
+        // of the zone it would never be released, so the reset lets it drive again.
+        if (auto* body = car->get_component<platform::RigidBody>()) body->is_kinematic = false;
+    }
     btn.interactable = false;
     invoke("ButtonOn", 10.0);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The mission's outcome and pause controller: turns the outcome flags into the win,
 // fail and all-levels-done panels, records progress on a win, handles the panel buttons
-// by name, resets the car, and keeps memory tidy while the mission runs.
+// by name, resets the car, and keeps memory tidy while the mission runs. A mission has
+// one outcome: once it has failed or been won, nothing turns it into the other.
 
 #include "platform/engine.hpp"
 #include "platform/ui.hpp"
@@ -42,9 +43,15 @@ class GAME_MANAGER : public platform::Component {
     void ButtonOn();
     void collectUnused();
 
+    enum class Outcome { open, won, failed };
+    Outcome outcome() const { return outcome_; }
+
   private:
     void report(const char* name);
     void hide_robot_controls();
+    void end_countdown();
+
+    Outcome outcome_ = Outcome::open;
 };
 
 }  // namespace rr

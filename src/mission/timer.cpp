@@ -31,6 +31,12 @@ void TIMER::start() {
     start_sequence("LoseTime", LoseTime());
 }
 
+void TIMER::StopForGood() {
+    stopped_for_good_ = true;
+    ispause = false;
+    stop_sequence("LoseTime");
+}
+
 platform::Sequence TIMER::LoseTime() {
     for (;;) {
         co_await platform::wait_seconds(1.0);
@@ -44,7 +50,7 @@ void TIMER::update() {
     const int seconds = static_cast<int>(std::lround(std::fmod(TL, 60.0f)));
     if (auto* t = timetext.get()) t->text = fmt::format("{}:{:02}", minutes, seconds);
     if (TL < 0.0f) TL = 0.0f;
-    if (ispause && TL <= 0.0f) {
+    if (ispause && TL <= 0.0f && !stopped_for_good_) {
         stop_sequence("LoseTime");
         GAME_MANAGER::isGameFail = true;
         ispause = false;

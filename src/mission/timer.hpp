@@ -25,6 +25,12 @@ class TIMER : public platform::Component {
     void update() override;
 
     platform::Sequence LoseTime();
+    // Ends the countdown of a decided mission: whatever sets `ispause` later, no second
+    // is lost and the time does not run out.
+    void StopForGood();
+
+  private:
+    bool stopped_for_good_ = false;
 };
 
 }  // namespace rr

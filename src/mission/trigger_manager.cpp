@@ -102,6 +102,7 @@ void TriggerManager::on_trigger_enter(platform::Collider& other) {
 }
 
 void TriggerManager::robot_at_finish(MyGameManager*) {
+    robot_finished_ = true;
     if (GAME_MANAGER* outcome = ref(GAME_MANAGER::instance, kMe, "GAME_MANAGER::instance"))
         show(ref(outcome->sound, kMe, "sound"));
     if (auto* d = ref(dailogs::instance, kMe, "dailogs::instance")) hide(ref(d->UI, kMe, "UI"));
@@ -109,6 +110,12 @@ void TriggerManager::robot_at_finish(MyGameManager*) {
 }
 
 void TriggerManager::opponent_at_finish(MyGameManager*) {
+    // The race is decided at the line: a runner arriving during the robot's three seconds
+    // of fanfare came second.
+    if (robot_finished_) {
+        engine().log().infof("{}: \"car\" reached the finish after the robot", kMe);
+        return;
+    }
     GAME_MANAGER::isGameFail = true;
 }
 

@@ -66,6 +66,8 @@ class TriggerManager : public platform::Component {
     void freeze_car(bool frozen);
     void complete_mission();
     void stay_or_leave(const std::string& entering, bool staying);
+
+    bool robot_finished_ = false;  // the robot has reached this finish
 };
 
 }  // namespace rr

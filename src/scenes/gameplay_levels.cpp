@@ -9,6 +9,7 @@
 #include "platform/kit/waypoint_follower.hpp"
 #include "platform/physics.hpp"
 
+#include <tuple>
 #include <utility>
 
 namespace rr::scenes::gameplay {
@@ -38,8 +39,8 @@ const std::array<std::string, kLevelCount> kRescueLines = {
 };
 
 const std::string kRaceLine =
-    "Race day! Beat the runner to the finish flag. Sprint, jump and fly, but keep an eye on the "
-    "clock.";
+    "Race day! Beat the runner to the finish flag. Walking won't do for long: sprint while the "
+    "power bar lasts, fly where you have wings, and watch the clock.";
 
 const std::string kAnimalLine =
     "Animals are in trouble all over town. Find the hurt one, carry it to the car and get it to "
@@ -112,16 +113,6 @@ LevelPiece building(int k, std::string name, std::string door, glm::vec3 at, boo
             }};
 }
 
-// Where a victim waits (the figure itself stands beside the root). Only the three children
-// of level 8 carry a marker of their own: elsewhere the pick-up point's marker shows the
-// place, and a spot the pick-up leaves shown (the other mode's victim on levels 0 and 3,
-// the victim on level 4) would go on pointing to someone already rescued.
-LevelPiece spot(int k, std::string name, glm::vec3 at, bool shown, bool marked = false) {
-    return {k, std::move(name), at, shown, [marked](GameObject& o) {
-                if (marked) make_marker(o, "victim", kVictim);
-            }};
-}
-
 LevelPiece coins(int k, std::vector<glm::vec3> at) {
     return {k, "Coins", {0, 0, 0}, true, [at](GameObject& o) {
                 for (glm::vec3 p : at) {
@@ -139,6 +130,20 @@ GameObject& figure(GameObject& parent, std::string name, const char* avatar, glm
     anim.avatar = std::make_shared<platform::Avatar>(platform::Avatar{avatar});
     anim.play("Idle");
     return o;
+}
+
+// Where a victim waits. Only the three children of level 8 carry a marker of their own:
+// elsewhere the pick-up point's marker shows the place, and a spot the pick-up leaves
+// shown (the other mode's victim on levels 0 and 3, the victim on level 4) would go on
+// pointing to someone already rescued. The figure of the mode's victim stands under the
+// child that the level's pick-up hides (`person_holder`, `animal_holder`); the babies of
+// level 8 wait at their own spots, in both modes.
+LevelPiece spot(int k, std::string name, glm::vec3 at, bool shown, bool marked = false,
+                const char* avatar = nullptr) {
+    return {k, std::move(name), at, shown, [marked, avatar](GameObject& o) {
+                if (marked) make_marker(o, "victim", kVictim);
+                if (avatar) figure(o, "Person", avatar, {0, 0, 0});
+            }};
 }
 
 // A figure that sets off along a short path when a mid-scene step enables it.
@@ -270,8 +275,8 @@ std::vector<LevelPiece> rescue_pieces(int i, const RescueLevel& lv) {
             p.push_back(
                 zone(5, "Cube3", third + glm::vec3(0, 0, -4), false, kPickUp, "child", kVictim));
             p.push_back(spot(6, "Boy", victim, false, true));
-            p.push_back(spot(7, "BabyGirl", second, false, true));
-            p.push_back(spot(8, "BabyBoy", third, false, true));
+            p.push_back(spot(7, "BabyGirl", second, false, true, "PersonAvatar"));
+            p.push_back(spot(8, "BabyBoy", third, false, true, "PersonAvatar"));
             p.push_back(
                 building(11, "Doctor1", "D1", victim + glm::vec3(0, 0, 25), false, "doctor"));
             p.push_back(
@@ -296,46 +301,64 @@ std::vector<LevelPiece> rescue_pieces(int i, const RescueLevel& lv) {
 
 // clang-format off
 const std::array<RescueLevel, kLevelCount>& rescue_levels() {
-    // place, start and heading, car spot, robot's spot out of the car, the victims' spot
+    // place, start and heading, car spot, robot's spot out of the car, the victims' spot,
+    // the car-reset spot (on the road from the car spot to the parking zone, halfway)
     static const std::array<RescueLevel, kLevelCount> levels = [] {
     std::array<RescueLevel, kLevelCount> made = {{
-        {"North quarry",   {   0, 0,    0},   0, {   6, 0,    4},   0, {   0, 0,   90},   0, {  20, 0,  120}, {}},
-        {"Water tower",    { 120, 0,   40},  90, { 124, 0,   46},  90, { 210, 0,   40},  90, { 240, 0,   60}, {}},
-        {"Riverside",      {-150, 0,   80}, 180, {-144, 0,   84}, 180, {-150, 0,  -10}, 180, {-170, 0,  -40}, {}},
-        {"Clock square",   {  60, 0, -160},   0, {  66, 0, -156},   0, {  60, 0,  -70},   0, {  60, 0,  -40}, {}},
-        {"Hill road",      { -90, 0, -120}, 270, { -84, 0, -116}, 270, {-180, 0, -120}, 270, {-210, 0, -100}, {}},
-        {"Factory gate",   { 200, 0,  -60}, 180, { 206, 0,  -56}, 180, { 200, 0, -150}, 180, { 220, 0, -180}, {}},
-        {"Pine woods",     {-220, 0,  -20},   0, {-214, 0,  -16},   0, {-220, 0,   70},   0, {-250, 0,  110}, {}},
-        {"Cracked bridge", { 150, 0,  180}, 270, { 156, 0,  184}, 270, {  60, 0,  180}, 270, {  20, 0,  190}, {}},
-        {"Storm streets",  { -60, 0,  220},  90, { -54, 0,  224},  90, {  30, 0,  220},  90, {  60, 0,  240}, {}},
-        {"Stadium",        { 260, 0,  120},   0, { 266, 0,  124},   0, { 260, 0,  210},   0, { 280, 0,  250}, {}},
+        {"North quarry",   {   0, 0,    0},   0, {   6, 0,    4},   0, {   0, 0,   90},   0, {  20, 0,  120}, {   6, 0,   47}, {}},
+        {"Water tower",    { 120, 0,   40},  90, { 124, 0,   46},  90, { 210, 0,   40},  90, { 240, 0,   60}, { 170, 0,   43}, {}},
+        {"Riverside",      {-150, 0,   80}, 180, {-144, 0,   84}, 180, {-150, 0,  -10}, 180, {-170, 0,  -40}, {-144, 0,   37}, {}},
+        {"Clock square",   {  60, 0, -160},   0, {  66, 0, -156},   0, {  60, 0,  -70},   0, {  60, 0,  -40}, {  66, 0, -113}, {}},
+        {"Hill road",      { -90, 0, -120}, 270, { -84, 0, -116}, 270, {-180, 0, -120}, 270, {-210, 0, -100}, {-129, 0, -118}, {}},
+        {"Factory gate",   { 200, 0,  -60}, 180, { 206, 0,  -56}, 180, { 200, 0, -150}, 180, { 220, 0, -180}, { 206, 0, -103}, {}},
+        {"Pine woods",     {-220, 0,  -20},   0, {-214, 0,  -16},   0, {-220, 0,   70},   0, {-250, 0,  110}, {-214, 0,   27}, {}},
+        {"Cracked bridge", { 150, 0,  180}, 270, { 156, 0,  184}, 270, {  60, 0,  180}, 270, {  20, 0,  190}, { 111, 0,  182}, {}},
+        {"Storm streets",  { -60, 0,  220},  90, { -54, 0,  224},  90, {  30, 0,  220},  90, {  60, 0,  240}, {  -9, 0,  222}, {}},
+        {"Stadium",        { 260, 0,  120},   0, { 266, 0,  124},   0, { 260, 0,  210},   0, { 280, 0,  250}, { 266, 0,  167}, {}},
     }};
-    for (int i = 0; i < kLevelCount; ++i) made[i].pieces = rescue_pieces(i, made[i]);
+    // Who holds the figures: the victim spot where the cut-scene shows it, else the
+    // pick-up point (levels 2 and 9 never show their spot, level 4 keeps it after the
+    // pick-up, and the animal of level 3 waits at a spot the pick-up leaves shown).
+    constexpr std::array<std::pair<int, int>, kLevelCount> holders = {{
+        {3, 8}, {3, 3}, {4, 4}, {3, 4}, {4, 4}, {3, 3}, {3, 3}, {3, 3}, {6, 6}, {4, 4},
+    }};
+    for (int i = 0; i < kLevelCount; ++i) {
+        made[i].pieces = rescue_pieces(i, made[i]);
+        std::tie(made[i].person_holder, made[i].animal_holder) = holders[i];
+    }
     return made;
     }();
     return levels;
 }
 
+glm::vec3 car_reset_spot(int mode, int level) {
+    if ((mode == 1 || mode == 3) && level >= 0 && level < kLevelCount)
+        return rescue_levels()[static_cast<std::size_t>(level)].car_reset;
+    return {10, 0, 10};
+}
+
 const std::array<RaceLevel, kLevelCount>& race_levels() {
-    // The first race is a guided run: the runner jogs, and the clock is the real rival.
+    // The first race is a guided run: the runner jogs, and the clock is the real rival. The
+    // next two can still be walked; from the fourth on the runner beats a robot walking
+    // straight at the finish, and only sprinting (or flying) beats the runner.
     // place, route from the start line to the finish, the runner's time over it
     static const std::array<RaceLevel, kLevelCount> levels = {{
         {"Quarry loop",   {{0, 0, -40}, {0, 0, 60}, {80, 0, 60}, {80, 0, 160}, {140, 0, 160}}, 170},
         {"Harbour run",   {{100, 0, -200}, {100, 0, -80}, {200, 0, -80}, {200, 0, 40}, {300, 0, 40}}, 100},
         {"Old town",      {{-60, 0, -200}, {-160, 0, -200}, {-160, 0, -60}, {-280, 0, -60}, {-280, 0, 60}}, 105},
-        {"Market dash",   {{40, 0, 260}, {160, 0, 260}, {160, 0, 140}, {300, 0, 140}, {300, 0, 20}}, 110},
+        {"Market dash",   {{40, 0, 260}, {160, 0, 260}, {160, 0, 140}, {300, 0, 140}, {300, 0, 20}}, 66},
         {"Hill climb",    {{-100, 0, 300}, {-100, 0, 180}, {-220, 0, 180}, {-220, 0, 60}, {-340, 0, 60},
-                           {-340, 0, -60}}, 125},
+                           {-340, 0, -60}}, 80},
         {"Factory line",  {{300, 0, -240}, {180, 0, -240}, {180, 0, -120}, {40, 0, -120}, {40, 0, 0},
-                           {-80, 0, 0}}, 125},
+                           {-80, 0, 0}}, 81},
         {"Forest trail",  {{-300, 0, -300}, {-300, 0, -160}, {-160, 0, -160}, {-160, 0, -20}, {0, 0, -20},
-                           {0, 0, 120}}, 140},
+                           {0, 0, 120}}, 91},
         {"Bridge sprint", {{340, 0, 300}, {340, 0, 160}, {200, 0, 160}, {200, 0, 300}, {60, 0, 300},
-                           {60, 0, 160}}, 135},
+                           {60, 0, 160}}, 54},
         {"Storm chase",   {{-340, 0, 260}, {-200, 0, 260}, {-200, 0, 120}, {-60, 0, 120}, {-60, 0, -40},
-                           {80, 0, -40}, {80, 0, -180}}, 160},
+                           {80, 0, -40}, {80, 0, -180}}, 102},
         {"Grand prix",    {{0, 0, -320}, {140, 0, -320}, {140, 0, -180}, {280, 0, -180}, {280, 0, -40},
-                           {380, 0, -40}, {380, 0, 100}}, 150},
+                           {380, 0, -40}, {380, 0, 100}}, 92},
     }};
     return levels;
 }

@@ -40,7 +40,12 @@ struct RescueLevel {
     glm::vec3 robot_back{0.0f};  // where the robot leaves the car (RoboPositions)
     float robot_back_yaw = 0.0f;
     glm::vec3 victim{0.0f};          // where the people or animals of the level wait
+    glm::vec3 car_reset{0.0f};       // where the car-reset button puts the car
     std::vector<LevelPiece> pieces;  // children 1 to 12 not listed are empty placeholders
+    // The children that hold the person (mode 1) and the animal (mode 3) waiting at
+    // `victim`: each is one that the pick-up hides, so the figure leaves with it.
+    int person_holder = 3;
+    int animal_holder = 3;
 };
 
 // A level of mode 2: a race on foot against a runner.
@@ -60,6 +65,10 @@ extern const std::array<std::string, kLevelCount> kTutorialTexts;
 extern const std::string kObjectiveText;
 
 const std::array<RescueLevel, kLevelCount>& rescue_levels();
+
+// Where the car-reset button puts the car in the stored mode and level: on the rescue
+// level's road, or in the yard where the car stands during a race.
+glm::vec3 car_reset_spot(int mode, int level);
 const std::array<RaceLevel, kLevelCount>& race_levels();
 
 // The objects a rescue level's pieces are made of.

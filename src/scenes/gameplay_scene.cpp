@@ -115,8 +115,6 @@ struct Controllers {
 
 void build_rescue_roots(Scene& scene, MyGameManager& m) {
     GameObject& holder = scene.create("RescueLevels");
-    GameObject& people = scene.create("People");
-    GameObject& animals = scene.create("Animals");
     GameObject& markers = scene.create("Markers");  // at the origin: local is world
     for (int i = 0; i < kLevelCount; ++i) {
         const RescueLevel& lv = rescue_levels()[static_cast<std::size_t>(i)];
@@ -140,11 +138,12 @@ void build_rescue_roots(Scene& scene, MyGameManager& m) {
         }
         m.levels.push_back(&root);
 
-        GameObject& human = make(people, element("Human", i), false);
+        // The victims wait under a child the pick-up hides, and leave their spot with it.
+        GameObject& human = make(root.child(lv.person_holder), element("Human", i), false);
         place(human, lv.victim);
         add_figure(make(human, "Person"), "PersonAvatar");
         m.Human.push_back(&human);
-        GameObject& animal = make(animals, element("Animal", i), false);
+        GameObject& animal = make(root.child(lv.animal_holder), element("Animal", i), false);
         place(animal, lv.victim);
         add_figure(make(animal, "Dog"), "DogAvatar");
         m.Animal.push_back(&animal);
@@ -157,7 +156,8 @@ void build_rescue_roots(Scene& scene, MyGameManager& m) {
         m.carPositions.push_back(&car);
     }
     GameObject& respawn = make(markers, "reSpanPosition");
-    place(respawn, {10, 0, 10});
+    place(respawn, car_reset_spot(platform::prefs().get_int(prefkeys::kMode, 0),
+                                  platform::prefs().get_int(prefkeys::kClevels, 0)));
     m.reSpanPosition = &respawn;
 }
 

@@ -100,6 +100,43 @@ TEST_F(FirstScene, ConsentOkAtTwoSecondsStoresItAndTheFirstSplashStillDecidesThe
     EXPECT_FALSE(t.log().contains_error(""));
 }
 
+TEST_F(FirstScene, ConsentOkRunsTheSplashAgainSoBothRunsAskForTheMainMenu) {
+    write_content();
+    t.load("Splash");
+    const double started = t->time();
+    t.run(2.0);
+    at("AdsConsentFirstController").send_message("On_tickbutton");
+    tap("consenttad_tickpanel/On_consentokbutton");
+    const double ok = t->time();
+
+    // Without the main menu neither run leaves: the first asks six seconds after the start,
+    // the second six seconds after the OK.
+    auto first = run_until([&] { return t.log().count(kNoMainMenu) == 1; }, 8.0);
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(*first - started, 6.0, kFrame);
+    auto second = run_until([&] { return t.log().count(kNoMainMenu) == 2; }, 8.0);
+    ASSERT_TRUE(second) << "the OK did not run the splash again";
+    EXPECT_NEAR(*second - ok, 6.0, kFrame);
+    t.run(7.0);
+    EXPECT_EQ(t.log().count(kNoMainMenu), 2u);
+}
+
+TEST_F(FirstScene, ConsentOkBringsTheSplashUpItselfEvenWhenItsRunCannotStart) {
+    write_content();
+    t.load("Splash");
+    at("AdsConsentFirstController").send_message("On_tickbutton");
+    at("UserSplash").set_active(false);
+    // A hidden controller ends the first run and cannot start another; its button still works.
+    at("AdsConsentFirstController").set_active(false);
+    tap("consenttad_tickpanel/On_consentokbutton");
+    EXPECT_TRUE(shown("UserSplash"));
+    EXPECT_FALSE(shown("consenttad_tickpanel"));
+    EXPECT_FALSE(shown("consentad_untickpanel"));
+    EXPECT_EQ(t->prefs().get_int("ConsentAd"), 1);
+    t.run(8.0);
+    EXPECT_EQ(t.log().count(kNoMainMenu), 0u);
+}
+
 TEST_F(FirstScene, ConsentButtonsShowThePanelsAndStoreTheAnswer) {
     write_content();
     struct Case {

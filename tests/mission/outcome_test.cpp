@@ -1,11 +1,14 @@
 // Mission outcome and pause control on the real "GamePlay" scene: progress on a win,
 // the panel buttons, the fail panel, the car reset and the periodic clean-up.
 
-#include "mission_fixture.hpp"
+#include "flow_fixture.hpp"
+#include "platform/physics.hpp"
+#include "scenes/gameplay_levels.hpp"
 
 #include <glm/geometric.hpp>
 
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -110,6 +113,44 @@ struct ButtonCase {
     bool quits;
 };
 
+// Presses the button of `k` on its panel with the countdown flag at `was`.
+void press(const ButtonCase& k, bool was) {
+    SCOPED_TRACE(std::string(k.name) + (was ? ", counting" : ", stopped"));
+    Mission m(1, 4);
+    m.engine().set_time_scale(0.5);
+    TIMER::ispause = was;
+    for (auto& [name, shown] : k.objects_after) m.obj(name).set_active(!shown);
+    GameObject& panel = m.obj(k.panel);
+    panel.set_active(true);
+    GameObject* button = panel.find_child(k.name);
+    ASSERT_NE(button, nullptr);
+    m.log().mark();
+
+    platform::Ref<MyGameManager> before = MyGameManager::ins;
+    ASSERT_TRUE(button->get_component<platform::Button>()->click());
+
+    EXPECT_EQ(TIMER::ispause, k.ispause.value_or(was));
+    EXPECT_EQ(m.engine().time_scale(), k.time_scale_one ? 1.0 : 0.5);
+    const auto since = m.log().mark_index();
+    if (k.report) {
+        EXPECT_TRUE(m.log().contains(report(k.report, 4), since));
+    } else {
+        EXPECT_FALSE(m.log().contains("Analytics: level_started", since));
+    }
+    EXPECT_EQ(m.prefs().get_int("Clevels"), k.clevels_after);
+    for (auto& [name, shown] : k.objects_after) EXPECT_EQ(m.obj(name).active_self(), shown) << name;
+    EXPECT_EQ(m.engine().app().quit_requested(), k.quits);
+    m.frame();
+    EXPECT_EQ(m.engine().active_scene()->name(), k.scene_after);
+    // The restarts play the mission again from the stored level.
+    const bool restarts = std::string(k.name).rfind("RESTART", 0) == 0;
+    const bool stays = std::string(k.scene_after) == "GamePlay" && !restarts;
+    EXPECT_EQ(static_cast<bool>(before), stays);
+    if (restarts) {
+        EXPECT_EQ(m.setup().currentLevel, k.clevels_after);
+    }
+}
+
 TEST(OnButtunClick, EveryPanelButtonDoesWhatItsNameSays) {
     const std::vector<ButtonCase> cases = {
         {"PAUSE",
@@ -188,41 +229,13 @@ TEST(OnButtunClick, EveryPanelButtonDoesWhatItsNameSays) {
         {"YES", "ExitPanal", std::nullopt, false, nullptr, 4, {}, "GamePlay", true},
     };
     for (const ButtonCase& k : cases) {
-        SCOPED_TRACE(k.name);
-        Mission m(1, 4);
-        m.engine().set_time_scale(0.5);
-        const bool was = k.ispause ? !*k.ispause : true;
-        TIMER::ispause = was;
-        for (auto& [name, shown] : k.objects_after) m.obj(name).set_active(!shown);
-        GameObject& panel = m.obj(k.panel);
-        panel.set_active(true);
-        GameObject* button = panel.find_child(k.name);
-        ASSERT_NE(button, nullptr);
-        m.log().mark();
-
-        platform::Ref<MyGameManager> before = MyGameManager::ins;
-        ASSERT_TRUE(button->get_component<platform::Button>()->click());
-
-        EXPECT_EQ(TIMER::ispause, k.ispause.value_or(was));
-        EXPECT_EQ(m.engine().time_scale(), k.time_scale_one ? 1.0 : 0.5);
-        const auto since = m.log().mark_index();
-        if (k.report) {
-            EXPECT_TRUE(m.log().contains(report(k.report, 4), since));
+        // A button that sets or clears the flag starts from the other state; one that leaves
+        // it alone starts from both, so a stray set or clear shows.
+        if (k.ispause) {
+            press(k, !*k.ispause);
         } else {
-            EXPECT_FALSE(m.log().contains("Analytics: level_started", since));
-        }
-        EXPECT_EQ(m.prefs().get_int("Clevels"), k.clevels_after);
-        for (auto& [name, shown] : k.objects_after)
-            EXPECT_EQ(m.obj(name).active_self(), shown) << name;
-        EXPECT_EQ(m.engine().app().quit_requested(), k.quits);
-        m.frame();
-        EXPECT_EQ(m.engine().active_scene()->name(), k.scene_after);
-        // The restarts play the mission again from the stored level.
-        const bool restarts = std::string(k.name).rfind("RESTART", 0) == 0;
-        const bool stays = std::string(k.scene_after) == "GamePlay" && !restarts;
-        EXPECT_EQ(static_cast<bool>(before), stays);
-        if (restarts) {
-            EXPECT_EQ(m.setup().currentLevel, k.clevels_after);
+            press(k, true);
+            press(k, false);
         }
     }
 }
@@ -310,6 +323,64 @@ TEST(CarReset, MovesTheCarAndLocksTheButtonForTenSeconds) {
     EXPECT_TRUE(m.button("CarResetButton").interactable);
     ASSERT_TRUE(m.tap("CarResetButton"));
     EXPECT_LT(glm::distance(car.transform().position(), spot), 1e-4f);
+}
+
+TEST(CarReset, EveryRescueLevelPutsTheCarBackOnItsOwnRoad) {
+    std::set<std::pair<float, float>> spots;
+    for (int mode : {1, 3}) {
+        for (int level = 0; level < scenes::gameplay::kLevelCount; ++level) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << " level " << level);
+            Mission m(mode, level, 30.0);
+            m.open_level();
+            m.close_dialogue();
+            GameObject& car = *m.setup().carObjects[0];
+            car.transform().set_position({900, 0, 900});
+            const int coins = m.prefs().get_int("Coins");
+            ASSERT_TRUE(m.tap("CarResetButton"));
+            m.run(3.0);
+
+            const glm::vec3 at = car.transform().position();
+            EXPECT_LT(glm::distance(at, m.setup().reSpanPosition->transform().position()), 1e-3f);
+            // Near where the car waits and where it is to park, and on no trigger.
+            const glm::vec3 wait = m.setup().carPositions[level]->transform().position();
+            const glm::vec3 park = m.setup().levels[level]->child(1).transform().position();
+            EXPECT_LT(glm::distance(at, wait), 60.0f);
+            EXPECT_LT(glm::distance(at, park), 60.0f);
+            EXPECT_FALSE(car.get_component<platform::RigidBody>()->is_kinematic);
+            EXPECT_EQ(m.prefs().get_int("Coins"), coins);
+            EXPECT_FALSE(m.setup().fadePnnel->active_self());
+            spots.insert({at.x, at.z});
+        }
+    }
+    EXPECT_EQ(spots.size(), 10u);  // one spot per level, shared by its two modes
+}
+
+// A car frozen by a zone it stands in is released by the reset, and drives again.
+TEST(CarReset, ReleasesACarParkedInAZone) {
+    for (int zone : {1, 2}) {
+        SCOPED_TRACE(zone);
+        Mission m(1, 6, 30.0);
+        m.open_level();
+        m.close_dialogue();
+        GameObject& car = *m.setup().carObjects[0];
+        auto& body = *car.get_component<platform::RigidBody>();
+        car.transform().set_position(m.setup().robot[0]->transform().position());
+        m.run(testing::kSwitch);  // the robot takes the wheel
+        ASSERT_TRUE(m.setup().carObjects[2]->active_in_hierarchy());
+        GameObject& where = m.setup().levels[6]->child(zone);
+        where.set_active(true);
+        car.transform().set_position(where.transform().position());
+        m.run(1.0);
+        ASSERT_TRUE(body.is_kinematic);
+
+        ASSERT_TRUE(m.tap("CarResetButton"));
+        EXPECT_FALSE(body.is_kinematic);
+        m.engine().input().set_axis("Vertical", 1.0f);
+        const glm::vec3 from = car.transform().position();
+        m.run(1.0);
+        EXPECT_GT(glm::distance(car.transform().position(), from), 2.0f);
+        EXPECT_FALSE(m.outcome().GameWin->active_self());
+    }
 }
 
 TEST(CollectUnused, RunsFiveSecondsInThenEveryFifteen) {

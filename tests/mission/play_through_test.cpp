@@ -2,11 +2,14 @@
 // the first rescue followed step by step.
 
 #include "flow_fixture.hpp"
+#include "platform/animation.hpp"
 #include "platform/kit/minimap.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
 
 #include <glm/geometric.hpp>
+
+#include <cmath>
 
 namespace rr {
 namespace {
@@ -130,6 +133,89 @@ TEST(PlayThrough, EveryRaceIsWonAtTheFinishAndLostToTheRunner) {
                 EXPECT_EQ(m.timer().PT, 0);
             else
                 EXPECT_GT(m.timer().PT, 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- races on the stick
+
+enum class Pace { walk, sprint, fly };
+
+// Race `level` run straight at the finish on the stick alone, at one pace, from "Go" on;
+// true when it is won.
+bool race_on_the_stick(int level, Pace pace) {
+    Mission m(2, level, 25.0);
+    m.prefs().set_int("levels2", level);
+    m.open_level();
+    m.close_dialogue();
+    m.run(4.0);  // "Go": the controls come up
+    if (pace == Pace::fly && !m.tap("flyButton")) return false;
+    // The stick steers against the robot camera's heading, which looks along +z.
+    const glm::vec3 from = robot(m).transform().position();
+    const glm::vec3 to = m.setup().levels2[level]->find_child("finish")->transform().position();
+    const float heading = std::atan2(to.x - from.x, to.z - from.z);
+    auto& input = m.engine().input();
+    input.set_axis("Horizontal", std::sin(heading));
+    input.set_axis("Vertical", std::cos(heading));
+    input.set_axis("Sprint", pace == Pace::sprint ? 1.0f : 0.0f);
+    for (int s = 0;
+         s < 400 && !active(m, "GameFail") && !active(m, "GameWin") && !active(m, "GameFinish");
+         ++s)
+        m.run(1.0);
+    return active(m, level == 9 ? "GameFinish" : "GameWin") && !active(m, "GameFail");
+}
+
+TEST(PlayThrough, FromTheFourthRaceOnWalkingLosesAndSprintingOrFlyingWins) {
+    for (int level = 0; level < scenes::gameplay::kLevelCount; ++level) {
+        SCOPED_TRACE(level);
+        // The first three races can still be walked; the first one has no wings.
+        EXPECT_EQ(race_on_the_stick(level, Pace::walk), level < 3);
+        EXPECT_TRUE(race_on_the_stick(level, Pace::sprint));
+        if (level > 0) {
+            EXPECT_TRUE(race_on_the_stick(level, Pace::fly));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- victims
+
+// Figures standing within a few metres of `at`, the robot's own looks aside.
+int figures_at(Mission& m, glm::vec3 at) {
+    int n = 0;
+    m.engine().active_scene()->for_each_object([&](GameObject& o) {
+        if (!o.active_in_hierarchy() || !o.get_component<platform::Animator>()) return;
+        for (const GameObject* p = &o; p; p = p->parent())
+            if (p == &robot(m)) return;
+        if (glm::distance(o.transform().position(), at) < 3.0f) ++n;
+    });
+    return n;
+}
+
+TEST(Victims, EachWaitsAtItsSpotUntilThePickUpTakesItAway) {
+    for (int mode : {1, 3}) {
+        for (int level = 0; level < scenes::gameplay::kLevelCount; ++level) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << " level " << level);
+            Mission m(mode, level, 30.0);
+            m.open_level();
+            m.close_dialogue();
+            move_to(m, robot(m), "CAR", kSwitch);
+            move_to(m, car(m), "Cube1", kPark + kSwitch);  // back on foot, the pick-up ahead
+            std::vector<glm::vec3> spots = {scenes::gameplay::rescue_levels()[level].victim};
+            if (level == 8)  // the boy, then the two babies the doctors send the robot to
+                spots = {level_child(m, 6).transform().position(),
+                         level_child(m, 7).transform().position(),
+                         level_child(m, 8).transform().position()};
+            const char* doctors[] = {nullptr, "D1", "D2"};
+            for (std::size_t k = 0; k < spots.size(); ++k) {
+                SCOPED_TRACE(k);
+                if (doctors[k]) {
+                    move_to(m, robot(m), doctors[k], 0.1);
+                    close_message(m);
+                }
+                EXPECT_GE(figures_at(m, spots[k]), 1);
+                move_to(m, robot(m), "Cube3", kSwitch);
+                EXPECT_EQ(figures_at(m, spots[k]), 0);
+            }
         }
     }
 }
