@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 
 constexpr char kPrivacyText[] = "PrivacyPolicy/privacyUI[0]";
 constexpr double kFrame = 1.0 / 60.0;
+constexpr char kNoMainMenu[] =
+    "build index 1 couldn't be loaded because it is not in the build list";
 
 void expect_picture(const Image& image, int w, int h) {
     ASSERT_TRUE(image.sprite) << image.name() << " shows no picture";
@@ -102,6 +104,7 @@ TEST_F(FirstScene, ConsentOkAtTwoSecondsStoresItAndTheFirstSplashStillDecidesThe
 
 TEST_F(FirstScene, ConsentOkRunsTheSplashAgainSoBothRunsAskForTheMainMenu) {
     write_content();
+    t->set_build_list(without_main_menu());
     t.load("Splash");
     const double started = t->time();
     t.run(2.0);
@@ -123,6 +126,7 @@ TEST_F(FirstScene, ConsentOkRunsTheSplashAgainSoBothRunsAskForTheMainMenu) {
 
 TEST_F(FirstScene, ConsentOkBringsTheSplashUpItselfEvenWhenItsRunCannotStart) {
     write_content();
+    t->set_build_list(without_main_menu());
     t.load("Splash");
     at("AdsConsentFirstController").send_message("On_tickbutton");
     at("UserSplash").set_active(false);

@@ -156,6 +156,16 @@ class MenusTest : public ScreenTest {
         return list;
     }
 
+    // The same without the main menu, so that a move to it is logged and the first scene
+    // stays to show what else happens.
+    static platform::BuildList without_main_menu() {
+        platform::BuildList list;
+        const platform::BuildList game = build_list();
+        for (const auto& e : game.entries())
+            if (e.index != 1) list.add(e.index, e.name, e.builder);
+        return list;
+    }
+
     fs::path content() const { return folder.path() / "RobotRescue"; }
 
     // Every item of the first scene, in good order.
