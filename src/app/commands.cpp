@@ -49,11 +49,17 @@ class Args {
                                           what, usage_));
         return tokens_[i].text;
     }
+    // A number of frames: at most a million (hours of game time), so a slip of the
+    // keyboard does not run a script for days.
     long count(std::size_t i, std::string_view what) const {
+        constexpr std::int64_t kMaxFrames = 1'000'000;
         auto v = parse_integer(tokens_[i]);
-        if (!v || *v < 0 || *v > std::numeric_limits<long>::max())
+        if (!v || *v < 0)
             throw ScriptError(
                 fmt::format("{} must be a whole number, 0 or more; got {}", what, word(i)));
+        if (*v > kMaxFrames)
+            throw ScriptError(
+                fmt::format("{} must be at most {}; got {}", what, kMaxFrames, word(i)));
         return static_cast<long>(*v);
     }
     double number(std::size_t i, std::string_view what) const {
@@ -73,12 +79,20 @@ class Args {
                 fmt::format("{} is out of the range of a float; got {}", what, word(i)));
         return static_cast<float>(v);
     }
-    // Seconds of a wait: up to a million, so that the frame count stays a count.
+    // Seconds of a wait: at most an hour, longer than any mission.
     double seconds(std::size_t i, std::string_view what) const {
+        constexpr double kMaxWait = 3600;
         double v = non_negative(i, what);
-        if (v > 1e6)
+        if (v > kMaxWait)
             throw ScriptError(
-                fmt::format("{} must be at most 1000000 seconds; got {}", what, word(i)));
+                fmt::format("{} must be at most {} seconds; got {}", what, kMaxWait, word(i)));
+        return v;
+    }
+    double time_scale(std::size_t i, std::string_view what) const {
+        double v = non_negative(i, what);
+        if (v > platform::Engine::kMaxTimeScale)
+            throw ScriptError(fmt::format("{} must be at most {}; got {}", what,
+                                          platform::Engine::kMaxTimeScale, word(i)));
         return v;
     }
     std::int32_t int32(std::size_t i, std::string_view what) const {
@@ -364,9 +378,9 @@ const std::vector<CommandForm>& command_forms() {
                  return done();
              };
          }},
-        {"timescale", "X", "set the game's time scale", 1, 1,
+        {"timescale", "X", "set the game's time scale (0 to 100)", 1, 1,
          [](const Args& a) -> Action {
-             double x = a.non_negative(0, "X");
+             double x = a.time_scale(0, "X");
              return [x](Host& h) {
                  h.engine().set_time_scale(x);
                  return done();

@@ -20,7 +20,7 @@ Transform& Component::transform() const {
     return owner_->transform();
 }
 Engine& Component::engine() const {
-    return owner_->engine();
+    return owner_ ? owner_->engine() : Engine::current();
 }
 const std::string& Component::name() const {
     return owner_->name();

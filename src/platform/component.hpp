@@ -25,6 +25,7 @@ class Component : public Object {
 
     GameObject& game_object() const { return *owner_; }
     Transform& transform() const;
+    // The object's engine; for a component that belongs to no object, the current one.
     Engine& engine() const;
     const std::string& name() const;  // the object's name
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rr::platform {
 
@@ -39,6 +40,7 @@ Engine::Engine(BuildList build_list)
     app_.log_info = [this](const std::string& s) { log_.info(s); };
     prefs_->set_error_reporter([this](const std::string& s) { log_.error(s); });
     components_.reserve(1024);
+    destroyed_.reserve(16);
     pending_start_.reserve(256);
     starting_.reserve(256);
     timers_.reserve(64);
@@ -46,9 +48,12 @@ Engine::Engine(BuildList build_list)
 }
 
 Engine::~Engine() {
+    destroyed_.clear();
     if (active_) unload(*active_, false);
+    destroyed_.clear();
     active_.reset();
     if (persistent_) unload(*persistent_, false);
+    destroyed_.clear();
     persistent_.reset();
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
@@ -79,8 +84,8 @@ void Engine::set_settings_store(std::unique_ptr<SettingsStore> store) {
 }
 
 void Engine::set_time_scale(double s) {
-    if (!std::isfinite(s)) {
-        log_.errorf("time scale {} ignored: it must be a finite number", s);
+    if (!(s <= kMaxTimeScale)) {  // also not a number
+        log_.errorf("time scale {} ignored: it must be a number from 0 to {}", s, kMaxTimeScale);
         return;
     }
     time_scale_ = s < 0 ? 0 : s;
@@ -100,8 +105,14 @@ void Engine::report_failure(const Component* c, const char* hook, const char* wh
 // ---------------------------------------------------------------- frames
 
 void Engine::step(double real_seconds) {
+    if (!(real_seconds >= 0 && real_seconds <= kMaxStep)) {
+        log_.errorf("frame step of {} s ignored: it must be from 0 to {} s", real_seconds,
+                    kMaxStep);
+        return;
+    }
     if (auto* manual = dynamic_cast<ManualRealClock*>(clock_.get())) manual->advance(real_seconds);
-    frame();
+    last_real_ = clock_->now();
+    run_frame(real_seconds, false);
 }
 
 void Engine::run_for(double seconds, double fps) {
@@ -127,26 +138,34 @@ void Engine::frame() {
     double now = clock_->now();
     double real = std::max(0.0, now - last_real_);
     last_real_ = now;
+    run_frame(real, true);
+}
+
+void Engine::run_frame(double real, bool capped) {
     unscaled_delta_ = real;
     unscaled_time_ += real;
-    delta_ = std::min(real, kMaxFrameDelta) * time_scale_;
+    delta_ = (capped ? std::min(real, kMaxFrameDelta) : real) * time_scale_;
     time_ += delta_;
     ++frame_count_;
 
+    release_destroyed();  // what a callback between frames destroyed (a tap, a message)
     apply_pending_load();
     run_starts();
 
     if (time_scale_ > 0) {
         accumulator_ += delta_;
+        // A fixed step covers all its time (at most 1 s x 100 = 5,000 physics steps); a
+        // frame of the real clock drops what is beyond its cap rather than fall behind.
+        const int max_steps = capped ? kMaxPhysicsStepsPerFrame : std::numeric_limits<int>::max();
         int steps = 0;
-        while (accumulator_ + 1e-9 >= fixed_delta_ && steps < kMaxPhysicsStepsPerFrame) {
+        while (accumulator_ + 1e-9 >= fixed_delta_ && steps < max_steps) {
             for_each_live_component(
                 [this](Component& c) { guarded(&c, "fixed_update", [&] { c.fixed_update(); }); });
             physics_step();
             accumulator_ -= fixed_delta_;
             ++steps;
         }
-        if (steps == kMaxPhysicsStepsPerFrame) accumulator_ = std::fmod(accumulator_, fixed_delta_);
+        if (steps == max_steps) accumulator_ = std::fmod(accumulator_, fixed_delta_);
         if (accumulator_ < 0) accumulator_ = 0;
     }
 
@@ -255,7 +274,12 @@ void Engine::run_timers() {
 
 void Engine::start_sequence(Component& owner, std::string name, Sequence seq) {
     if (!seq.valid()) return;
-    if (!owner.owner_ || !owner.owner_->active_in_hierarchy() || owner.destroyed_) {
+    if (!owner.owner_) {
+        log_.errorf("{}: sequence \"{}\" couldn't be started because it belongs to no game object",
+                    owner.type_name(), name);
+        return;
+    }
+    if (!owner.owner_->active_in_hierarchy() || owner.destroyed_) {
         log_.errorf(
             "{}: sequence \"{}\" couldn't be started because the game object \"{}\" is inactive",
             owner.type_name(), name, owner.owner_->name());
@@ -268,7 +292,10 @@ void Engine::start_sequence(Component& owner, std::string name, Sequence seq) {
 void Engine::resume(std::size_t i) {
     sequences_[i].running = true;
     Sequence::Handle h = sequences_[i].handle;
-    h.resume();
+    {
+        CallbackScope scope(*this);
+        h.resume();
+    }
     // The vector may have grown while the sequence ran: index again.
     SequenceSlot& s = sequences_[i];
     s.running = false;
@@ -328,15 +355,37 @@ void Engine::run_sequences(bool end_of_frame) {
                 ready = !end_of_frame && later_frame;
                 break;
             case WaitKind::Until:
-                ready = !end_of_frame && later_frame && w.pred && w.pred();
+                ready = !end_of_frame && later_frame && w.pred && until_holds(i);
                 break;
             case WaitKind::None:
                 ready = !end_of_frame;
                 break;
         }
-        if (ready) resume(i);
+        if (ready && sequences_[i].handle) resume(i);
     }
     in_eof_phase_ = false;
+}
+
+bool Engine::until_holds(std::size_t i) {
+    // Running while it is asked: a predicate that stops its own sequence must not free
+    // the frame that holds it.
+    sequences_[i].running = true;
+    const std::function<bool()>& pred = sequences_[i].handle.promise().wait.pred;
+    bool holds = false, failed = true;
+    Component* owner = sequences_[i].owner;
+    guarded(owner, "until", [&] {
+        holds = pred();
+        failed = false;
+    });
+    // The predicate may have started sequences (growing the vector): index again.
+    SequenceSlot& s = sequences_[i];
+    s.running = false;
+    if (failed || s.stop_requested || !s.life->alive) {
+        s.handle.destroy();  // a predicate that fails ends its sequence, as a step that fails
+        s.handle = {};
+        return false;
+    }
+    return holds;
 }
 
 // ---------------------------------------------------------------- physics
@@ -564,6 +613,9 @@ std::shared_ptr<SceneLoadOperation> Engine::start_async_load(int index) {
 }
 
 void Engine::apply_pending_load() {
+    // Only what was asked for before this frame: a load asked for while the new scene is
+    // built and woken waits for the next frame, whichever way that scene came.
+    const std::optional<int> requested = std::exchange(pending_load_, std::nullopt);
     // Background loads: the content is ready one frame after the request (progress 0.9);
     // the swap waits for activation to be allowed.
     for (std::size_t k = 0; k < async_loads_.size(); ++k) {
@@ -572,7 +624,7 @@ void Engine::apply_pending_load() {
             op->progress_ = 0.9f;
             continue;
         }
-        if (op->allow_scene_activation && !pending_load_) {
+        if (op->allow_scene_activation && !requested) {
             async_loads_.erase(async_loads_.begin() + static_cast<std::ptrdiff_t>(k));
             swap_scene(op->index_);
             op->progress_ = 1.0f;
@@ -580,14 +632,11 @@ void Engine::apply_pending_load() {
             break;  // one scene change per frame
         }
     }
-    if (pending_load_) {
-        int idx = *pending_load_;
-        pending_load_.reset();
-        swap_scene(idx);
-    }
+    if (requested) swap_scene(*requested);
 }
 
 void Engine::load_scene_now(int build_index) {
+    release_destroyed();
     if (resolve(build_index)) swap_scene(build_index);
 }
 
@@ -695,17 +744,30 @@ void Engine::destroy_now(GameObject& obj) {
     for (GameObject* o : all) o->destroying_ = true;
     obj.refresh_active(false);
     for (GameObject* o : all)
-        for (auto& c : o->components_)
-            if (c->awoken_ && !c->destroyed_) {
-                c->destroyed_ = true;
-                guarded(c.get(), "on_destroy", [&] { c->on_destroy(); });
-            }
+        // Indexes: an on_destroy may add components.
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            const bool woke = c.awoken_ && !c.destroyed_;
+            c.destroyed_ = true;  // also the ones that never woke: nothing reaches them now
+            if (woke) guarded(&c, "on_destroy", [&] { c.on_destroy(); });
+        }
+    for (GameObject* o : all) {
+        o->mark_dead();
+        for (auto& c : o->components_) c->mark_dead();
+    }
     auto& list = obj.parent_ ? obj.parent_->children_ : obj.scene_->roots_;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == &obj) {
-            list.erase(it);  // destroys the object, its children and components
-            return;
+            std::unique_ptr<GameObject> gone = std::move(*it);
+            list.erase(it);
+            // Game code is running (maybe on this very object): keep the memory for now.
+            if (callback_depth_ > 0) destroyed_.push_back(std::move(gone));
+            return;  // else this frees the object, its children and components
         }
+}
+
+void Engine::release_destroyed() {
+    if (callback_depth_ == 0) destroyed_.clear();
 }
 
 void Engine::finish_destroys() {
@@ -735,6 +797,7 @@ void Engine::finish_destroys() {
         for (auto& ref : objs)
             if (GameObject* o = ref.get()) destroy_now(*o);
     }
+    release_destroyed();
 }
 
 void Engine::send_application_pause(bool paused) {

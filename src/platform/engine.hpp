@@ -78,21 +78,30 @@ class Engine {
     BuildSettings& build_settings() { return build_settings_; }
     float master_volume = 1.0f;
 
-    // --- Time.
+    // --- Time. Its bounds keep game time finite and every run the same run:
+    //   - the time scale is 0 to kMaxTimeScale (a negative one reads as 0; one above the
+    //     ceiling, or not a number, is refused with an error line);
+    //   - a fixed step (`step`, what the host runs at 1/fps) is 0 to kMaxStep seconds of
+    //     real time and advances game time by exactly that times the scale, with every
+    //     physics step it covers;
+    //   - a frame of the real clock (`frame`) counts at most 1/3 s of it and runs at most
+    //     17 physics steps, dropping the backlog, so a stall does not snowball.
+    static constexpr double kMaxTimeScale = 100.0;
+    static constexpr double kMaxStep = 1.0;
     double time() const { return time_; }
     double unscaled_time() const { return unscaled_time_; }
     double delta_time() const { return delta_; }
     double unscaled_delta_time() const { return unscaled_delta_; }
     double fixed_delta_time() const { return fixed_delta_; }
     double time_scale() const { return time_scale_; }
-    // Negative scales read as 0; a scale that is not a finite number is refused and logged.
     void set_time_scale(double s);
     std::uint64_t frame_count() const { return frame_count_; }
 
     // --- Frames.
     // Runs one frame with the real time elapsed since the last frame on the real clock.
     void frame();
-    // For a ManualRealClock: advances it by `real_seconds` and runs one frame.
+    // Runs one frame of exactly `real_seconds` (0 to kMaxStep), advancing a ManualRealClock
+    // by as much; a length out of range is logged and runs no frame.
     void step(double real_seconds);
     // Runs frames of `1/fps` real seconds until `seconds` of real time are covered.
     void run_for(double seconds, double fps = 60.0);
@@ -104,6 +113,8 @@ class Engine {
     // logs an error and changes nothing.
     bool load_scene(std::string_view name);
     bool load_scene(int build_index);
+    // A background load; an unknown scene logs an error and gives no operation (which
+    // wait_for takes as a wait of one frame).
     std::shared_ptr<SceneLoadOperation> load_scene_async(std::string_view name);
     std::shared_ptr<SceneLoadOperation> load_scene_async(int build_index);
     // Loads at once, without waiting for a frame (host start-up, tests).
@@ -149,6 +160,11 @@ class Engine {
     // --- Destruction: at the end of the current frame (or at once).
     void destroy(GameObject& obj);
     void destroy(Component& c);
+    // At once: on_disable and on_destroy run, the object leaves the hierarchy and every
+    // reference to it reads empty before this returns. Called from inside a callback (or
+    // a sequence), the memory itself is released only once no callback is running, at
+    // the start or end of a frame: the code still running on the object, and the
+    // dispatch that called it, stay safe and reach nothing more of it.
     void destroy_immediate(GameObject& obj);
 
     // --- Application pause (the host's focus changes).
@@ -158,6 +174,7 @@ class Engine {
     // component's type and the hook name, and swallowed.
     template <class F>
     void guarded(const Component* c, const char* hook, F&& fn) {
+        CallbackScope scope(*this);
         try {
             fn();
         } catch (const std::exception& e) {
@@ -184,6 +201,19 @@ class Engine {
     bool in_end_of_frame_phase() const { return in_eof_phase_; }
 
   private:
+    // Marks a stretch in which game code runs (a callback, a sequence step): objects
+    // destroyed at once meanwhile keep their memory until no such stretch is open.
+    class CallbackScope {
+      public:
+        explicit CallbackScope(Engine& e) : engine_(e) { ++engine_.callback_depth_; }
+        ~CallbackScope() { --engine_.callback_depth_; }
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+
+      private:
+        Engine& engine_;
+    };
+
     struct Timer {
         Component* owner;
         std::shared_ptr<LifeToken> life;
@@ -221,6 +251,7 @@ class Engine {
     const BuildListEntry* resolve(std::string_view name);
     const BuildListEntry* resolve(int build_index);
     std::shared_ptr<SceneLoadOperation> start_async_load(int index);
+    void run_frame(double real_seconds, bool capped);
     void apply_pending_load();
     void swap_scene(int index);
     void unload(Scene& scene, bool keep_persistent);
@@ -231,9 +262,11 @@ class Engine {
     void run_timers();
     void run_sequences(bool end_of_frame);
     void resume(std::size_t slot);
+    bool until_holds(std::size_t slot);
     void finish_destroys();
     void compact();
     void destroy_now(GameObject& obj);
+    void release_destroyed();
     template <class Hook>
     void for_each_live_component(Hook&& hook);
 
@@ -273,6 +306,9 @@ class Engine {
     std::vector<std::pair<Pair, PairEvent>> pair_events_;
     std::vector<Ref<GameObject>> doomed_objects_;
     std::vector<Ref<Component>> doomed_components_;
+    // Objects destroyed at once from inside a callback, dead but not yet freed.
+    std::vector<std::unique_ptr<GameObject>> destroyed_;
+    int callback_depth_ = 0;
     std::uint32_t next_collider_id_ = 1;
     std::uint64_t collider_removals_ = 0;
     bool components_dirty_ = false;

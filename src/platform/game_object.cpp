@@ -159,8 +159,13 @@ void GameObject::refresh_active(bool parent_active) {
             }
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        children_[i]->refresh_active(active_in_hierarchy_);
+    for (std::size_t i = 0; i < children_.size();) {
+        GameObject* child = children_[i].get();
+        child->refresh_active(active_in_hierarchy_);
+        // A hook destroyed or moved this child (or an earlier one): the next one now sits
+        // at this index.
+        if (i < children_.size() && children_[i].get() == child) ++i;
+    }
 }
 
 int GameObject::send_message(std::string_view name, const MessageArg& arg) {

@@ -9,6 +9,19 @@
 // A sequence runs synchronously up to its first wait when started. A wait never ends
 // in the frame it began. Game-time waits stop while the time scale is 0; real-time
 // waits do not.
+//
+// The rule for what goes inside `co_await`: g++ 12 destroys twice a temporary object
+// with a destructor built inside a co_await expression (a lambda that captures a
+// std::string, a Ref or a shared_ptr: a double free, or a reference released once too
+// often when the sequence stops). So until() refuses such a temporary at compile time:
+// name the predicate first, and until() copies it into the awaiter before the wait.
+//
+//   auto arrived = [name] { return find(name) != nullptr; };
+//   co_await until(arrived);
+//
+// Lambdas that capture only pointers, references or numbers (`[this]`, `[&]`) may stay
+// in place. Arguments built by calling a function or a constructor (`wait_for(op)`,
+// `wait_seconds(0.5)`) are not affected.
 
 #include <cmath>
 #include <coroutine>
@@ -16,6 +29,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace rr::platform {
@@ -94,7 +108,17 @@ struct WaitAwaiter {
     }
     void await_resume() const noexcept {}
 };
+
+inline WaitAwaiter until_awaiter(std::function<bool()> pred) {
+    return {WaitKind::Until, 0.0, std::move(pred)};
+}
 }  // namespace detail
+
+// A predicate until() may take where it stands: a named one (copied), or a temporary
+// with nothing to destroy. See the rule at the top of this file.
+template <class F>
+concept SafeInCoAwait =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
 
 // Waits `seconds` of game time (scaled, stopped at time scale 0).
 inline detail::WaitAwaiter wait_seconds(double seconds) {
@@ -112,9 +136,12 @@ inline detail::WaitAwaiter next_frame() {
 inline detail::WaitAwaiter end_of_frame() {
     return {WaitKind::EndOfFrame, 0.0, {}};
 }
-// Resumes in the first later frame in which `pred` holds, checked once per frame.
-inline detail::WaitAwaiter until(std::function<bool()> pred) {
-    return {WaitKind::Until, 0.0, std::move(pred)};
+// Resumes in the first later frame in which `pred` holds, checked once per frame. A
+// predicate that throws is logged and ends the sequence.
+template <class F>
+requires std::is_invocable_r_v < bool, std::remove_cvref_t<F>
+& > &&SafeInCoAwait<F> detail::WaitAwaiter until(F&& pred) {
+    return detail::until_awaiter(std::function<bool()>(std::forward<F>(pred)));
 }
 
 // Something that finishes later: a background scene load, a web request.
@@ -125,9 +152,11 @@ class AsyncOperation {
     virtual float progress() const { return is_done() ? 1.0f : 0.0f; }
 };
 
-// Waits until the operation reports done.
+// Waits until the operation reports done. No operation (a load or request that could
+// not start, which has said why in the log) waits one frame.
 inline detail::WaitAwaiter wait_for(std::shared_ptr<const AsyncOperation> op) {
-    return until([op = std::move(op)] { return op->is_done(); });
+    if (!op) return next_frame();
+    return detail::until_awaiter([op = std::move(op)] { return op->is_done(); });
 }
 
 }  // namespace rr::platform

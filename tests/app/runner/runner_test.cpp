@@ -34,6 +34,15 @@ INSTANTIATE_TEST_SUITE_P(
     Runner, ExitCodes,
     ::testing::Values(
         ScriptCase{"# boots at index 0\nexpect scene Menu  # trailing comment\n\n", 0, ""},
+        // A byte-order mark (as some editors save) is skipped at the start, and only there.
+        ScriptCase{"\xEF\xBB\xBF"
+                   "expect scene Menu\n",
+                   0, ""},
+        ScriptCase{"expect scene Menu\n\xEF\xBB\xBF"
+                   "expect scene Menu\n",
+                   2,
+                   "t.play:2: \xEF\xBB\xBF"
+                   "expect scene Menu\n  error: unknown command"},
         ScriptCase{"expect scene Level", 1,
                    "t.play:1: expect scene Level\n  expect failed: found scene \"Menu\""},
         ScriptCase{"frobnicate 3", 2,
@@ -53,7 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"expect pref Coins lots", 2,
                    "VALUE must be a number or a text in double quotes"},
         ScriptCase{"timescale -1", 2, "X must be 0 or more"},
-        ScriptCase{"wait 1e300", 2, "at most 1000000 seconds"},
+        ScriptCase{"timescale 100.5", 2, "X must be at most 100; got 100.5"},
+        ScriptCase{"timescale 1e308", 2, "X must be at most 100"},
+        ScriptCase{"wait 1e300", 2, "S must be at most 3600 seconds; got 1e300"},
+        ScriptCase{"wait 3600.5", 2, "S must be at most 3600 seconds"},
+        ScriptCase{"wait-until active Banner 3601", 2, "S must be at most 3600 seconds"},
+        ScriptCase{"frames 1000001", 2, "N must be at most 1000000; got 1000001"},
+        ScriptCase{"frames 99999999999999999999", 2, "N must be a whole number"},
         ScriptCase{"axis Horizontal 1e300", 2, "out of the range of a float"},
         ScriptCase{"load Nowhere", 2, "no scene named \"Nowhere\" in the build list"},
         ScriptCase{"load 7", 2, "no scene with build index 7"},
@@ -144,7 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{50, "wait 0.01", 1, 0.02},  // a part frame is a frame
                       TimingCase{60, "wait 0", 0, 0.0}, TimingCase{30, "wait 1\nframes 3", 33, 1.1},
                       TimingCase{60, "timescale 0\nwait 1\nexpect timescale 0", 60, 0.0},
-                      TimingCase{60, "timescale 0.5\nframes 60", 60, 0.5}));
+                      TimingCase{60, "timescale 0.5\nframes 60", 60, 0.5},
+                      // Every frame is 1/fps of game time, also at the slowest rates.
+                      TimingCase{1, "frames 3", 3, 3.0}, TimingCase{2, "wait 1.5", 3, 1.5},
+                      TimingCase{1, "timescale 100\nframes 2", 2, 200.0}));
 
 TEST_F(HostTest, WaitUntilRunsFramesUntilTheObjectTurns) {
     // The banner shows 0.5 s of game time after the first frame.

@@ -61,6 +61,50 @@ TEST(Lifecycle, SceneLoadActivationHidingAndDestruction) {
     EXPECT_EQ(std::count(f.begin(), f.end(), "A:update"), 1);
 }
 
+TEST(Lifecycle, OnDestroyReachesOnlyComponentsThatWoke) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, GameObject& shown, GameObject& hidden)> destroy;
+    };
+    const Case cases[] = {
+        {"objects destroyed",
+         [](Engine& e, GameObject& shown, GameObject& hidden) {
+             e.destroy(shown);
+             e.destroy(hidden);
+         }},
+        {"objects destroyed at once",
+         [](Engine& e, GameObject& shown, GameObject& hidden) {
+             e.destroy_immediate(shown);
+             e.destroy_immediate(hidden);
+         }},
+        {"components destroyed",
+         [](Engine& e, GameObject& shown, GameObject& hidden) {
+             e.destroy(*shown.get_component<Recorder>());
+             e.destroy(*hidden.get_component<Recorder>());
+         }},
+        {"scene unloaded", [](Engine& e, GameObject&, GameObject&) { e.load_scene(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal j;
+        TestEngine t;
+        GameObject *shown = nullptr, *hidden = nullptr;
+        t.scene_with([&](Scene& s) {
+            shown = &s.create("Shown");
+            record(*shown, j).record_frames = false;
+            hidden = &s.create("Hidden");  // never shown, so never woken
+            record(*hidden, j);
+            hidden->set_active(false);
+        });
+        j.take();
+        c.destroy(t.engine(), *shown, *hidden);
+        t.frame();
+        Lines lines = j.take();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Shown:on_destroy"), 1);
+        for (const auto& l : lines) EXPECT_FALSE(l.starts_with("Hidden:")) << l;
+    }
+}
+
 TEST(Lifecycle, AComponentAddedAtRunTimeWakesAtOnceAndStartsBeforeItsFirstUpdate) {
     Journal j;
     TestEngine t;

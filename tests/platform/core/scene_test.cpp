@@ -185,6 +185,26 @@ TEST(Scenes, ABackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_EQ(seen, "Beta");
 }
 
+Sequence wait_for_unknown_scene(int* resumed_at) {
+    co_await wait_for(engine().load_scene_async("Nowhere"));
+    *resumed_at = static_cast<int>(engine().frame_count());
+}
+
+TEST(Scenes, WaitingForABackgroundLoadOfAnUnknownSceneIsLoggedAndWaitsOneFrame) {
+    Journal j;
+    TestEngine t(two_scenes(j));
+    t.load("Alpha");
+    int resumed_at = 0;
+    t->find("Alpha")->get_component<Recorder>()->start_sequence(
+        "load", wait_for_unknown_scene(&resumed_at));
+    EXPECT_TRUE(t.logged_error(
+        "Scene 'Nowhere' couldn't be loaded because it has not been added to the build list"));
+    const int started = static_cast<int>(t->frame_count());
+    t.frames(2);
+    EXPECT_EQ(resumed_at, started + 1);
+    EXPECT_EQ(t->active_scene()->name(), "Alpha");
+}
+
 TEST(Scenes, ABackgroundLoadThatMayActivateFinishesOnItsOwn) {
     Journal j;
     TestEngine t(two_scenes(j));
@@ -194,6 +214,39 @@ TEST(Scenes, ABackgroundLoadThatMayActivateFinishesOnItsOwn) {
     t.frames(2);
     EXPECT_TRUE(op->is_done());
     EXPECT_EQ(t->active_scene()->name(), "Beta");
+}
+
+TEST(Scenes, ALoadAskedForWhileASceneWakesWaitsForTheNextFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&)> load;
+        int frames_to_arrive;  // until "Hop" is the loaded scene
+    };
+    const Case cases[] = {
+        {"plain load", [](Engine& e) { e.load_scene("Hop"); }, 1},
+        {"background load", [](Engine& e) { e.load_scene_async("Hop"); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal j;
+        BuildList list;
+        list.add(0, "Start", [](Scene& s) { s.create("start"); });
+        // "Hop" asks for "Next" as it wakes.
+        list.add(1, "Hop", [&j](Scene& s) {
+            testing::record(s.create("Hop"), j).actions["awake"] = [] {
+                engine().load_scene("Next");
+            };
+        });
+        list.add(2, "Next", [](Scene& s) { s.create("next"); });
+        TestEngine t(std::move(list));
+        t.load("Start");
+        c.load(t.engine());
+        t.frames(c.frames_to_arrive);
+        ASSERT_EQ(t->active_scene()->name(), "Hop");
+        EXPECT_EQ(j.with("Hop:start").size(), 1u) << "the scene ran its first frame";
+        t.frame();
+        EXPECT_EQ(t->active_scene()->name(), "Next");
+    }
 }
 
 TEST(Scenes, ABuilderThatThrowsIsLoggedAndKeepsWhatItBuilt) {

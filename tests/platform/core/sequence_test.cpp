@@ -154,14 +154,17 @@ TEST(Sequences, EndWithTheirObjectsDeactivationOrTheirComponent) {
         const char* what;
         std::function<void(SeqScene&)> end;
         bool ends;
+        int steps;  // after 3 more frames
     };
     const Case cases[] = {
-        {"object hidden", [](SeqScene& d) { d.obj->set_active(false); }, true},
-        {"parent hidden", [](SeqScene& d) { d.obj->parent()->set_active(false); }, true},
-        {"component destroyed", [](SeqScene& d) { d.t->destroy(*d.rec); }, true},
-        {"object destroyed at once", [](SeqScene& d) { d.t->destroy_immediate(*d.obj); }, true},
-        {"scene unloaded", [](SeqScene& d) { d.t->load_scene(0); }, true},
-        {"component disabled", [](SeqScene& d) { d.rec->set_enabled(false); }, false},
+        {"object hidden", [](SeqScene& d) { d.obj->set_active(false); }, true, 2},
+        {"parent hidden", [](SeqScene& d) { d.obj->parent()->set_active(false); }, true, 2},
+        // Destroyed at the end of the next frame, after that frame's step.
+        {"component destroyed", [](SeqScene& d) { d.t->destroy(*d.rec); }, true, 3},
+        {"object destroyed at once", [](SeqScene& d) { d.t->destroy_immediate(*d.obj); }, true, 2},
+        // Unloaded at the start of the next frame, before its step.
+        {"scene unloaded", [](SeqScene& d) { d.t->load_scene(0); }, true, 2},
+        {"component disabled", [](SeqScene& d) { d.rec->set_enabled(false); }, false, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,8 +177,8 @@ TEST(Sequences, EndWithTheirObjectsDeactivationOrTheirComponent) {
         ASSERT_EQ(n, 2);
         c.end(d);
         d.t.frames(3);
+        EXPECT_EQ(n, c.steps);
         if (c.ends) {
-            EXPECT_LE(n, 3) << "at most the frame that was already under way";
             EXPECT_TRUE(unwound) << "the sequence's locals are destroyed";
             // Showing the object again does not bring it back.
             if (rec) {
@@ -187,7 +190,6 @@ TEST(Sequences, EndWithTheirObjectsDeactivationOrTheirComponent) {
                 EXPECT_FALSE(rec->is_sequence_running("tick"));
             }
         } else {
-            EXPECT_EQ(n, 5);
             EXPECT_FALSE(unwound);
         }
     }
@@ -242,6 +244,137 @@ TEST(Sequences, AnExceptionEndsOnlyThatSequenceAndIsLogged) {
     EXPECT_TRUE(d.t.logged_error("Recorder.sequence on \"obj\": the step failed"));
 }
 
+Sequence waits_until(std::function<bool()> pred, bool* resumed) {
+    co_await until(pred);
+    *resumed = true;
+}
+
+TEST(Sequences, APredicateThatThrowsEndsItsSequenceAndTheFrameGoesOn) {
+    SeqScene d;
+    int calls = 0, ticks = 0, late = 0, queued = 0, polls = 0;
+    bool resumed = false;
+    d.rec->record_frames = false;
+    d.rec->actions["late_update"] = [&] { ++late; };
+    d.rec->start_sequence("bad", waits_until(
+                                     [&] {
+                                         if (++calls == 2) throw std::runtime_error("no answer");
+                                         return false;
+                                     },
+                                     &resumed));
+    d.rec->start_sequence("good", ticking(&ticks));
+    d.t->add_poller([&] { ++polls; });
+    GameObject& doomed = d.obj->parent()->add_child("doomed");
+    Ref<GameObject> doomed_ref(doomed);
+    d.t.frame();
+    ASSERT_EQ(calls, 1);
+    // The frame in which the predicate throws runs every later phase.
+    d.t->main_thread().post([&] { ++queued; });
+    d.t->destroy(doomed);
+    d.t.frame();
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(d.t.logged_error("Recorder.until on \"obj\": no answer"));
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(late, 2);
+    EXPECT_EQ(queued, 1);
+    EXPECT_EQ(polls, 2);
+    EXPECT_FALSE(doomed_ref);
+    EXPECT_FALSE(d.rec->is_sequence_running("bad"));
+    // Later frames run; the sequence is not asked again.
+    d.t.frames(3);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(d.t.log().count("no answer"), 1u);
+}
+
+TEST(Sequences, APredicateMayStopItsOwnSequence) {
+    SeqScene d;
+    bool resumed = false, after_stop = false;
+    d.rec->start_sequence("s", waits_until(
+                                   [&] {
+                                       d.rec->stop_sequence("s");
+                                       after_stop = true;  // still running: its frame is kept
+                                       return true;
+                                   },
+                                   &resumed));
+    d.t.frames(2);
+    EXPECT_TRUE(after_stop);
+    EXPECT_FALSE(resumed) << "stopped before it could resume";
+    EXPECT_FALSE(d.rec->is_sequence_running("s"));
+}
+
+// What until() takes in place inside a co_await: a temporary that owns memory is refused
+// (g++ 12 would destroy it twice), a named predicate or one that owns nothing is taken.
+template <class F>
+concept TakenByUntil = requires(F&& f) {
+    until(std::forward<F>(f));
+};
+inline const auto owns_a_string = [s = std::string("x")] { return s.empty(); };
+inline const auto owns_a_reference = [r = Ref<GameObject>()] { return !r; };
+inline const auto owns_nothing = [p = static_cast<int*>(nullptr)] { return p == nullptr; };
+static_assert(!TakenByUntil<std::remove_cvref_t<decltype(owns_a_string)>>);
+static_assert(!TakenByUntil<std::remove_cvref_t<decltype(owns_a_reference)>>);
+static_assert(!TakenByUntil<std::function<bool()>>);
+static_assert(TakenByUntil<decltype(owns_a_string)&>);
+static_assert(TakenByUntil<std::function<bool()>&>);
+static_assert(TakenByUntil<std::remove_cvref_t<decltype(owns_nothing)>>);
+
+Sequence waits_on_a_name(std::string name, std::string* seen) {
+    auto named = [name, seen] {
+        *seen = name;
+        return Engine::current().frame_count() % 3 == 0;
+    };
+    co_await until(named);
+    *seen += " and resumed";
+}
+
+Sequence waits_for_an_object_to_go(Ref<GameObject> target, std::shared_ptr<int> token,
+                                   bool* resumed) {
+    auto gone = [target, token] { return !target && *token > 0; };
+    co_await until(gone);
+    *resumed = true;
+}
+
+// Under the sanitizers: each capture is copied into the wait once and released once,
+// whether the sequence resumes, is stopped or loses its component while it waits.
+TEST(Sequences, CapturesThatOwnMemoryAreHeldOnceByTheWait) {
+    struct Case {
+        const char* what;
+        std::function<void(SeqScene&, GameObject& target)> end;
+        bool resumes;
+    };
+    const Case cases[] = {
+        {"the wait ends", [](SeqScene& d, GameObject& target) { d.t->destroy(target); }, true},
+        {"the sequence is stopped", [](SeqScene& d, GameObject&) { d.rec->stop_sequence("s"); },
+         false},
+        {"its object is hidden", [](SeqScene& d, GameObject&) { d.obj->set_active(false); }, false},
+        {"its object is destroyed at once",
+         [](SeqScene& d, GameObject&) { d.t->destroy_immediate(*d.obj); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeqScene d;
+        GameObject& target = d.obj->parent()->add_child("target");
+        auto token = std::make_shared<int>(1);
+        bool resumed = false;
+        d.rec->start_sequence("s",
+                              waits_for_an_object_to_go(Ref<GameObject>(target), token, &resumed));
+        d.t.frames(2);
+        EXPECT_GT(token.use_count(), 1) << "the waiting predicate holds its copy";
+        c.end(d, target);
+        d.t.frames(2);
+        EXPECT_EQ(resumed, c.resumes);
+        EXPECT_EQ(token.use_count(), 1) << "released exactly once";
+    }
+
+    SeqScene d;
+    const std::string name(64, 'n');  // longer than a short string: it owns heap memory
+    std::string seen;
+    d.rec->start_sequence("name", waits_on_a_name(name, &seen));
+    d.t.frames(4);
+    EXPECT_EQ(seen, name + " and resumed");
+}
+
 TEST(Sequences, StartingOnAHiddenObjectIsRefusedAndLogged) {
     SeqScene d;
     d.obj->set_active(false);
@@ -253,6 +386,19 @@ TEST(Sequences, StartingOnAHiddenObjectIsRefusedAndLogged) {
     EXPECT_TRUE(
         d.t.logged_error("Recorder: sequence \"tick\" couldn't be started because the game object "
                          "\"obj\" is inactive"));
+}
+
+TEST(Sequences, AComponentWithNoObjectCannotStartOneAndSaysSo) {
+    TestEngine t;
+    struct Loose : Component {};
+    Loose loose;  // as a stand-in that belongs to no scene object
+    int n = 0;
+    loose.start_sequence("tick", ticking(&n));
+    t.frames(2);
+    EXPECT_EQ(n, 0);
+    EXPECT_FALSE(loose.is_sequence_running("tick"));
+    EXPECT_TRUE(t.logged_error(
+        "Loose: sequence \"tick\" couldn't be started because it belongs to no game object"));
 }
 
 }  // namespace

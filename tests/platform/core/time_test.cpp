@@ -4,6 +4,8 @@
 #include "recorder.hpp"
 #include "support/engine_fixture.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 namespace rr::platform {
@@ -19,12 +21,9 @@ TEST(Time, DeltaFollowsTheScaleWhileRealTimeKeepsGoing) {
         double delta, time, unscaled_time;
     };
     const Step steps[] = {
-        {1.0, 0.1, 0.1, 0.1, 0.1},
-        {0.5, 0.1, 0.05, 0.15, 0.2},
-        {0.0, 0.1, 0.0, 0.15, 0.3},
-        {2.0, 0.1, 0.2, 0.35, 0.4},
-        {-3.0, 0.1, 0.0, 0.35, 0.5},               // negative reads as 0
-        {1.0, 2.0, 1.0 / 3, 0.35 + 1.0 / 3, 2.5},  // a hitch is capped
+        {1.0, 0.1, 0.1, 0.1, 0.1},      {0.5, 0.1, 0.05, 0.15, 0.2}, {0.0, 0.1, 0.0, 0.15, 0.3},
+        {2.0, 0.1, 0.2, 0.35, 0.4},     {-3.0, 0.1, 0.0, 0.35, 0.5},  // negative reads as 0
+        {100.0, 0.5, 50.0, 50.35, 1.0},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(::testing::Message() << "scale " << s.scale << " real " << s.real);
@@ -35,12 +34,81 @@ TEST(Time, DeltaFollowsTheScaleWhileRealTimeKeepsGoing) {
         EXPECT_NEAR(t->time(), s.time, 1e-9);
         EXPECT_NEAR(t->unscaled_time(), s.unscaled_time, 1e-9);
     }
+    // Above the ceiling, or not a number: refused, and the scale stays as it was.
     t->set_time_scale(0.5);
-    t->set_time_scale(std::nan(""));
-    t->set_time_scale(INFINITY);
-    EXPECT_EQ(t->time_scale(), 0.5);
-    EXPECT_TRUE(t.logged_error("time scale nan ignored"));
-    EXPECT_TRUE(t.logged_error("time scale inf ignored"));
+    for (double bad : {std::nan(""), double(INFINITY), 1e308, 100.5}) {
+        t->set_time_scale(bad);
+        EXPECT_EQ(t->time_scale(), 0.5) << bad;
+    }
+    for (const char* bad : {"nan", "inf", "1e+308", "100.5"})
+        EXPECT_TRUE(t.logged_error(
+            fmt::format("time scale {} ignored: it must be a number from 0 to 100", bad)))
+            << bad;
+    const double before = t->time();
+    t->step(1.0);
+    EXPECT_NEAR(t->time(), before + 0.5, 1e-12);
+}
+
+TEST(Time, AStepAdvancesExactlyItsLengthWithEveryPhysicsStepItCovers) {
+    struct Case {
+        double step, scale;
+        int physics_steps;
+    };
+    // One frame at 1 or 2 frames per second, at the fastest scale, at 1000 per second.
+    for (const Case c :
+         {Case{1.0, 1.0, 50}, Case{0.5, 1.0, 25}, Case{1.0, 100.0, 5000}, Case{0.001, 20.0, 1}}) {
+        SCOPED_TRACE(::testing::Message() << "step " << c.step << " scale " << c.scale);
+        TestEngine t;
+        int steps = 0;
+        t.scene_with([&](Scene& s) {
+            s.create("counter").add_component<Recorder>().actions["fixed_update"] = [&] {
+                ++steps;
+            };
+        });
+        t->set_time_scale(c.scale);
+        steps = 0;
+        const double before = t->time();
+        t->step(c.step);
+        EXPECT_NEAR(t->delta_time(), c.step * c.scale, 1e-12);
+        EXPECT_NEAR(t->time() - before, c.step * c.scale, 1e-12);
+        EXPECT_EQ(steps, c.physics_steps);
+    }
+}
+
+TEST(Time, AStepOutsideZeroToOneSecondIsRefused) {
+    TestEngine t;
+    t.frame();
+    const auto frames = t->frame_count();
+    const double time = t->time();
+    for (double bad : {1.5, -0.1, std::nan(""), double(INFINITY)}) t->step(bad);
+    EXPECT_EQ(t->frame_count(), frames);
+    EXPECT_EQ(t->time(), time);
+    EXPECT_TRUE(t.logged_error("frame step of 1.5 s ignored: it must be from 0 to 1 s"));
+    EXPECT_EQ(t.log().count("frame step of"), 4u);
+}
+
+// Frames paced by the real clock (not by a fixed step) take at most 1/3 s of it each.
+struct RealClockEngine {
+    RealClockEngine() {
+        auto c = std::make_unique<ManualRealClock>();
+        clock = c.get();
+        t->set_real_clock(std::move(c));
+    }
+    void frame(double real_seconds) {
+        clock->advance(real_seconds);
+        t->frame();
+    }
+    TestEngine t;
+    ManualRealClock* clock = nullptr;
+};
+
+TEST(Time, AHitchOfTheRealClockIsCappedAtAThirdOfASecond) {
+    RealClockEngine r;
+    r.frame(2.0);
+    EXPECT_NEAR(r.t->delta_time(), 1.0 / 3, 1e-12);
+    EXPECT_NEAR(r.t->unscaled_delta_time(), 2.0, 1e-12);
+    r.frame(0.25);
+    EXPECT_NEAR(r.t->delta_time(), 0.25, 1e-12);
 }
 
 TEST(Time, PhysicsStepsCountScaledTimeInFixedSteps) {
@@ -65,20 +133,25 @@ TEST(Time, PhysicsStepsCountScaledTimeInFixedSteps) {
     }
 }
 
-TEST(Time, AFrameRunsAtMostSeventeenStepsAndDropsTheBacklog) {
-    TestEngine t;
+TEST(Time, ARealClockFrameRunsAtMostSeventeenStepsAndDropsTheBacklog) {
+    RealClockEngine r;
     int steps = 0;
-    t.scene_with([&](Scene& s) {
+    r.t.scene_with([&](Scene& s) {
         s.create("counter").add_component<Recorder>().actions["fixed_update"] = [&] { ++steps; };
     });
-    t->set_time_scale(10);
-    steps = 0;
-    t->step(0.1);  // a second of game time
-    EXPECT_EQ(steps, 17);
-    t->set_time_scale(1);
-    steps = 0;
-    t->step(0.02);
-    EXPECT_LE(steps, 2) << "the dropped backlog does not come back later";
+    // From every phase of the step clock.
+    for (double phase = 0.0; phase < 0.02; phase += 0.0025) {
+        SCOPED_TRACE(phase);
+        r.frame(phase);
+        r.t->set_time_scale(10);
+        steps = 0;
+        r.frame(0.1);  // a second of game time
+        EXPECT_EQ(steps, 17);
+        r.t->set_time_scale(1);
+        steps = 0;
+        r.frame(0.02);
+        EXPECT_EQ(steps, 1) << "the dropped backlog does not come back later";
+    }
 }
 
 struct Timers : Component {
