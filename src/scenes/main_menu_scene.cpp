@@ -12,6 +12,14 @@ using namespace widgets;
 using menus::MENU_MANAGER;
 using platform::GameObject;
 
+namespace {
+// The row of small buttons along the foot of the menu.
+constexpr glm::vec2 kRowButton{200, 80};
+Box in_row(int slot) {
+    return {anchor::bottom, {-450.0f + 225.0f * static_cast<float>(slot), 80}, kRowButton};
+}
+}  // namespace
+
 void build_main_menu_scene(platform::Scene& scene, std::shared_ptr<menus::MenuServices> services) {
     auto& menu = scene.create("MENU_MANAGER").add_component<MENU_MANAGER>();
     menu.services = std::move(services);
@@ -21,33 +29,38 @@ void build_main_menu_scene(platform::Scene& scene, std::shared_ptr<menus::MenuSe
 
     GameObject& canvas = scene.create("Canvas");
     canvas.add_component<platform::Canvas>();
-    image(canvas, "Background").color = {0.10f, 0.16f, 0.28f, 1};
-    text(canvas, "title", "Robot Rescue");
+    cover(canvas, "Background", {0.10f, 0.16f, 0.28f, 1});
+    notice(canvas, "title", "Robot Rescue", {anchor::top, {0, -170}, {800, 100}});
 
-    button(canvas, "Play", "Play", by_name("Play"));
-    menu.soundOn = button(canvas, "SOUNDON", "Sound: on", by_name("SOUNDON"));
-    menu.soundOff = button(canvas, "SOUNDOFF", "Sound: off", by_name("SOUNDOFF"));
+    button(canvas, "Play", "Play", by_name("Play"), {anchor::centre, {0, 40}, {360, 110}});
+    // The two sound buttons share their place: one of them shows at a time.
+    menu.soundOn = button(canvas, "SOUNDON", "Sound: on", by_name("SOUNDON"), in_row(0));
+    menu.soundOff = button(canvas, "SOUNDOFF", "Sound: off", by_name("SOUNDOFF"), in_row(0));
     constexpr std::array<std::pair<const char*, const char*>, 4> kLinks = {{
         {"PRIVACY", "Privacy policy"},
         {"RATE", "Rate us"},
         {"MORE", "More games"},
         {"EXIT", "Quit"},
     }};
-    for (auto [name, label] : kLinks) button(canvas, name, label, by_name(name));
+    for (int i = 0; i < static_cast<int>(kLinks.size()); ++i) {
+        auto [name, label] = kLinks[static_cast<std::size_t>(i)];
+        button(canvas, name, label, by_name(name), in_row(i + 1));
+    }
 
     // The way to the reward wheel: hidden until the wheel is in the game.
-    button(canvas, "RewardWheel", "Reward wheel", nullptr, false);
+    button(canvas, "RewardWheel", "Reward wheel", nullptr, {anchor::centre, {0, -100}, {360, 90}},
+           false);
 
     // Back to the splash, where the consent panels are.
-    GameObject& intro = panel(canvas, "MiniGameIndex");
+    GameObject& intro = group(canvas, "MiniGameIndex");
     auto& first = intro.add_component<menus::MiniGameIndex>();
-    button(intro, "LoadScene", "Intro", on(first, [](menus::MiniGameIndex& m) { m.LoadScene(); }));
+    button(intro, "LoadScene", "Intro", on(first, [](menus::MiniGameIndex& m) { m.LoadScene(); }),
+           {anchor::bottom_right, {-130, 200}, {200, 80}});
 
-    GameObject& exit = panel(canvas, "exitPanal", false);
-    image(exit, "Backdrop").color = {0, 0, 0, 0.8f};
-    text(exit, "title", "Quit Robot Rescue?");
-    button(exit, "YES", "Yes", by_name("YES"));
-    button(exit, "NO", "No", by_name("NO"));
+    GameObject& exit = cover(canvas, "exitPanal", {0, 0, 0, 0.85f}, false);
+    notice(exit, "title", "Quit Robot Rescue?", {anchor::centre, {0, 100}, {700, 90}});
+    button(exit, "YES", "Yes", by_name("YES"), {anchor::centre, {-140, -40}, {240, 90}});
+    button(exit, "NO", "No", by_name("NO"), {anchor::centre, {140, -40}, {240, 90}});
     menu.exitPanal = exit;
 }
 

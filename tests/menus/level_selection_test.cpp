@@ -51,6 +51,9 @@ TEST_F(LevelSelection, AFreshInstallationOpensOnlyTheFirstModeAndItsFirstLevel) 
     EXPECT_TRUE(shown("msg2"));
     EXPECT_FALSE(shown("Canvas1"));
     EXPECT_EQ(t->prefs().get_int("Mode"), 3);
+    // The message covers the mode buttons until it is closed.
+    EXPECT_FALSE(platform::uncovered(at("Mission(1)")));
+    tap("msg2/Close");
 
     tap("Mission(1)");
     EXPECT_TRUE(shown("Canvas1"));
@@ -161,17 +164,20 @@ TEST_F(LevelSelection, BackQuitAndTheModesButton) {
     t.load("LEVEL");
     tap("Quit");
     EXPECT_TRUE(shown("exitPanal"));
+    EXPECT_FALSE(platform::uncovered(at("Mission(1)")));
     tap("exitPanal/no");
     EXPECT_FALSE(shown("exitPanal"));
     EXPECT_FALSE(t->app().quit_requested());
-    tap("Quit");
-    tap("exitPanal/yes");
-    EXPECT_TRUE(t->app().quit_requested());
 
     tap("Mission(1)");
     tap("Canvas1/Modes");
     EXPECT_TRUE(shown("Canvas2"));
     EXPECT_FALSE(shown("Canvas1"));
+    tap("Quit");
+    tap("exitPanal/yes");
+    EXPECT_TRUE(t->app().quit_requested());
+
+    t.load("LEVEL");
     t.log().clear();
     tap("Canvas2/back_fn");
     EXPECT_TRUE(t.logged("Analytics: level_startedBack_PlayerSelection"));
