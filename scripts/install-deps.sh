@@ -10,6 +10,8 @@ packages=(
   libsqlite3-dev libssl-dev libcurl4-openssl-dev libstb-dev
   nlohmann-json3-dev libglm-dev libutfcpp-dev libcli11-dev libfmt-dev
   libmcrypt-dev
+  libsdl2-dev libgl-dev libegl-dev libopengl-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth
   python3
 )
 

@@ -1,9 +1,11 @@
 #include "scenes/first_scene.hpp"
 
+#include "ads/placements.hpp"
 #include "menus/ads_consent_first_controller.hpp"
 #include "menus/privacy_policy_ui_text.hpp"
 #include "platform/ui.hpp"
 #include "platform/ui_layout.hpp"
+#include "scenes/ad_objects.hpp"
 #include "state/game_id.hpp"
 
 #include <functional>
@@ -57,7 +59,7 @@ void make_button(GameObject& parent, const char* handler, std::string label, flo
                  std::function<void()> on_click) {
     GameObject& o = make(parent, handler);
     lay_out(o, anchor::bottom, {x, 60}, {240, 70});
-    o.add_component<platform::Image>();
+    o.add_component<platform::Image>().color = {0.12f, 0.42f, 0.78f, 1};
     o.add_component<Button>().add_listener(std::move(on_click));
     make_text(o, "Label", std::move(label));
 }
@@ -67,19 +69,25 @@ GameObject& make_consent_card(GameObject& canvas, const char* name, std::string 
     GameObject& card = make(canvas, name);
     lay_out(card, anchor::centre, {0, 40}, {560, 560});
     card.add_component<platform::Image>();  // the ticked card receives the consent picture
-    lay_out(make_notice(card, "Message", std::move(message)).game_object(), anchor::top, {0, -80},
-            {480, 120});
+    platform::Text& notice = make_notice(card, "Message", std::move(message));
+    notice.color = {0.1f, 0.1f, 0.15f, 1};  // dark on the pale card
+    lay_out(notice.game_object(), anchor::top, {0, -80}, {480, 120});
     return card;
 }
 
 }  // namespace
 
 void build_first_scene(Scene& scene) {
+    // The ad managers come first: the placements below reach them from their first frame.
+    place_ad_managers(scene);
+    place_ad_facade(scene);
+
     GameObject& game_id = scene.create("GameId");
     game_id.add_component<GameId>().gameid = kFirstSceneContentFolder;
 
     GameObject& canvas = scene.create("Canvas");
     canvas.add_component<platform::Canvas>();
+    canvas.add_component<AdBanner>();
 
     GameObject& splash = make(canvas, "UserSplash");
     platform::rect_transform(splash).stretch();
@@ -95,6 +103,7 @@ void build_first_scene(Scene& scene) {
     GameObject& privacy = make(canvas, "PrivacyPolicy");
     lay_out(privacy, anchor::bottom, {0, 60}, {1200, 100});
     auto& privacy_text = privacy.add_component<Privacy_PolicyUIText>();
+    privacy.add_component<PrivacyPolicyAd>();
     privacy_text.privacyUI.push_back(make_notice(privacy, "privacyUI[0]", kPrivacyTextPlaceholder));
 
     GameObject& controller_object = scene.create("AdsConsentFirstController");

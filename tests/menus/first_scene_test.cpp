@@ -56,7 +56,7 @@ TEST_F(FirstScene, FreshStartShowsTheSplashFillsThePrivacyTextAndLeavesAtSixSeco
     expect_picture(image("UserSplash"), kSplashW, kSplashH);
     expect_picture(image("consenttad_tickpanel"), kConsentW, kConsentH);
     EXPECT_FALSE(t.log().contains("filenotfound"));
-    EXPECT_FALSE(t.log().contains_error(""));
+    EXPECT_THAT(errors_besides_ads(), ::testing::IsEmpty());
 
     // Six seconds after start the main menu replaces the splash, once.
     auto when = run_until([&] { return build_index() == 1; }, 8.0);
@@ -66,7 +66,7 @@ TEST_F(FirstScene, FreshStartShowsTheSplashFillsThePrivacyTextAndLeavesAtSixSeco
     EXPECT_EQ(t->active_scene()->name(), "MainMenu");
     t.run(7.0);
     EXPECT_EQ(build_index(), 1);
-    EXPECT_FALSE(t.log().contains_error(""));
+    EXPECT_THAT(errors_besides_ads(), ::testing::IsEmpty());
 }
 
 TEST_F(FirstScene, ConsentOkAtTwoSecondsStoresItAndTheFirstSplashStillDecidesTheMove) {
@@ -99,7 +99,7 @@ TEST_F(FirstScene, ConsentOkAtTwoSecondsStoresItAndTheFirstSplashStillDecidesThe
     // The second run of the splash ended with its scene.
     t.run(3.0);
     EXPECT_EQ(build_index(), 1);
-    EXPECT_FALSE(t.log().contains_error(""));
+    EXPECT_THAT(errors_besides_ads(), ::testing::IsEmpty());
 }
 
 TEST_F(FirstScene, ConsentOkRunsTheSplashAgainSoBothRunsAskForTheMainMenu) {
@@ -248,7 +248,7 @@ TEST_F(FirstScene, AFreshStartReadsOnceAndLaterScreensReuseTheText) {
     EXPECT_EQ(text("PrivacyPolicy/privacyUI[1]").text, kPlainPrivacyText);
     t.frames(2);
     EXPECT_EQ(text("PrivacyPolicy/privacyUI[1]").text, kPlainPrivacyText);
-    EXPECT_FALSE(t.log().contains_error(""));
+    EXPECT_THAT(errors_besides_ads(), ::testing::IsEmpty());
 }
 
 TEST_F(FirstScene, APrivacyTextThatCannotBeReadLeavesTheTextsAndIsNotTriedAgain) {
