@@ -1,5 +1,6 @@
 #include "menus/gun_selection.hpp"
 
+#include "ads/tarvel_ads_manager.hpp"
 #include "menus/loading_screens.hpp"
 #include "menus/scene_fields.hpp"
 #include "state/balance_keys.hpp"
@@ -199,7 +200,10 @@ void GunSelection::BuyBtnClick() {
 }
 
 void GunSelection::ShowRewardedVideo() {
-    services_or_default(services).showRewardedVideoAd();
+    if (TarvelAdsManager* ads = TarvelAdsManager::instance.get())
+        ads->showRewardedVideoAd();
+    else
+        engine().log().errorf("{}: there is no ad manager for a rewarded video", kMe);
 }
 
 void GunSelection::Play() {

@@ -3,13 +3,11 @@
 // and chosen for the mission; coins from a rewarded video; on to the level selection or
 // straight into a mission.
 
-#include "menus/menu_services.hpp"
 #include "platform/audio.hpp"
 #include "platform/engine.hpp"
 #include "platform/ui.hpp"
 #include "state/run_state.hpp"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,8 +41,6 @@ class GunSelection : public platform::Component, public rr::GunSelection {
     bool isLocked = false;
     bool Update_Check = false;
     int vehicleindex = 0;
-    // The rewarded video; the local default when not wired.
-    std::shared_ptr<MenuServices> services;
 
     GunSelection();
     void awake() override;

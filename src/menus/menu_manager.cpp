@@ -1,5 +1,6 @@
 #include "menus/menu_manager.hpp"
 
+#include "ads/plexmor_ads.hpp"
 #include "menus/scene_fields.hpp"
 #include "remote/custom_analytics.hpp"
 #include "state/game_constants.hpp"
@@ -20,38 +21,40 @@ enum class Report { None, Before, After };
 
 struct MenuButton {
     std::string_view name;
-    void (*act)(MENU_MANAGER&, MenuServices&);
+    void (*act)(MENU_MANAGER&);
     const char* event;  // with kScreen; nullptr for none
     Report when;
 };
 
-void play(MENU_MANAGER&, MenuServices& services) {
+void play(MENU_MANAGER& m) {
     // The switch is logged and nothing more: no advertisement stands between the menu
     // and the vehicle selection.
-    if (services.remote_bool("KRT517_play_interstitial")) {
+    if (switches_or_default(m.remote).get("KRT517_play_interstitial")) {
         platform::game_log().info("9999999999999");
         platform::game_log().info("8888888888888");
     }
     platform::engine().load_scene("GunSelection");
 }
 
-void show_exit(MENU_MANAGER& m, MenuServices&) {
+void show_exit(MENU_MANAGER& m) {
     show(ref(m.exitPanal, kMe, "exitPanal"));
 }
-void hide_exit(MENU_MANAGER& m, MenuServices&) {
+void hide_exit(MENU_MANAGER& m) {
     hide(ref(m.exitPanal, kMe, "exitPanal"));
 }
-void quit(MENU_MANAGER&, MenuServices&) {
+void quit(MENU_MANAGER&) {
     platform::engine().app().quit();
 }
-void privacy(MENU_MANAGER&, MenuServices&) {
+void privacy(MENU_MANAGER&) {
     platform::engine().app().open_url(GameConstatnts::PrivacyPolicyURL());
 }
-void rate(MENU_MANAGER&, MenuServices& services) {
-    services.RateUs();
+// The store links go through the scene's ad facade; without one the button does nothing
+// more than its analytics.
+void rate(MENU_MANAGER&) {
+    if (auto facade = PlexmorAds::Instance()) facade->RateUs();
 }
-void more(MENU_MANAGER&, MenuServices& services) {
-    services.MoreApps();
+void more(MENU_MANAGER&) {
+    if (auto facade = PlexmorAds::Instance()) facade->MoreApps();
 }
 // Shows the button of the sound state and applies it to the whole game's audio.
 void apply_sound(MENU_MANAGER& m, bool on) {
@@ -59,11 +62,11 @@ void apply_sound(MENU_MANAGER& m, bool on) {
     if (auto* b = ref(m.soundOn, kMe, "soundOn")) b->game_object().set_active(on);
     platform::engine().master_volume = on ? 1.0f : 0.0f;
 }
-void sound_off(MENU_MANAGER& m, MenuServices&) {
+void sound_off(MENU_MANAGER& m) {
     apply_sound(m, false);
     platform::prefs().set_int(prefkeys::kSound, 1);
 }
-void sound_on(MENU_MANAGER& m, MenuServices&) {
+void sound_on(MENU_MANAGER& m) {
     apply_sound(m, true);
     platform::prefs().set_int(prefkeys::kSound, 0);
 }
@@ -101,7 +104,7 @@ void MENU_MANAGER::OnButtunClick(const std::string& ButtonName) {
     for (const MenuButton& b : kButtons) {
         if (b.name != ButtonName) continue;
         if (b.when == Report::Before) report(b);
-        b.act(*this, services_or_default(services));
+        b.act(*this);
         if (b.when == Report::After) report(b);
         return;
     }

@@ -9,18 +9,17 @@
 
 namespace rr::scenes {
 
-platform::BuildList game_build_list(std::shared_ptr<menus::MenuServices> menu_services) {
+platform::BuildList game_build_list(std::shared_ptr<menus::RemoteSwitches> remote) {
     platform::BuildList list;
     // Scenes join the list here as they are built, each with its build index. Index 2 is
     // kept for the reward wheel. The showroom sits between the vehicle and the level
     // selection: its ways on and back go by build order.
     list.add(0, "Splash", build_first_scene);
     list.add(kMainMenuIndex, kMainMenuName,
-             [menu_services](platform::Scene& s) { build_main_menu_scene(s, menu_services); });
+             [remote](platform::Scene& s) { build_main_menu_scene(s, remote); });
     list.add_alias(kMainMenuIndex, kMainMenuAlias);
     list.add(5, "GamePlay", build_gameplay_scene);
-    list.add(kGunSelectionIndex, kGunSelectionName,
-             [menu_services](platform::Scene& s) { build_gun_selection_scene(s, menu_services); });
+    list.add(kGunSelectionIndex, kGunSelectionName, build_gun_selection_scene);
     list.add(kShowroomIndex, kShowroomName, build_showroom_scene);
     list.add(kLevelSelectionIndex, kLevelSelectionName, build_level_scene);
     return list;

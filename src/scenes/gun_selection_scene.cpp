@@ -1,8 +1,10 @@
 #include "scenes/gun_selection_scene.hpp"
 
+#include "ads/placements.hpp"
 #include "menus/gun_selection.hpp"
 #include "menus/loading_screens.hpp"
 #include "platform/audio.hpp"
+#include "scenes/ad_objects.hpp"
 #include "scenes/menu_widgets.hpp"
 #include "scenes/robot_looks.hpp"
 #include "scenes/showroom_scene.hpp"
@@ -115,12 +117,12 @@ GameObject& build_shop(GameObject& canvas, GunSelection& g) {
         {{"BuyGuns",
           "Get coins",
           &GunSelection::BuyGuns,
-          {anchor::top_left, {150, -50}, {260, 70}}},
-         {"rank", "All robots", &GunSelection::rank, {anchor::top_left, {150, -140}, {260, 70}}},
+          {anchor::top_left, {140, -50}, {260, 70}}},
+         {"rank", "All robots", &GunSelection::rank, {anchor::top_left, {140, -140}, {260, 70}}},
          {"moreapps",
           "More games",
           &GunSelection::moreapps,
-          {anchor::top_left, {150, -230}, {260, 70}}},
+          {anchor::top_left, {140, -230}, {260, 70}}},
          {"Back", "Back", &GunSelection::Back, {anchor::bottom_left, {120, 60}, {200, 80}}},
          {"Bact_To_MainMenu",
           "Main menu",
@@ -170,13 +172,12 @@ void build_panels(GameObject& canvas, GunSelection& g) {
 
 }  // namespace
 
-void build_gun_selection_scene(platform::Scene& scene,
-                               std::shared_ptr<menus::MenuServices> services) {
+void build_gun_selection_scene(platform::Scene& scene) {
+    place_ad_facade(scene);
     GameObject& controller = scene.create("GunSelection");
     auto& voice = controller.add_component<platform::AudioSource>();
     voice.clip = kRobotLookCatalogue[0].sound;
     auto& g = controller.add_component<GunSelection>();
-    g.services = std::move(services);
     build_models(scene, g);
 
     GameObject& canvas = scene.create("Canvas");
@@ -198,8 +199,12 @@ void build_gun_selection_scene(platform::Scene& scene,
     loader.slider = slider(overlay, "slider", 0.0f, 1.0f, {anchor::centre, {0, 0}, {800, 40}});
 
     // The entry overlay over everything: its bar fills over two seconds, then the models
-    // show.
+    // show. Past 70 % it switches on the ad placements it stands on.
     GameObject& entry = group(canvas, "EntryLoading");
+    switched_off<PanelAds>(entry);
+    switched_off<ShowSmartBanner>(entry);
+    switched_off<SelectionSceneAds>(entry);
+    switched_off<LoadingAd>(entry);
     GameObject& curtain = cover(entry, "PanelDealy", {0, 0, 0, 1});
     notice(curtain, "title", "Loading the garage...", kPanelTitle);
     auto& overlay_bar = curtain.add_component<menus::PanelDealy>();

@@ -1,7 +1,9 @@
 #include "scenes/level_scene.hpp"
 
+#include "ads/placements.hpp"
 #include "menus/level_selection.hpp"
 #include "menus/loading_screens.hpp"
+#include "scenes/ad_objects.hpp"
 #include "scenes/menu_widgets.hpp"
 
 #include <fmt/format.h>
@@ -52,10 +54,13 @@ void build_level_buttons(GameObject& group, LEVEL_SELECTION& l, const char* fiel
 }  // namespace
 
 void build_level_scene(platform::Scene& scene) {
+    place_ad_facade(scene);
     auto& l = scene.create("LEVEL_SELECTION").add_component<LEVEL_SELECTION>();
 
+    // An interstitial as the screen opens.
     GameObject& canvas = scene.create("Canvas");
     canvas.add_component<platform::Canvas>();
+    canvas.add_component<LoadAdOnStart>();
     cover(canvas, "Background", {0.08f, 0.20f, 0.12f, 1});
     constexpr Box kTitle{anchor::top, {0, -150}, {700, 80}};
     constexpr Box kBottomLeft{anchor::bottom_left, {120, 60}, {200, 80}};
@@ -96,6 +101,13 @@ void build_level_scene(platform::Scene& scene) {
                {anchor::centre, {-350.0f + 350.0f * static_cast<float>(m - 1), 40}, {300, 120}});
     }
     button(modes, "back_fn", "Back", on(l, [](LEVEL_SELECTION& s) { s.back_fn(); }), kBottomLeft);
+    // The store links, bound to their buttons by their placements.
+    button(modes, "RateUs", "Rate us", nullptr, {anchor::top_left, {130, -50}, {200, 70}})
+        .game_object()
+        .add_component<RateUS>();
+    button(modes, "MoreApps", "More games", nullptr, {anchor::top_right, {-130, -50}, {200, 70}})
+        .game_object()
+        .add_component<MoreGames>();
     l.Canvas2 = modes;
 
     // From the level panel back to the modes.
@@ -130,6 +142,7 @@ void build_level_scene(platform::Scene& scene) {
     // The loading display over everything: the bar climbs a step every half second to 11;
     // the mission comes at eight seconds.
     GameObject& wait = cover(canvas, "loading", {0, 0, 0, 1}, false);
+    switched_off<LoadingAd>(wait);  // the timed bar switches it on past 70 %
     notice(wait, "title", "Get ready...", {anchor::centre, {0, 80}, {600, 80}});
     l.load = slider(wait, "load", 0.0f, 11.0f, {anchor::centre, {0, -20}, {800, 40}});
     GameObject& timed = group(wait, "LoadingDelay");

@@ -1,7 +1,10 @@
 #include "scenes/main_menu_scene.hpp"
 
+#include "ads/placements.hpp"
 #include "menus/loading_screens.hpp"
 #include "menus/menu_manager.hpp"
+#include "menus/privacy_policy_ui_text.hpp"
+#include "scenes/ad_objects.hpp"
 #include "scenes/menu_widgets.hpp"
 
 #include <array>
@@ -20,15 +23,20 @@ Box in_row(int slot) {
 }
 }  // namespace
 
-void build_main_menu_scene(platform::Scene& scene, std::shared_ptr<menus::MenuServices> services) {
+void build_main_menu_scene(platform::Scene& scene, std::shared_ptr<menus::RemoteSwitches> remote) {
+    place_ad_facade(scene);
     auto& menu = scene.create("MENU_MANAGER").add_component<MENU_MANAGER>();
-    menu.services = std::move(services);
+    menu.remote = std::move(remote);
     auto by_name = [&menu](const char* name) {
         return on(menu, [name](MENU_MANAGER& m) { m.OnButtunClick(name); });
     };
 
+    // The banner from here on (the black cover lifted), and an interstitial on every return
+    // to the menu after the first in a run.
     GameObject& canvas = scene.create("Canvas");
     canvas.add_component<platform::Canvas>();
+    canvas.add_component<AdBanner>();
+    canvas.add_component<BackToMainMenuAd>();
     cover(canvas, "Background", {0.10f, 0.16f, 0.28f, 1});
     notice(canvas, "title", "Robot Rescue", {anchor::top, {0, -170}, {800, 100}});
 
@@ -42,9 +50,11 @@ void build_main_menu_scene(platform::Scene& scene, std::shared_ptr<menus::MenuSe
         {"MORE", "More games"},
         {"EXIT", "Quit"},
     }};
+    std::array<platform::Button*, kLinks.size()> links{};
     for (int i = 0; i < static_cast<int>(kLinks.size()); ++i) {
         auto [name, label] = kLinks[static_cast<std::size_t>(i)];
-        button(canvas, name, label, by_name(name), in_row(i + 1));
+        links[static_cast<std::size_t>(i)] =
+            &button(canvas, name, label, by_name(name), in_row(i + 1));
     }
 
     // The way to the reward wheel: hidden until the wheel is in the game.
@@ -56,6 +66,17 @@ void build_main_menu_scene(platform::Scene& scene, std::shared_ptr<menus::MenuSe
     auto& first = intro.add_component<menus::MiniGameIndex>();
     button(intro, "LoadScene", "Intro", on(first, [](menus::MiniGameIndex& m) { m.LoadScene(); }),
            {anchor::bottom_right, {-130, 200}, {200, 80}});
+
+    // The shipped privacy text, over the menu while the privacy link opens; no banner and
+    // no ad icon meanwhile.
+    GameObject& privacy = cover(canvas, "PrivacyPolicy", {0.05f, 0.05f, 0.08f, 1}, false);
+    privacy.add_component<PrivacyPolicyAd>();
+    auto& privacy_text = privacy.add_component<Privacy_PolicyUIText>();
+    privacy_text.privacyUI.push_back(
+        notice(privacy, "privacyUI[0]", "Privacy Policy", {anchor::centre, {0, 40}, {1100, 520}}));
+    button(privacy, "Close", "Close", set_shown(privacy, false),
+           {anchor::bottom, {0, 60}, {200, 80}});
+    links[0]->add_listener(set_shown(privacy, true));
 
     GameObject& exit = cover(canvas, "exitPanal", {0, 0, 0, 0.85f}, false);
     notice(exit, "title", "Quit Robot Rescue?", {anchor::centre, {0, 100}, {700, 90}});

@@ -2,7 +2,7 @@
 // The main menu (build index 1, "MainMenu", also loaded as "MENU"): on to the vehicle
 // selection, the sound switch, the quit panel, the privacy, rating and more-games links.
 
-#include "menus/menu_services.hpp"
+#include "menus/remote_switches.hpp"
 #include "platform/scene.hpp"
 
 #include <memory>
@@ -13,9 +13,8 @@ inline constexpr int kMainMenuIndex = 1;
 inline constexpr char kMainMenuName[] = "MainMenu";
 inline constexpr char kMainMenuAlias[] = "MENU";
 
-// `services`: what the menu's buttons ask of the ads and the remote values (the local
-// default when empty).
+// `remote`: the switch its play button reads (the registered default when empty).
 void build_main_menu_scene(platform::Scene& scene,
-                           std::shared_ptr<menus::MenuServices> services = nullptr);
+                           std::shared_ptr<menus::RemoteSwitches> remote = nullptr);
 
 }  // namespace rr::scenes

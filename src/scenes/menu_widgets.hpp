@@ -101,6 +101,15 @@ inline platform::Button& button(platform::GameObject& parent, std::string name, 
     return b;
 }
 
+// A component that waits switched off until something switches it on (an ad placement
+// that a loading overlay brings in).
+template <class C>
+C& switched_off(platform::GameObject& o) {
+    auto& c = o.add_component<C>();
+    c.set_enabled(false);
+    return c;
+}
+
 // A listener that calls `fn` on the component while it lives.
 template <class C, class F>
 std::function<void()> on(C& component, F fn) {

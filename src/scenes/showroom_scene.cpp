@@ -1,7 +1,9 @@
 #include "scenes/showroom_scene.hpp"
 
+#include "ads/placements.hpp"
 #include "menus/truck_selection_script.hpp"
 #include "platform/audio.hpp"
+#include "scenes/ad_objects.hpp"
 #include "scenes/menu_widgets.hpp"
 
 #include <array>
@@ -31,6 +33,7 @@ constexpr std::array<Truck, 5> kTrucks = {{
 }  // namespace
 
 void build_showroom_scene(platform::Scene& scene) {
+    place_ad_facade(scene);
     auto& s = scene.create("TruckSelectionScript").add_component<TruckSelectionScript>();
 
     auto& music = scene.create("Music").add_component<platform::AudioSource>();
@@ -48,6 +51,7 @@ void build_showroom_scene(platform::Scene& scene) {
 
     GameObject& canvas = scene.create("Canvas");
     canvas.add_component<platform::Canvas>();
+    canvas.add_component<ShowSmartBanner>();
     cover(canvas, "Background", {0.18f, 0.10f, 0.08f, 1});
     notice(canvas, "title", "Showroom", {anchor::top, {0, -150}, {600, 80}});
     s.CoinText = notice(canvas, "CoinText", "0", {anchor::top_right, {-150, -50}, {260, 60}});

@@ -200,13 +200,16 @@ TEST_F(VehicleSelection, TheLoadingPanelClimbsATenthPerSecond) {
 
 TEST_F(VehicleSelection, ARewardedVideoGrowsTheBalanceWithoutAPress) {
     t->prefs().set_int("Coins", 40);
+    start_game();
     open();
+    mediation->rewarded_video_available = true;
     tap("BuyGuns");
     EXPECT_TRUE(shown("GunPenal"));
     EXPECT_FALSE(shown("Shop"));
     tap("GunPenal/ShowRewardedVideo");
-    EXPECT_TRUE(t.logged("request showRewardedVideoAd"));
-    testing::RecordingServices::finish_video();
+    EXPECT_EQ(mediation->count("show_rewarded_video rewardedvideo"), 1u);
+    mediation->trigger(platform::ads::MediationEvent::RewardedVideoRewarded);
+    EXPECT_EQ(t->prefs().get_int("Coins"), 340);
     EXPECT_EQ(text("totalEarningTxt").text, "$ 40");
     t.frame();
     EXPECT_EQ(text("totalEarningTxt").text, "$ 340");
@@ -214,6 +217,24 @@ TEST_F(VehicleSelection, ARewardedVideoGrowsTheBalanceWithoutAPress) {
     EXPECT_TRUE(shown("Shop"));
     EXPECT_FALSE(shown("GunPenal"));
     EXPECT_TRUE(shown("Car"));
+}
+
+TEST_F(VehicleSelection, TheEntryOverlaySwitchesOnItsPanelsAdsPastSeventyPercent) {
+    start_game();
+    mediation->interstitial_ready = true;
+    const std::size_t before = mediation->count("show_interstitial interstitial");
+    t.log().mark();
+    t.load("GunSelection");
+    t.run(0.7 * scenes::kGunSelectionEntrySeconds - 0.05);
+    EXPECT_EQ(mediation->count("show_interstitial interstitial"), before);
+    EXPECT_FALSE(t.log().contains("ShowBigBannerTopLeft", t.log().mark_index()));
+    t.run(0.1);
+    // The panel's interstitial, then the selection's finds none ready and loads one.
+    EXPECT_EQ(mediation->count("show_interstitial interstitial"), before + 1);
+    const std::size_t from = t.log().mark_index();
+    EXPECT_EQ(t.log().count("ShowInterstitial", from), 2u);
+    EXPECT_TRUE(t.log().contains("ShowBigBannerTopLeft", from));
+    EXPECT_TRUE(t.log().contains("ShowSmartBanner", from));
 }
 
 TEST_F(VehicleSelection, PanelsAndWaysOut) {

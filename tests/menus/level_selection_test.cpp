@@ -160,6 +160,27 @@ TEST_F(LevelSelection, StartFillsTheBarEveryHalfSecondAndLoadsTheMissionAtEightS
     EXPECT_EQ(scene(), "GamePlay");
 }
 
+TEST_F(LevelSelection, AnInterstitialOnOpeningTheBigBannerDuringTheLoadAndTheStoreLinks) {
+    start_game();
+    mediation->interstitial_ready = true;
+    const std::size_t shown_before = mediation->count("show_interstitial interstitial");
+    t.load("LEVEL");
+    EXPECT_EQ(mediation->count("show_interstitial interstitial"), shown_before + 1);
+
+    tap("RateUs");
+    tap("MoreApps");
+    EXPECT_EQ(t->app().opened_urls(), (std::vector<std::string>{"https://store.example/rate",
+                                                                "https://store.example/more"}));
+
+    tap("Mission(1)");
+    tap("StartGamePlay");
+    t.log().mark();
+    t.run(0.7 * LEVEL_SELECTION::kStartSeconds - 0.1);
+    EXPECT_FALSE(t.log().contains("ShowBigBannerTopLeft", t.log().mark_index()));
+    t.run(0.2);
+    EXPECT_TRUE(t.log().contains("ShowBigBannerTopLeft", t.log().mark_index()));
+}
+
 TEST_F(LevelSelection, BackQuitAndTheModesButton) {
     t.load("LEVEL");
     tap("Quit");

@@ -58,20 +58,23 @@ TEST_F(MainMenu, SoundButtonsSwitchStoreAndApplyTheSound) {
 TEST_F(MainMenu, PlayGoesToTheVehicleSelectionWhateverTheSwitchAndShowsNoAd) {
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "switch on" : "switch off");
-        services->play_interstitial = on;
+        remote->play_interstitial = on;
+        mediation->interstitial_ready = true;
         t.load("MainMenu");
         t.log().mark();
+        const std::size_t sdk_calls = mediation->calls.size();
         tap("Play");
         const std::size_t from = t.log().mark_index();
-        EXPECT_TRUE(t.log().contains("request KRT517_play_interstitial", from));
+        EXPECT_TRUE(t.log().contains("remote KRT517_play_interstitial", from));
         EXPECT_EQ(t.log().contains("9999999999999", from), on);
         EXPECT_EQ(t.log().contains("8888888888888", from), on);
         if (on) {
             EXPECT_LT(line_of("9999999999999"), line_of("8888888888888"));
         }
-        // The switch is the only thing asked for: no advertisement on this path.
-        EXPECT_EQ(t.log().count("request ", from), 1u);
+        // No advertisement on this path, ready as one is.
         t.frame();
+        EXPECT_EQ(mediation->calls.size(), sdk_calls);
+        EXPECT_FALSE(t.log().contains("ShowInterstitial", from));
         EXPECT_EQ(scene(), "GunSelection");
         t.log().clear();
     }
@@ -87,11 +90,12 @@ TEST_F(MainMenu, LinkAndQuitButtonsSendTheirAnalyticsInTheirOrder) {
     const Case cases[] = {
         {"PRIVACY", "Analytics: level_startedPrivacy _MainMenu",
          "open link: https://robotrescue.example/privacy-policy", true},
-        {"RATE", "Analytics: level_startedRate _MainMenu", "request RateUs", true},
-        {"MORE", "Analytics: level_startedMore _MainMenu", "request MoreApps", true},
+        {"RATE", "Analytics: level_startedRate _MainMenu", "open link: https://store.example/rate",
+         true},
+        {"MORE", "Analytics: level_startedMore _MainMenu", "open link: https://store.example/more",
+         true},
         {"EXIT", "Analytics: level_startedExit _MainMenu", nullptr, false},
     };
-    t->build_settings().privacy_policy_url = "https://robotrescue.example/privacy-policy";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tap);
         t.load("MainMenu");
@@ -151,6 +155,30 @@ TEST_F(MainMenu, NamesOutsideTheTableDoNothing) {
         EXPECT_FALSE(shown("exitPanal"));
         EXPECT_EQ(t->prefs().get_int("sound", -1), -1);
     }
+}
+
+TEST_F(MainMenu, PrivacyAlsoShowsTheShippedTextUntilClosed) {
+    t.load("MainMenu");
+    tap("PRIVACY");
+    EXPECT_TRUE(shown("PrivacyPolicy"));
+    EXPECT_FALSE(platform::uncovered(at("Play")));
+    EXPECT_TRUE(t.logged("HideBanner"));  // no banner over the text
+    tap("PrivacyPolicy/Close");
+    EXPECT_FALSE(shown("PrivacyPolicy"));
+    EXPECT_TRUE(platform::uncovered(at("Play")));
+}
+
+TEST_F(MainMenu, BringsTheBannerAndAnInterstitialOnEveryReturnAfterTheFirst) {
+    start_game();
+    t.load("MainMenu");
+    EXPECT_FALSE(shown("blackScreen"));
+    EXPECT_TRUE(t.logged_error("Show Banner Ad"));
+    EXPECT_EQ(mediation->count("show_interstitial interstitial"), 0u);
+    mediation->interstitial_ready = true;
+    t.load("GunSelection");
+    mediation->interstitial_ready = true;
+    t.load("MainMenu");
+    EXPECT_EQ(mediation->count("show_interstitial interstitial"), 1u);
 }
 
 TEST_F(MainMenu, TheRewardWheelWaitsHiddenAndTheIntroButtonGoesBackToTheSplash) {

@@ -84,6 +84,7 @@ TEST_F(MenuLayout, MainMenu) {
     t.load("MainMenu");
     const auto shown = buttons_under(at("Canvas"));
     EXPECT_EQ(shown.size(), 7u);  // play, one sound button, four links, intro
+    expect_covers("PrivacyPolicy", shown);
     expect_laid_out(shown);
     tap("SOUNDON");
     expect_laid_out(buttons_under(at("Canvas")));
@@ -124,7 +125,7 @@ TEST_F(MenuLayout, LevelSelection) {
     t->prefs().set_int("levels2", 9);
     t.load("LEVEL");
     const auto modes = buttons_under(at("Canvas2"));
-    EXPECT_EQ(modes.size(), 5u);
+    EXPECT_EQ(modes.size(), 7u);  // three modes, back, rate, more games, quit
     expect_laid_out(modes);
     for (const char* panel : {"msg1", "msg2", "exitPanal", "loading"}) expect_covers(panel, modes);
 

@@ -1,11 +1,13 @@
 #pragma once
-// The menu screens on their real builders, with the ads and remote values they ask for
-// played by a recorder: every request lands in the log as "request NAME", and a rewarded
-// video pays its 300 coins when the test says it was watched to the end.
+// The menu screens on their real builders, over the scripted ad SDKs (nothing is ready
+// until a test says so) and a remote switch the test sets; every read of the switch lands
+// in the log as "remote NAME".
 
+#include "ads/ads_fixture.hpp"
 #include "menus/gun_selection.hpp"
-#include "menus/menu_services.hpp"
+#include "menus/remote_switches.hpp"
 #include "menus_fixture.hpp"
+#include "platform/ads/scripted_sdks.hpp"
 #include "scenes/build_list.hpp"
 
 #include <memory>
@@ -14,37 +16,40 @@
 
 namespace rr::testing {
 
-class RecordingServices : public menus::MenuServices {
+class ScriptedSwitches : public menus::RemoteSwitches {
   public:
-    bool play_interstitial = false;  // what the remote switch reads
-
-    void RateUs() override { request("RateUs"); }
-    void MoreApps() override { request("MoreApps"); }
-    void showRewardedVideoAd() override { request("showRewardedVideoAd"); }
-    bool remote_bool(std::string_view parameter) override {
-        request(std::string(parameter));
+    bool play_interstitial = false;
+    bool get(std::string_view parameter) override {
+        platform::game_log().info("remote " + std::string(parameter));
         return play_interstitial;
     }
-    // The video was watched to the end: the reward, paid and saved as the ad manager does.
-    static void finish_video() {
-        platform::prefs().set_int("Coins", platform::prefs().get_int("Coins", 0) + 300);
-        platform::prefs().save();
-    }
-
-  private:
-    static void request(const std::string& what) { platform::game_log().info("request " + what); }
 };
 
-struct WithServices {
-    std::shared_ptr<RecordingServices> services = std::make_shared<RecordingServices>();
+struct WithSwitches {
+    std::shared_ptr<ScriptedSwitches> remote = std::make_shared<ScriptedSwitches>();
 };
 
-class MenuScreens : public WithServices, public ScreenTest {
+class MenuScreens : public WithSwitches, public ScreenTest {
   protected:
-    MenuScreens() : ScreenTest(scenes::game_build_list(services)) {
+    MenuScreens()
+        : ScreenTest(scenes::game_build_list(remote)),
+          mediation(std::make_shared<platform::ads::ScriptedMediationSdk>()),
+          banner(std::make_shared<platform::ads::ScriptedBannerSdk>()) {
+        reset_ad_statics();
         menus::GunSelection::activeObjectIdx = 0;
+        platform::ads::install_ad_sdks(t.engine(), mediation, banner);
+        t->build_settings().rate_us_url = "https://store.example/rate";
+        t->build_settings().more_games_url = "https://store.example/more";
+        t->build_settings().privacy_policy_url = "https://robotrescue.example/privacy-policy";
     }
-    ~MenuScreens() override { menus::GunSelection::activeObjectIdx = 0; }
+    ~MenuScreens() override {
+        menus::GunSelection::activeObjectIdx = 0;
+        reset_ad_statics();
+    }
+
+    // The game from its first scene, which brings the ad managers that live on across
+    // scenes.
+    void start_game() { t.load("Splash"); }
 
     std::string scene() { return t->active_scene() ? t->active_scene()->name() : ""; }
     platform::Button& button(std::string_view path) {
@@ -57,6 +62,9 @@ class MenuScreens : public WithServices, public ScreenTest {
             if (lines[i].text.find(sub) != std::string::npos) return static_cast<long>(i);
         return -1;
     }
+
+    std::shared_ptr<platform::ads::ScriptedMediationSdk> mediation;
+    std::shared_ptr<platform::ads::ScriptedBannerSdk> banner;
 };
 
 }  // namespace rr::testing
