@@ -60,7 +60,7 @@ GameObject& build_shop(GameObject& canvas, GunSelection& g) {
     GameObject& shop = group(canvas, "Shop");
     g.Shop = shop;
     g.totalEarningTxt =
-        notice(shop, "totalEarningTxt", "$ 0", {anchor::top_right, {-150, -50}, {260, 60}});
+        notice(shop, "totalEarningTxt", "$ 0", {anchor::top_right, {-140, -50}, {260, 60}});
     const RobotLook& first = kRobotLookCatalogue[0];
     g.GunNameText = notice(shop, "GunNameText", first.name, {anchor::top, {0, -150}, {500, 70}});
     g.GunPrice = notice(shop, "GunPrice", fmt::format("${}", first.price),

@@ -54,7 +54,7 @@ void build_showroom_scene(platform::Scene& scene) {
     canvas.add_component<ShowSmartBanner>();
     cover(canvas, "Background", {0.18f, 0.10f, 0.08f, 1});
     notice(canvas, "title", "Showroom", {anchor::top, {0, -150}, {600, 80}});
-    s.CoinText = notice(canvas, "CoinText", "0", {anchor::top_right, {-150, -50}, {260, 60}});
+    s.CoinText = notice(canvas, "CoinText", "0", {anchor::top_right, {-140, -50}, {260, 60}});
     for (std::size_t i = 0; i < kTrucks.size(); ++i) {
         GameObject& spec = group(canvas, element("specs", static_cast<int>(i)), i == 0);
         notice(spec, "text", kTrucks[i].specification, {anchor::right, {-140, 0}, {250, 200}});

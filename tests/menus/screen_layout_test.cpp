@@ -36,6 +36,9 @@ std::string cover_of(const GameObject& o) {
     return hit.graphic ? hit.graphic->game_object().path() : "nothing";
 }
 
+// Where the top banner sits once it shows, over everything of the game.
+constexpr ScreenRect kBannerStrip{{276, 630}, {728, 90}};
+
 void expect_laid_out(const std::vector<const GameObject*>& shown) {
     const ScreenRect screen{{0, 0}, platform::kReferenceScreen};
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -48,6 +51,7 @@ void expect_laid_out(const std::vector<const GameObject*>& shown) {
         EXPECT_LE(r->max().x, screen.max().x);
         EXPECT_LE(r->max().y, screen.max().y);
         EXPECT_TRUE(platform::uncovered(o)) << "covered by " << cover_of(o);
+        EXPECT_FALSE(overlap(*r, kBannerStrip)) << "under the banner";
         for (std::size_t k = i + 1; k < shown.size(); ++k)
             EXPECT_FALSE(overlap(*r, *platform::screen_rect(*shown[k])))
                 << "overlaps " << shown[k]->path();
