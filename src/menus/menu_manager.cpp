@@ -2,7 +2,9 @@
 
 #include "ads/plexmor_ads.hpp"
 #include "menus/scene_fields.hpp"
+#include "platform/cloud/cloud_services.hpp"
 #include "remote/custom_analytics.hpp"
+#include "remote/remote_parameters.hpp"
 #include "state/game_constants.hpp"
 #include "state/sound_keys.hpp"
 
@@ -26,10 +28,22 @@ struct MenuButton {
     Report when;
 };
 
-void play(MENU_MANAGER& m) {
+// The remote switch as the service has it (its registered default, false, until a fetch
+// brings another); a value that is no switch counts as off.
+bool play_interstitial() {
+    const platform::RemoteConfigValue value =
+        platform::cloud_services(platform::engine())
+            .remote_config->value(remote_parameters::kPlayInterstitial);
+    if (auto on = value.as_bool()) return *on;
+    platform::game_log().errorf("{}: the remote value {} = \"{}\" is no switch; taken as off", kMe,
+                                remote_parameters::kPlayInterstitial, value.as_string());
+    return false;
+}
+
+void play(MENU_MANAGER&) {
     // The switch is logged and nothing more: no advertisement stands between the menu
     // and the vehicle selection.
-    if (switches_or_default(m.remote).get("KRT517_play_interstitial")) {
+    if (play_interstitial()) {
         platform::game_log().info("9999999999999");
         platform::game_log().info("8888888888888");
     }

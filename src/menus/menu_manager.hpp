@@ -2,11 +2,9 @@
 // The main menu: on to the vehicle selection, the sound switch, the quit panel, and the
 // privacy, rating and more-games links. Every button calls OnButtunClick with its name.
 
-#include "menus/remote_switches.hpp"
 #include "platform/engine.hpp"
 #include "platform/ui.hpp"
 
-#include <memory>
 #include <string>
 
 namespace rr::menus {
@@ -16,8 +14,6 @@ class MENU_MANAGER : public platform::Component {
     platform::Ref<platform::Button> soundOn;   // shown while the sound is on
     platform::Ref<platform::Button> soundOff;  // shown while the sound is off
     platform::Ref<platform::GameObject> exitPanal;
-    // The remote switch of the play button; the registered default when not wired.
-    std::shared_ptr<RemoteSwitches> remote;
 
     MENU_MANAGER();
     void start() override;

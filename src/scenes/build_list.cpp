@@ -9,14 +9,13 @@
 
 namespace rr::scenes {
 
-platform::BuildList game_build_list(std::shared_ptr<menus::RemoteSwitches> remote) {
+platform::BuildList game_build_list() {
     platform::BuildList list;
     // Scenes join the list here as they are built, each with its build index. Index 2 is
     // kept for the reward wheel. The showroom sits between the vehicle and the level
     // selection: its ways on and back go by build order.
     list.add(0, "Splash", build_first_scene);
-    list.add(kMainMenuIndex, kMainMenuName,
-             [remote](platform::Scene& s) { build_main_menu_scene(s, remote); });
+    list.add(kMainMenuIndex, kMainMenuName, build_main_menu_scene);
     list.add_alias(kMainMenuIndex, kMainMenuAlias);
     list.add(5, "GamePlay", build_gameplay_scene);
     list.add(kGunSelectionIndex, kGunSelectionName, build_gun_selection_scene);

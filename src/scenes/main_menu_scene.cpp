@@ -23,10 +23,9 @@ Box in_row(int slot) {
 }
 }  // namespace
 
-void build_main_menu_scene(platform::Scene& scene, std::shared_ptr<menus::RemoteSwitches> remote) {
+void build_main_menu_scene(platform::Scene& scene) {
     place_ad_facade(scene);
     auto& menu = scene.create("MENU_MANAGER").add_component<MENU_MANAGER>();
-    menu.remote = std::move(remote);
     auto by_name = [&menu](const char* name) {
         return on(menu, [name](MENU_MANAGER& m) { m.OnButtunClick(name); });
     };

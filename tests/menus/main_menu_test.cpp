@@ -56,9 +56,22 @@ TEST_F(MainMenu, SoundButtonsSwitchStoreAndApplyTheSound) {
 }
 
 TEST_F(MainMenu, PlayGoesToTheVehicleSelectionWhateverTheSwitchAndShowsNoAd) {
-    for (bool on : {false, true}) {
-        SCOPED_TRACE(on ? "switch on" : "switch off");
-        remote->play_interstitial = on;
+    struct Case {
+        const char* label;
+        std::optional<std::string> value;  // the remote value, or none fetched
+        bool lines;                        // the two switch lines are written
+        bool complaint;                    // the value is logged as no switch
+    };
+    const Case cases[] = {
+        {"registered default", std::nullopt, false, false},
+        {"switched on", "true", true, false},
+        {"switched off", "false", false, false},
+        {"no switch", "sometimes", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        remote->values.clear();
+        if (c.value) remote->values["KRT517_play_interstitial"] = *c.value;
         mediation->interstitial_ready = true;
         t.load("MainMenu");
         t.log().mark();
@@ -66,11 +79,12 @@ TEST_F(MainMenu, PlayGoesToTheVehicleSelectionWhateverTheSwitchAndShowsNoAd) {
         tap("Play");
         const std::size_t from = t.log().mark_index();
         EXPECT_TRUE(t.log().contains("remote KRT517_play_interstitial", from));
-        EXPECT_EQ(t.log().contains("9999999999999", from), on);
-        EXPECT_EQ(t.log().contains("8888888888888", from), on);
-        if (on) {
+        EXPECT_EQ(t.log().contains("9999999999999", from), c.lines);
+        EXPECT_EQ(t.log().contains("8888888888888", from), c.lines);
+        if (c.lines) {
             EXPECT_LT(line_of("9999999999999"), line_of("8888888888888"));
         }
+        EXPECT_EQ(t.log().contains_error("is no switch", from), c.complaint);
         // No advertisement on this path, ready as one is.
         t.frame();
         EXPECT_EQ(mediation->calls.size(), sdk_calls);
