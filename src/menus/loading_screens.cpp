@@ -1,5 +1,6 @@
 #include "menus/loading_screens.hpp"
 
+#include "ads/placements.hpp"
 #include "menus/scene_fields.hpp"
 
 #include <utf8.h>
@@ -79,12 +80,6 @@ void FillingOverlay::empty_bar() {
     if (platform::Image* bar = ref(Bar, type_name(), "Bar")) bar->set_fill_amount(0.0f);
 }
 
-void FillingOverlay::switch_placement(std::string_view type, bool on) {
-    platform::GameObject* panel = game_object().parent();
-    if (!panel) return;
-    if (platform::Component* placement = component_named(*panel, type)) placement->set_enabled(on);
-}
-
 platform::Sequence FillingOverlay::Fill() {
     for (;;) {
         co_await platform::next_frame();
@@ -114,15 +109,17 @@ void PanelDealy::start() {
 
 void PanelDealy::past_placement_mark() {
     if (!Check) return;
-    for (const char* type : kPlacements) {
-        if (!Check) break;
-        switch_placement(type, true);
-    }
+    // In this order, each only while the placements are still to come (one of them may end
+    // the showing).
+    if (Check) switch_placement<PanelAds>(true);
+    if (Check) switch_placement<ShowSmartBanner>(true);
+    if (Check) switch_placement<SelectionSceneAds>(true);
+    if (Check) switch_placement<LoadingAd>(true);
     Check = false;
 }
 
 void PanelDealy::on_disable() {
-    switch_placement("SelectionSceneAds", false);
+    switch_placement<SelectionSceneAds>(false);
     Check = true;
     empty_bar();
     if (!isNeededTimeScale) engine().set_time_scale(0);
@@ -134,7 +131,7 @@ void LoadingDelay::on_enable() {
 
 void LoadingDelay::past_placement_mark() {
     if (!Check) return;
-    switch_placement("LoadingAd", true);
+    switch_placement<LoadingAd>(true);
     Check = false;
 }
 

@@ -6,7 +6,6 @@
 #include "platform/engine.hpp"
 #include "platform/ui.hpp"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,8 +46,12 @@ class FillingOverlay : public platform::Component {
   protected:
     void start_filling();
     void empty_bar();
-    // Switches on the placement of class `type` on the parent object, if it is there.
-    void switch_placement(std::string_view type, bool on);
+    // Switches the placement of class P on the parent object on or off, if it is there.
+    template <class P>
+    void switch_placement(bool on) {
+        if (platform::GameObject* panel = game_object().parent())
+            if (P* placement = panel->get_component<P>()) placement->set_enabled(on);
+    }
     virtual void past_placement_mark() = 0;
     virtual void filled() {}
 
@@ -62,9 +65,6 @@ class PanelDealy : public FillingOverlay {
   public:
     // The overlay started most recently; the vehicle selection screen watches it.
     static inline platform::Ref<PanelDealy> ins;
-    // Switched on in this order past 70 %.
-    static constexpr std::array<const char*, 4> kPlacements = {"PanelAds", "ShowSmartBanner",
-                                                               "SelectionSceneAds", "LoadingAd"};
 
     bool PlayerCheck = false;        // the bar has filled; cleared by the reader
     bool isNeededTimeScale = false;  // false: closing the overlay stops game time

@@ -2,12 +2,6 @@
 
 namespace rr::menus {
 
-platform::Component* component_named(const platform::GameObject& holder, std::string_view type) {
-    for (auto* c : holder.get_components<platform::Component>())
-        if (c->type_name() == type) return c;
-    return nullptr;
-}
-
 void expose_text(platform::Component& c, std::string name,
                  std::function<void(const std::string&)> fn) {
     c.on_message(name, [&c, name, fn = std::move(fn)](const platform::MessageArg& arg) {

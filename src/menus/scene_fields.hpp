@@ -50,10 +50,6 @@ inline void hide(platform::GameObject* o) {
     show(o, false);
 }
 
-// The component of class `type` on `holder`, or nullptr. The loading overlays find the
-// ad placements of their panel this way, whichever of them the panel carries.
-platform::Component* component_named(const platform::GameObject& holder, std::string_view type);
-
 // By-name handlers that take a text or a number (the console's `call`, scene controls);
 // a message with another kind of argument is logged.
 void expose_text(platform::Component& c, std::string name,

@@ -3,6 +3,8 @@
 // the first scene.
 
 #include "menus/loading_screens.hpp"
+#include "ads/placements.hpp"
+#include "scenes/ad_objects.hpp"
 #include "screens_fixture.hpp"
 
 #include <cmath>
@@ -16,28 +18,34 @@ using platform::GameObject;
 using platform::Scene;
 using testing::TestEngine;
 
-// Stand-ins for the ad placements a panel carries: each says when it is switched on and
-// off. They start switched off, as placements wait for their overlay.
-template <const char* Name>
-class Placement : public platform::Component {
+// The game's ad placements, each also saying when it is switched on and off. They start
+// switched off, as placements wait for their overlay.
+template <class P, const char* Name>
+class Watched : public P {
   public:
-    Placement() { set_enabled(false); }
-    void on_enable() override { platform::game_log().infof("on {}", Name); }
-    void on_disable() override { platform::game_log().infof("off {}", Name); }
+    Watched() { this->set_enabled(false); }
+    void on_enable() override {
+        platform::game_log().infof("on {}", Name);
+        P::on_enable();
+    }
+    void on_disable() override {
+        platform::game_log().infof("off {}", Name);
+        P::on_disable();
+    }
 };
 constexpr char kPanelAds[] = "PanelAds";
 constexpr char kSmartBanner[] = "ShowSmartBanner";
 constexpr char kSelectionAds[] = "SelectionSceneAds";
 constexpr char kLoadingAd[] = "LoadingAd";
-// Named after the class the overlays look for.
-struct PanelAds : Placement<kPanelAds> {};
-struct ShowSmartBanner : Placement<kSmartBanner> {};
-struct SelectionSceneAds : Placement<kSelectionAds> {};
-struct LoadingAd : Placement<kLoadingAd> {};
+using PanelAds = Watched<rr::PanelAds, kPanelAds>;
+using ShowSmartBanner = Watched<rr::ShowSmartBanner, kSmartBanner>;
+using SelectionSceneAds = Watched<rr::SelectionSceneAds, kSelectionAds>;
+using LoadingAd = Watched<rr::LoadingAd, kLoadingAd>;
 
 // "Panel" carrying the placements, and its overlay "Overlay" with the bar "Bar".
 template <class Overlay>
 Overlay& overlay_scene(Scene& s, bool all_placements, float seconds) {
+    scenes::place_ad_facade(s);
     GameObject& panel = s.create("Panel");
     if (all_placements) {
         panel.add_component<PanelAds>();
@@ -75,7 +83,24 @@ struct Timeline {
     }
 };
 
-TEST(PanelDealyTest, AtFiftyFramesASecondThePlacementsComeAtSeventyPercentAndItClosesAtTwo) {
+// The ad statics of a run, as it starts, for each test.
+class OverlayTest : public ::testing::Test {
+  protected:
+    OverlayTest() { testing::reset_ad_statics(); }
+    ~OverlayTest() override { testing::reset_ad_statics(); }
+};
+using PanelDealyTest = OverlayTest;
+using LoadingDelayTest = OverlayTest;
+
+// The log lines from the first holding `from` on.
+std::vector<std::string> lines_from(TestEngine& t, std::string_view from) {
+    std::vector<std::string> out;
+    for (const auto& l : t.log().lines())
+        if (!out.empty() || l.text.find(from) != std::string::npos) out.push_back(l.text);
+    return out;
+}
+
+TEST_F(PanelDealyTest, AtFiftyFramesASecondThePlacementsComeAtSeventyPercentAndItClosesAtTwo) {
     for (bool keep_time : {false, true}) {
         SCOPED_TRACE(keep_time ? "isNeededTimeScale" : "pauses on closing");
         TestEngine t({}, 50.0);
@@ -99,6 +124,14 @@ TEST(PanelDealyTest, AtFiftyFramesASecondThePlacementsComeAtSeventyPercentAndItC
             EXPECT_EQ(line.when(what), first) << what;
             EXPECT_EQ(t.log().count(what), 1u) << what;
         }
+        // What each placement asks of the scene's ad facade as it comes on.
+        const std::vector<std::string> lines = lines_from(t, "on PanelAds");
+        ASSERT_GE(lines.size(), 9u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9),
+                  (std::vector<std::string>{
+                      "on PanelAds", "ShowBigBannerTopLeft", "ShowInterstitial",
+                      "on ShowSmartBanner", "ShowSmartBanner", "on SelectionSceneAds",
+                      "ShowInterstitial", "on LoadingAd", "ShowBigBannerTopLeft"}));
         auto closed = line.when("off SelectionSceneAds");
         ASSERT_TRUE(closed);
         EXPECT_NEAR(*closed - shown_at, 2.0, 0.03);
@@ -111,7 +144,7 @@ TEST(PanelDealyTest, AtFiftyFramesASecondThePlacementsComeAtSeventyPercentAndItC
     }
 }
 
-TEST(PanelDealyTest, ShowingItAgainStartsFromEmptyWithThePlacementsRearmed) {
+TEST_F(PanelDealyTest, ShowingItAgainStartsFromEmptyWithThePlacementsRearmed) {
     TestEngine t({}, 50.0);
     PanelDealy* overlay = nullptr;
     t.scene_with([&](Scene& s) {
@@ -136,7 +169,7 @@ TEST(PanelDealyTest, ShowingItAgainStartsFromEmptyWithThePlacementsRearmed) {
     EXPECT_FALSE(overlay->game_object().active_self());
 }
 
-TEST(PanelDealyTest, AMissingPlacementIsSkippedAndTheNewestOverlayIsTheOneWatched) {
+TEST_F(PanelDealyTest, AMissingPlacementIsSkippedAndTheNewestOverlayIsTheOneWatched) {
     TestEngine t({}, 50.0);
     PanelDealy *first = nullptr, *second = nullptr;
     t.scene_with([&](Scene& s) {
@@ -155,7 +188,7 @@ TEST(PanelDealyTest, AMissingPlacementIsSkippedAndTheNewestOverlayIsTheOneWatche
     EXPECT_EQ(PanelDealy::ins.get(), second);
 }
 
-TEST(LoadingDelayTest, SwitchesItsPlacementOnDuringTheFirstFillOnlyAndLeavesTheTimeScale) {
+TEST_F(LoadingDelayTest, SwitchesItsPlacementOnDuringTheFirstFillOnlyAndLeavesTheTimeScale) {
     TestEngine t({}, 50.0);
     LoadingDelay* overlay = nullptr;
     t.scene_with([&](Scene& s) { overlay = &overlay_scene<LoadingDelay>(s, false, 2.0f); });
@@ -169,7 +202,7 @@ TEST(LoadingDelayTest, SwitchesItsPlacementOnDuringTheFirstFillOnlyAndLeavesTheT
     EXPECT_EQ(t->time_scale(), 2.0);
 
     // Something else switches the placement off; the second fill leaves it off.
-    t->active_scene()->roots()[0]->get_component<LoadingAd>()->set_enabled(false);
+    overlay->game_object().parent()->get_component<LoadingAd>()->set_enabled(false);
     overlay->game_object().set_active(true);
     EXPECT_EQ(t->time_scale(), 1.0);
     t.run(1.0);
