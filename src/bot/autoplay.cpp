@@ -1,6 +1,8 @@
 #include "bot/autoplay.hpp"
 
 #include "bot/error_watch.hpp"
+#include "bot/hands.hpp"
+#include "bot/menu_guide.hpp"
 #include "bot/player.hpp"
 #include "bot/scratch_dir.hpp"
 #include "mission/timer.hpp"
@@ -19,6 +21,9 @@ constexpr int kModes[] = {1, 2, 3};
 constexpr int kLevels = 10;
 // Beyond the time limit: the cut-scene, the dialogue and the last hand-over.
 constexpr double kSlackSeconds = 30.0;
+// From one mission's end through the menus to the next: the ads, the cross-promotion, the
+// eight seconds of loading.
+constexpr double kMenuSeconds = 120.0;
 
 }  // namespace
 
@@ -39,54 +44,87 @@ std::string describe(const MissionResult& r) {
     return line;
 }
 
+Autoplay::Autoplay(app::Host& host) : host_(host), guide_(std::make_unique<MenuGuide>()) {}
+Autoplay::~Autoplay() = default;
+
 MissionResult Autoplay::play(Mission m) {
-    MissionResult r;
-    r.mission = m;
     platform::Engine& e = host_.engine();
     e.prefs().set_int(prefkeys::kMode, m.mode);
     e.prefs().set_int(prefkeys::kClevels, m.level);
     // The level selection offers only unlocked levels: this one is.
     if (const char* key = prefkeys::unlocked_levels_key(m.mode))
         if (e.prefs().get_int(key, 0) < m.level) e.prefs().set_int(key, m.level);
-
-    ErrorWatch watch(e.log());
-    const auto wall_start = std::chrono::steady_clock::now();
-    const double start = e.time();
-    if (!e.load_scene("GamePlay")) {
-        r.why = "no mission scene";
-        return r;
-    }
+    Run run(e);
+    if (!e.load_scene("GamePlay")) return run.ends(m, "no mission scene");
     host_.frame();
+    return play_loaded(m, run);
+}
+
+MissionResult Autoplay::play_from_menu(Mission m) {
+    platform::Engine& e = host_.engine();
+    Run run(e);
+    Hands hands(e);
+    if (trace_)
+        hands.on_action = [this](const std::string& line) { *trace_ << "  " << line << '\n'; };
+    while (true) {
+        hands.begin_frame();
+        const MenuGuide::Step step = guide_->step(e, hands, m, e.time());
+        hands.end_frame();
+        if (step == MenuGuide::Step::arrived) break;
+        if (step == MenuGuide::Step::locked) return run.ends(m, "the level is locked");
+        if (e.time() - run.start > kMenuSeconds) return run.ends(m, "the level was not reached");
+        if (e.app().quit_requested()) return run.ends(m, "the game quit");
+        host_.frame();
+    }
+    return play_loaded(m, run);
+}
+
+Autoplay::Run::Run(platform::Engine& engine)
+    : engine(engine),
+      watch(engine.log()),
+      wall_start(std::chrono::steady_clock::now()),
+      start(engine.time()) {}
+
+MissionResult Autoplay::Run::ends(Mission m, std::string why) const {
+    MissionResult r;
+    r.mission = m;
+    r.why = std::move(why);
+    r.game_seconds = engine.time() - start;
+    r.wall_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    r.errors = watch.errors();
+    return r;
+}
+
+MissionResult Autoplay::play_loaded(Mission m, Run& run) {
+    platform::Engine& e = host_.engine();
     Player player(e);
     if (trace_) {
         *trace_ << fmt::format("mode {} level {}\n", m.mode, m.level);
         player.set_trace([this](const std::string& line) { *trace_ << "  " << line << '\n'; });
     }
     const TIMER* timer = e.find_object_of_type<TIMER>();
-    if (!player.begin_mission() || !timer) {
-        r.why = "the mission scene has no robot or no countdown";
-        return r;
-    }
+    if (!player.begin_mission() || !timer)
+        return run.ends(m, "the mission scene has no robot or no countdown");
     const std::size_t level = static_cast<std::size_t>(m.level);
-    r.limit = level < timer->play_time.size() ? timer->play_time[level] : 0;
-
+    const int limit = level < timer->play_time.size() ? timer->play_time[level] : 0;
+    const double played_from = e.time();
+    std::string why;
     while (true) {
         const Decision d = player.play();
         if (d.kind == Decision::Kind::done) break;
-        if (e.time() - start > r.limit + kSlackSeconds) {
-            r.why = "no end after the time limit";
+        if (e.time() - played_from > limit + kSlackSeconds) {
+            why = "no end after the time limit";
             break;
         }
         host_.frame();
     }
     player.let_go();
+    if (player.ending() == Ending::lost) why = timer->PT <= 0 ? "out of time" : "beaten";
+    MissionResult r = run.ends(m, why);
     r.won = player.ending() == Ending::won;
-    if (player.ending() == Ending::lost) r.why = timer->PT <= 0 ? "out of time" : "beaten";
-    r.used = r.limit - timer->PT;
-    r.game_seconds = e.time() - start;
-    r.wall_seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-    r.errors = watch.errors();
+    r.limit = limit;
+    r.used = limit - timer->PT;
     return r;
 }
 
@@ -122,7 +160,7 @@ int run_autoplay(app::HostOptions host_options, platform::BuildList build_list,
     int won = 0, asked = 0;
     double game = 0.0, wall = 0.0;
     for (const Mission& m : asked_missions(options.mode, options.level)) {
-        const MissionResult r = bot.play(m);
+        const MissionResult r = options.from_menu ? bot.play_from_menu(m) : bot.play(m);
         ++asked;
         won += r.won ? 1 : 0;
         game += r.game_seconds;

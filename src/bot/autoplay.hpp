@@ -4,6 +4,10 @@
 // and of the wall clock it took.
 
 #include "app/host.hpp"
+#include "bot/error_watch.hpp"
+
+#include <chrono>
+#include <memory>
 
 #include <iosfwd>
 #include <optional>
@@ -35,18 +39,37 @@ struct MissionResult {
 // "mode 1 level 0: won, 61 s of 150 s, 0.031 s wall"
 std::string describe(const MissionResult& r);
 
-// Plays missions on a started host: straight into "GamePlay" with the mode and level
-// stored, the way the level selection leaves them.
+class MenuGuide;
+
+// Plays missions on a started host, one after the other.
 class Autoplay {
   public:
-    explicit Autoplay(app::Host& host) : host_(host) {}
+    explicit Autoplay(app::Host& host);
+    ~Autoplay();
     // Prints the bot's plan and actions on `trace` when given.
     void set_trace(std::ostream* trace) { trace_ = trace; }
+    // Straight into "GamePlay" with the mode and level stored, the way the level selection
+    // leaves them.
     MissionResult play(Mission m);
+    // Through the menus from wherever the game stands (the splash, the end of the last
+    // mission) to the mission, as a player goes.
+    MissionResult play_from_menu(Mission m);
 
   private:
+    // What a mission's line counts from: the game time, the wall clock, the error lines.
+    struct Run {
+        explicit Run(platform::Engine& engine);
+        MissionResult ends(Mission m, std::string why) const;
+        platform::Engine& engine;
+        ErrorWatch watch;
+        std::chrono::steady_clock::time_point wall_start;
+        double start;
+    };
+    MissionResult play_loaded(Mission m, Run& run);
+
     app::Host& host_;
     std::ostream* trace_ = nullptr;
+    std::unique_ptr<MenuGuide> guide_;
 };
 
 struct AutoplayOptions {
