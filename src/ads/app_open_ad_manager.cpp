@@ -62,7 +62,12 @@ void AppOpenAdManager::ShowAdIfAvailable(std::function<void()> adDismissedEvent)
     cover(true);
     adDismissEvent = std::move(adDismissedEvent);
     platform::Ref<AppOpenAdManager> self(this);
-    ad->on_closed([] { show = true; });
+    // Each creation of the scene object makes another manager: the close is this one's
+    // to handle, or its cover would stay up over the game for good.
+    ad->on_closed([self] {
+        show = true;
+        if (self) self->closed_ = true;
+    });
     ad->on_failed_to_show([self](const sdk::AdError& error) {
         if (self) self->OnAdFailedToShow(error);
     });
@@ -80,8 +85,9 @@ void AppOpenAdManager::ShowAdIfAvailable(std::function<void()> adDismissedEvent)
 }
 
 void AppOpenAdManager::update() {
-    if (!show) return;
+    if (!show || !closed_) return;
     show = false;
+    closed_ = false;
     game_log().info(TAG + ": Closed app open ad");
     ad.reset();
     cover(false);

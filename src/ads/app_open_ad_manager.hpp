@@ -27,7 +27,8 @@ class AppOpenAdManager : public platform::Component {
 
     static inline bool shouldShowOnLoad = false;
     static inline bool shouldShowOpenAd = true;
-    // Set by the SDK when the ad closes; the next frame handles it.
+    // Set by the SDK when the ad closes; the next frame handles it, in the manager whose
+    // ad it was.
     static inline bool show = false;
 
     static constexpr std::int64_t kUsableSeconds = 4 * 3600;
@@ -46,6 +47,8 @@ class AppOpenAdManager : public platform::Component {
     void OnAdLoaded(std::shared_ptr<platform::ads::AppOpenAd> loaded);
     void OnAdFailedToShow(const platform::ads::AdError& error);
     void cover(bool shown);
+
+    bool closed_ = false;  // this manager's ad is the one that closed
 };
 
 }  // namespace rr

@@ -225,5 +225,30 @@ TEST_F(AppOpenTest, EveryCreationOfItsObjectMakesAnotherManagerThatLoadsOnItsOwn
     EXPECT_EQ(c->shows, 0);
 }
 
+TEST_F(AppOpenTest, TheManagerWhoseAdClosedTakesItsCoverDown) {
+    platform::BuildList list;
+    list.add("First", [](platform::Scene& s) { scenes::place_ad_managers(s); });
+    t->set_build_list(std::move(list));
+    t.load("First");
+    auto a = banner->deliver_app_open_ad();
+    a->open();
+    a->close();
+    t.frame();
+    t.load("First");  // a second manager, made later, whose ad is the one to show
+    auto managers = t->find_objects_of_type<AppOpenAdManager>();
+    ASSERT_EQ(managers.size(), 2u);
+    ASSERT_TRUE(banner->fail_app_open_load({3, "No fill"}));  // the first manager's
+    auto b = banner->deliver_app_open_ad();
+    ASSERT_EQ(b->shows, 1);
+    ASSERT_TRUE(managers[1]->LoadingScreen->active_self());
+    b->open();
+    b->close();
+    t.frame();
+    EXPECT_FALSE(managers[1]->LoadingScreen->active_self()) << "nothing would ever lift it";
+    EXPECT_FALSE(managers[1]->isShowingAd);
+    EXPECT_FALSE(managers[0]->LoadingScreen->active_self());
+    EXPECT_FALSE(AppOpenAdManager::show);
+}
+
 }  // namespace
 }  // namespace rr
