@@ -64,6 +64,7 @@ void add_monkey(app::CommandLine& command_line, std::ostream& out, std::ostream&
         ->option_text("N")
         ->check(CLI::Range(1L, 100000000L))
         ->capture_default_str();
+    sub.add_flag("--trace", options->trace, "print every action as it is taken");
 }
 
 }  // namespace

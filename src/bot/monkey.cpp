@@ -164,7 +164,9 @@ std::string Monkey::where() const {
 }
 
 void Monkey::note(const std::string& action) {
-    log_.add(fmt::format("#{} {} {}", taps_, where(), action));
+    const std::string line = fmt::format("#{} {} {}", taps_, where(), action);
+    if (options_.trace) out_ << line << '\n';
+    log_.add(line);
 }
 
 void Monkey::tap_button(const std::vector<GameObject*>& buttons) {

@@ -21,6 +21,7 @@ namespace rr::bot {
 struct MonkeyOptions {
     std::uint64_t seed = 1;
     long taps = 1000;
+    bool trace = false;  // print every action as it is taken
 };
 
 // 0: the taps ran without a failure; 1: a failure (printed on `err`); 2: the game could not
