@@ -1,13 +1,14 @@
-// The monkey: what it counts as a failure, what it prints for a replay, and a run through
-// the game.
+// The monkey on small screens of its own: what it counts as a failure, what it prints for
+// a replay, and that a seed makes one run. ctest runs it through the game itself.
 
-#include "bot/monkey.hpp"
 #include "bot/action_log.hpp"
+#include "bot/monkey.hpp"
 #include "bot/scratch_dir.hpp"
-#include "mission/mission_fixture.hpp"
+#include "platform/engine.hpp"
 #include "platform/ui.hpp"
 #include "platform/ui_layout.hpp"
-#include "scenes/build_list.hpp"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -144,40 +145,6 @@ TEST(Monkey, TheSameSeedIsTheSameRun) {
     };
     EXPECT_EQ(run(11), run(11));
     EXPECT_NE(run(11), run(12));
-}
-
-// Until the menus are built: a screen standing in for each of them, whose buttons choose a
-// mode, store it with its highest unlocked level and start the mission, as the level
-// selection does.
-void stand_in_menu(Scene& s) {
-    GameObject& c = screen(s);
-    for (int mode = 1; mode <= 3; ++mode)
-        button(c, "Mode" + std::to_string(mode), mode - 1, [mode, e = &s.engine()] {
-            const char* key = mode == 1 ? "levels" : (mode == 2 ? "levels2" : "levels3");
-            platform::prefs().set_int("Mode", mode);
-            platform::prefs().set_int("Clevels", platform::prefs().get_int(key));
-            e->load_scene("GamePlay");
-        });
-}
-
-platform::BuildList game_with_stand_in_menus() {
-    platform::BuildList list = scenes::game_build_list();
-    const std::pair<int, const char*> menus[] = {{1, "MainMenu"}, {3, "LEVEL"}};
-    for (auto [index, name] : menus)
-        if (!list.by_name(name)) list.add(index, name, stand_in_menu);
-    return list;
-}
-
-TEST(Monkey, ThousandsOfTapsThroughTheGameFindNothing) {
-    const char* assets = std::getenv("RR_ASSETS");
-    ASSERT_NE(assets, nullptr) << "RR_ASSETS is not set";
-    ScratchDir dir("rr-monkey-test");
-    app::HostOptions host = host_in(dir.path().string());
-    host.assets = assets;
-    host.ads = app::AdNetworkChoice::House;
-    const MonkeyRun run = monkey(game_with_stand_in_menus(), dir.path().string(), 3000, 17, host);
-    EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(run.out.find("GamePlay"), std::string::npos) << run.out;
 }
 
 TEST(ActionLog, KeepsTheLastTwentyOldestFirst) {
