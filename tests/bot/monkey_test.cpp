@@ -1,8 +1,8 @@
 // The monkey on small screens of its own: what it counts as a failure, what it prints for
 // a replay, and that a seed makes one run. ctest runs it through the game itself.
 
-#include "bot/action_log.hpp"
 #include "bot/monkey.hpp"
+#include "bot/action_log.hpp"
 #include "bot/scratch_dir.hpp"
 #include "platform/engine.hpp"
 #include "platform/ui.hpp"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -144,6 +145,23 @@ TEST(Monkey, TheSameSeedIsTheSameRun) {
     };
     EXPECT_EQ(run(11), run(11));
     EXPECT_NE(run(11), run(12));
+}
+
+TEST(MonkeyDeathTest, ACrashStillPrintsTheSeedAndTheLastActions) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto crash_run = [] {
+        ScratchDir dir("rr-monkey-test");
+        platform::BuildList list;
+        list.add(0, "Start", [](Scene& s) {
+            GameObject& c = screen(s);
+            button(c, "Safe", 0, [] {});
+            button(c, "Abort", 1, [] { std::abort(); });
+        });
+        monkey(std::move(list), dir.path().string(), 200);
+    };
+    EXPECT_DEATH(crash_run(),
+                 "monkey: crashed, seed 5; the last actions:\n(  #.*\n)*  #[0-9]+ .* tap "
+                 "Canvas/Abort\n");
 }
 
 TEST(ActionLog, KeepsTheLastTwentyOldestFirst) {
