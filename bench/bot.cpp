@@ -1,7 +1,8 @@
 // The bot over all thirty missions: game time played per second of wall time, at the bot's
-// own ten frames a second and at the host's default sixty. Each repetition is a fresh run
-// of the game (its own settings store, the house ads) playing every mission in order, and
-// the aggregates give the median over the repetitions. Target: 5000x real time.
+// own ten frames a second and at the host's default sixty, each mission started straight
+// (menu:0) or reached from the splash through the menus (menu:1). Each repetition is a
+// fresh run of the game (its own settings store, the house ads) playing every mission in
+// order, and the aggregates give the median over the repetitions. Target: 5000x real time.
 //
 //   bench_bot [benchmark flags]
 //
@@ -29,6 +30,7 @@ std::string assets_dir() {
 
 void BM_BotThirtyMissions(benchmark::State& state) {
     const int fps = static_cast<int>(state.range(0));
+    const bool from_menu = state.range(1) != 0;
     double game = 0.0, wall = 0.0;
     int won = 0, played = 0;
     for (auto _ : state) {
@@ -47,7 +49,7 @@ void BM_BotThirtyMissions(benchmark::State& state) {
         bot::Autoplay player(host);
         double run_wall = 0.0;
         for (const bot::Mission& m : bot::asked_missions(std::nullopt, std::nullopt)) {
-            const bot::MissionResult r = player.play(m);
+            const bot::MissionResult r = from_menu ? player.play_from_menu(m) : player.play(m);
             game += r.game_seconds;
             run_wall += r.wall_seconds;
             won += r.won ? 1 : 0;
@@ -63,9 +65,10 @@ void BM_BotThirtyMissions(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BotThirtyMissions)
-    ->ArgName("fps")
-    ->Arg(10)
-    ->Arg(60)
+    ->ArgNames({"fps", "menu"})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Args({60, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
