@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev libssl-dev libcurl4-openssl-dev libstb-dev
   nlohmann-json3-dev libglm-dev libutfcpp-dev libcli11-dev libfmt-dev
   libmcrypt-dev
+  libbox2d-dev
   python3
 )
 

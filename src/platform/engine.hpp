@@ -16,6 +16,7 @@
 #include "platform/log.hpp"
 #include "platform/main_thread_queue.hpp"
 #include "platform/physics.hpp"
+#include "platform/physics_2d.hpp"
 #include "platform/random.hpp"
 #include "platform/scene.hpp"
 #include "platform/sequence.hpp"
@@ -245,7 +246,7 @@ class Engine {
         const GameObject* object;
         std::uint32_t id;
         ColliderShape shape;
-        bool trigger, flat;
+        bool trigger;
     };
 
     const BuildListEntry* resolve(std::string_view name);
@@ -298,6 +299,8 @@ class Engine {
     std::vector<Timer> timers_;
     std::vector<SequenceSlot> sequences_;
     std::vector<Collider*> colliders_;
+    Physics2D physics_2d_;  // the 2D colliders' shapes and contacts
+    std::vector<std::pair<Collider*, Collider*>> touching_2d_;
     std::vector<Collider*> live_colliders_;
     std::vector<Pair> pairs_, new_pairs_;
     // Working lists of the physics step, kept between steps so a step allocates nothing.
