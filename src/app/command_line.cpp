@@ -1,6 +1,7 @@
 #include "app/command_line.hpp"
 
 #include "app/host.hpp"
+#include "scenes/reward_wheel_scene.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -33,6 +34,10 @@ CommandLine::CommandLine(std::string default_assets)
         ->option_text("android|desktop")
         ->check(CLI::IsMember({"android", "desktop"}))
         ->capture_default_str();
+    app.add_option("--wheel-variant", wheel_variant_,
+                   "the reward wheel's variant on every visit (default -1: a random one)")
+        ->option_text("N")
+        ->check(CLI::Range(-1, scenes::kWheelVariantCount - 1));
     app.add_flag("--quiet", options_.quiet, "do not echo the game's log");
     app.add_flag("--open-links", options_.open_links,
                  "open the links the game asks for on the desktop");
@@ -65,6 +70,7 @@ int CommandLine::run(platform::BuildList build_list, std::istream& in, std::ostr
                      std::ostream& err) {
     for (auto& sub : subcommands_)
         if (sub.parser->parsed()) return sub.run();
+    scenes::set_wheel_variant(wheel_variant_);
     HostOptions options = options_;
     if (!options.seed && options.script.empty()) options.seed = std::random_device{}();
     Host host(std::move(options), std::move(build_list), out, err);

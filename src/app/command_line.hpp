@@ -53,6 +53,7 @@ class CommandLine {
     std::string platform_name_ = "desktop";
     std::uint64_t seed_ = 0;
     CLI::Option* seed_option_ = nullptr;
+    int wheel_variant_ = -1;  // the reward wheel's variant for the run; -1: random
     std::unique_ptr<CLI::App> cli_;
     std::vector<Subcommand> subcommands_;
 };
