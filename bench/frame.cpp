@@ -1,12 +1,16 @@
 // The cost of one frame of a busy scene: 1,000 objects, 200 components with an update,
-// and 50 trigger colliders patrolling across 50 solid ones, so pairs enter, stay and exit
-// every few steps. Also counts heap allocations per frame once the scene has warmed up.
-// Nine runs, each on a fresh engine; the aggregates give the median over the runs of each
-// run's mean and of each run's median frame.
+// 50 trigger colliders patrolling across 50 solid ones, so pairs enter, stay and exit
+// every few steps, and a screen of a hundred buttons over an on-screen stick that is read
+// (hit tested) every physics step. Also counts heap allocations per frame once the scene has
+// warmed up. Nine runs, each on a fresh engine; the aggregates give the median over the runs
+// of each run's mean and of each run's median frame.
 
 #include "frame_probe.hpp"
 #include "platform/engine.hpp"
+#include "platform/kit/on_screen_control.hpp"
 #include "platform/physics.hpp"
+#include "platform/ui.hpp"
+#include "platform/ui_layout.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +50,16 @@ class Patrol : public Component {
     void on_trigger_exit(Collider&) override { ++counts->exits; }
 };
 
+// Reads the stick every physics step, as the robot and the car do.
+class StickReader : public Component {
+  public:
+    Ref<OnScreenControl> stick;
+    float sum = 0.0f;
+    void fixed_update() override {
+        sum += held_axis(stick, "Horizontal") + held_axis(stick, "Vertical");
+    }
+};
+
 constexpr int kObjects = 1000, kSpinners = 200, kMovers = 50, kSolids = 50;
 
 void build(Scene& s, Counts& counts) {
@@ -80,16 +94,40 @@ void build(Scene& s, Counts& counts) {
         solid.add_component<BoxCollider>().size = {2.0f, 2.0f, 2.0f};
         ++made;
     }
-    // The rest: menus and level dressing, a fifth of it hidden.
+    // A screen of five panels of buttons, one of them hidden, over a stick.
     auto& ui = s.create("ui");
+    ui.add_component<Canvas>();
+    auto& stick = ui.add_child("stick");
+    rect_transform(stick).place(anchor::bottom_left, {200, 190}, {260, 260});
+    stick.add_component<Image>();
+    auto& control = stick.add_component<OnScreenControl>();
+    control.axes = {"Horizontal", "Vertical"};
+    stick.add_component<StickReader>().stick = &control;
+    made += 2;
+    for (int p = 0; p < 5; ++p) {
+        auto& panel = ui.add_child("panel");
+        rect_transform(panel).stretch(float(p * 10));
+        panel.add_component<Image>().raycast_target = false;
+        panel.set_active(p != 2);
+        for (int i = 0; i < 19; ++i) {
+            auto& item = panel.add_child("item");
+            rect_transform(item).place(anchor::centre, {float(i % 5) * 120.0f, float(p) * 90.0f},
+                                       {100, 80});
+            item.add_component<Image>();
+            item.add_component<Button>();
+        }
+        made += 20;
+    }
+    // The rest: level dressing, a fifth of it hidden.
+    auto& dressing = s.create("dressing");
     ++made;
-    GameObject* panel = nullptr;
+    GameObject* group = nullptr;
     for (int i = 0; made < kObjects; ++i) {
         if (i % 20 == 0) {
-            panel = &ui.add_child("panel");
-            panel->set_active(i % 100 != 0);
+            group = &dressing.add_child("group");
+            group->set_active(i % 100 != 0);
         } else {
-            panel->add_child("item");
+            group->add_child("item");
         }
         ++made;
     }
@@ -103,6 +141,7 @@ void BM_Frame(benchmark::State& state) {
     auto clock = std::make_unique<ManualRealClock>();
     engine.set_real_clock(std::move(clock));
     engine.load_scene(0);
+    engine.input().set_axis("Horizontal", 0.5f);
     constexpr double dt = 1.0 / 60.0;
     for (int i = 0; i < 600; ++i) engine.step(dt);  // warm-up: every list at its working size
 

@@ -46,8 +46,6 @@ int run_cipher_tool(const std::string& mode, const std::filesystem::path& assets
             // No newline after the Base64: the game reads the file as one strict text.
             out << EncryptStringSample::StringCipher::Encrypt(text, settings.privacy_pass_phrase);
         } else {
-            // A text pasted from an editor may end in a newline; the cipher text never does.
-            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
             out << EncryptStringSample::StringCipher::Decrypt(text, settings.privacy_pass_phrase);
         }
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include "app/printers.hpp"
 #include "app/script_syntax.hpp"
 #include "platform/ui.hpp"
+#include "platform/ui_touch.hpp"
 
 #include <fmt/format.h>
 
@@ -130,6 +131,54 @@ platform::Button* button_on(GameObject& o, Outcome& out, const ObjectPath& path)
     auto* b = o.get_component<platform::Button>();
     if (!b) out = error(fmt::format("{} has no button", path.text()));
     return b;
+}
+
+std::string point_text(glm::vec2 p) {
+    return fmt::format("{},{}", p.x, p.y);
+}
+
+// `tap OBJ`: a tap at the centre of OBJ's rectangle that must land on OBJ's button.
+Outcome tap_object(Host& h, const ObjectPath& path) {
+    Outcome out;
+    GameObject* o = find(h, path, out);
+    if (!o) return out;
+    platform::Button* b = button_on(*o, out, path);
+    if (!b) return out;
+    if (!o->active_in_hierarchy())
+        return error(fmt::format("{} is not active in the hierarchy", path.text()));
+    if (!b->interactable)
+        return error(fmt::format("the button on {} is not interactable", path.text()));
+    if (!b->enabled()) return error(fmt::format("the button on {} is disabled", path.text()));
+    if (!platform::screen_rect(*o))
+        return error(
+            fmt::format("{} is not on a canvas: it has no place on the screen", path.text()));
+    platform::TouchHit hit;
+    if (platform::tap(*o, &hit)) return done();
+    if (hit.graphic)
+        return error(fmt::format("{} is covered by {} (at {})", path.text(),
+                                 script_path(hit.graphic->game_object()), point_text(hit.point)));
+    return error(fmt::format("{} has nothing that takes taps at its centre ({})", path.text(),
+                             point_text(hit.point)));
+}
+
+glm::vec2 screen_point(const Args& a) {
+    const float x = a.float32(0, "X"), y = a.float32(1, "Y");
+    const glm::vec2 screen = platform::kReferenceScreen;
+    if (x < 0 || x > screen.x || y < 0 || y > screen.y)
+        throw ScriptError(fmt::format("X Y must be on the {} x {} screen; got {} {}", screen.x,
+                                      screen.y, a.word(0), a.word(1)));
+    return {x, y};
+}
+
+// What a raw tap met, for the console.
+std::string describe_tap(const platform::TouchHit& hit) {
+    const std::string at = point_text(hit.point);
+    if (!hit.graphic) return fmt::format("the tap at {} met nothing", at);
+    const std::string where = script_path(hit.graphic->game_object());
+    if (!hit.button) return fmt::format("the tap at {} was taken by {}", at, where);
+    const std::string button = script_path(hit.button->game_object());
+    return fmt::format("the tap at {} went to the button {}{}", at, button,
+                       hit.button->interactable ? "" : ", which is not interactable");
 }
 
 // A value written after `expect pref KEY` or as a message argument.
@@ -288,21 +337,20 @@ const std::vector<CommandForm>& command_forms() {
              };
          }},
         {"tap", "OBJ",
-         "click the button on OBJ: it must be active in the hierarchy and interactable", 1, 1,
+         "tap the centre of OBJ's rectangle: its button must be shown, interactable and "
+         "uncovered there",
+         1, 1,
          [](const Args& a) -> Action {
              ObjectPath path = a.path(0);
-             return [path](Host& h) {
-                 Outcome out;
-                 GameObject* o = find(h, path, out);
-                 if (!o) return out;
-                 platform::Button* b = button_on(*o, out, path);
-                 if (!b) return out;
-                 if (!o->active_in_hierarchy())
-                     return error(fmt::format("{} is not active in the hierarchy", path.text()));
-                 if (!b->interactable)
-                     return error(fmt::format("the button on {} is not interactable", path.text()));
-                 if (!b->click())
-                     return error(fmt::format("the button on {} is disabled", path.text()));
+             return [path](Host& h) { return tap_object(h, path); };
+         }},
+        {"tap-at", "X Y",
+         "tap the reference screen (1280 x 720, y up from the bottom) at X Y, whatever is there", 2,
+         2,
+         [](const Args& a) -> Action {
+             const glm::vec2 at = screen_point(a);
+             return [at](Host& h) {
+                 h.out() << describe_tap(platform::tap_at(h.engine(), at)) << '\n';
                  return done();
              };
          }},
@@ -460,8 +508,8 @@ const std::vector<CommandForm>& command_forms() {
          }},
         {"look", "",
          "print the screen: the scene's name and its active objects as a tree, with texts, "
-         "buttons, "
-         "image fills and slider values",
+         "buttons, image fills, slider values, on-screen controls, and each element's "
+         "rectangle and what covers it",
          0, 0,
          [](const Args&) -> Action {
              return [](Host& h) {

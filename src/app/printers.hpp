@@ -11,14 +11,19 @@
 
 namespace rr::platform {
 class Engine;
-}
+class GameObject;
+}  // namespace rr::platform
 
 namespace rr::app {
 
 // The loaded scene's name and its active objects as an indented tree; children carry
 // their index (#k). Each text's contents, each button's state, image fills and slider
-// values follow the object's name. Objects kept across scene loads come last.
+// values follow the object's name, then, on a canvas, the object's rectangle and what
+// covers it. Objects kept across scene loads come last.
 void print_look(const platform::Engine& engine, std::ostream& out);
+
+// The object's path from its scene root, written as a script writes it.
+std::string script_path(const platform::GameObject& o);
 
 // Every stored key in key order with its kind and value.
 void print_prefs(const platform::SettingsStore& store, std::ostream& out);

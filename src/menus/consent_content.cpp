@@ -29,25 +29,25 @@ std::string picture_link(std::string_view item) {
 platform::Sequence load_picture(
     std::string link, platform::Ref<platform::GameObject> target,
     std::function<void(const std::shared_ptr<platform::Sprite>&)> keep) {
-    std::string name = link.substr(link.find_last_of('/') + 1);
-    auto texture = platform::Texture::blank(name, kPlaceholderSide, kPlaceholderSide);
-    auto request = platform::web_requests(engine()).get_bytes(link);
+    // Decoded by the request service away from the game thread.
+    auto request = platform::web_requests(engine()).get_texture(link);
     co_await platform::wait_for(request);
+    if (request->result() == platform::WebResult::DataProcessingError) {
+        // Something is there but it is no picture we can show: say so, keep the old one.
+        game_log().errorf("{} cannot be shown: {}", link, request->error());
+        co_return;
+    }
     if (!request->succeeded()) {
         game_log().info("filenotfound" + request->error());
         co_return;
     }
-    std::string why;
-    if (!platform::load_image(*texture, request->bytes(), &why)) {
-        // Something is there but it is no picture we can show: say so, keep the old one.
-        game_log().errorf("{} cannot be shown: {}", link, why);
-        co_return;
-    }
+    const std::shared_ptr<platform::Texture>& texture = request->texture();
     platform::GameObject* object = target.get();
     if (!object) co_return;  // the target left with its scene while the picture came
     auto* image = object->get_component<platform::Image>();
     if (!image) co_return;
     image->set_enabled(true);
+    std::string why;
     auto sprite = platform::make_sprite(texture, platform::whole_texture(*texture), {0.5f, 0.5f},
                                         kPicturePixelsPerUnit, &why);
     if (!sprite) {
@@ -58,31 +58,29 @@ platform::Sequence load_picture(
     if (keep) keep(sprite);
 }
 
-std::optional<std::string> decipher_privacy_text(const std::string& cipher_text,
-                                                 const std::string& from, std::string_view owner) {
-    try {
-        return EncryptStringSample::StringCipher::Decrypt(cipher_text,
-                                                          AGameUtils::Cipher_Passwords());
-    } catch (const std::exception& e) {
-        // A damaged file or a build whose pass phrase does not match the shipped text.
-        game_log().errorf("{}: the privacy text {} cannot be deciphered: {}", owner, from,
-                          e.what());
-        return std::nullopt;
-    }
-}
-
 platform::Sequence read_privacy_text(std::string path, std::string owner,
                                      std::function<void(std::string)> use) {
     // A plain path: the request service reads it as a file on the desktop and through the
-    // platform's request on Android, so both read the whole file the same way.
-    auto request = platform::web_requests(platform::engine()).get_text(path);
+    // platform's request on Android, so both read the whole file the same way. Its worker
+    // deciphers it, which takes a few milliseconds; a damaged file or a build whose pass
+    // phrase does not match the shipped text fails the request with the reason.
+    platform::WebRequestOptions options;
+    options.process = [pass = AGameUtils::Cipher_Passwords()](std::string& text) {
+        text = EncryptStringSample::StringCipher::Decrypt(text, pass);
+    };
+    auto request = platform::web_requests(platform::engine()).get_text(path, std::move(options));
     co_await platform::wait_for(request);
+    if (request->result() == platform::WebResult::DataProcessingError) {
+        game_log().errorf("{}: the privacy text {} cannot be deciphered: {}", owner, path,
+                          request->error());
+        co_return;
+    }
     if (!request->succeeded()) {
         game_log().info("filenotfound");
         game_log().errorf("{}: {}", owner, request->error());
         co_return;
     }
-    if (auto plain = decipher_privacy_text(request->text(), path, owner)) use(std::move(*plain));
+    use(request->text());  // only ever deciphered text
 }
 
 }  // namespace rr::consent

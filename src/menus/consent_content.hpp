@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,6 @@ inline constexpr char kPrivacyText[] = "UserContent.txt";
 
 // Shipped pictures are cut into sprites about their centre, 128 pixels to a unit.
 inline constexpr float kPicturePixelsPerUnit = 128.0f;
-// The texture a picture is loaded into starts at this size and takes the picture's own.
-inline constexpr int kPlaceholderSide = 512;
 
 // Streaming-assets folder + "/" + the stored "GameId" + `item`. The content folder name
 // carries its own trailing slash, so an empty one puts the item directly in the folder.
@@ -33,18 +30,15 @@ std::string picture_link(std::string_view item);
 // Requests `link` and, when a picture arrives, shows it in the Image of `target` (enabling
 // the image) as a centred sprite of 128 pixels per unit, then hands the sprite to `keep`.
 // A failed request writes "filenotfound" with the error right after it; the target keeps
-// its picture.
+// its picture. The picture is decoded off the game thread.
 platform::Sequence load_picture(std::string link, platform::Ref<platform::GameObject> target,
                                 std::function<void(const std::shared_ptr<platform::Sprite>&)> keep);
 
-// The plain privacy text, or nothing when `cipher_text` does not decipher under the build's
-// pass phrase (logged under `owner`; the pass phrase never is).
-std::optional<std::string> decipher_privacy_text(const std::string& cipher_text,
-                                                 const std::string& from, std::string_view owner);
-
-// Reads the enciphered privacy text at `path` through the request service and hands the
-// plain text to `use`. A failed read writes "filenotfound" and the reason (under `owner`);
-// a text that does not decipher is logged; in both cases `use` is not called.
+// Reads the enciphered privacy text at `path` through the request service, deciphers it
+// off the game thread under the build's pass phrase and hands the plain text to `use`. A
+// failed read writes "filenotfound" and the reason (under `owner`); a text that does not
+// decipher is logged under `owner` (the pass phrase never is); in both cases `use` is not
+// called.
 platform::Sequence read_privacy_text(std::string path, std::string owner,
                                      std::function<void(std::string)> use);
 

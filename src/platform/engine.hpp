@@ -123,6 +123,7 @@ class Engine {
     Scene* active_scene() const { return active_.get(); }
     // The scene objects kept across loads live here.
     Scene& persistent_scene() { return *persistent_; }
+    const Scene& persistent_scene() const { return *persistent_; }
     void dont_destroy_on_load(GameObject& root);
     // Loaded scenes in search order: the active one, then the persistent one.
     std::vector<Scene*> loaded_scenes() const;

@@ -1,5 +1,6 @@
 #pragma once
-// UI components: plain state holders the game writes and the console reads.
+// UI components: plain state holders the game writes and the console reads. Where they
+// sit on the screen and which of them take taps: platform/ui_layout.hpp, ui_touch.hpp.
 
 #include "platform/assets.hpp"
 #include "platform/component.hpp"
@@ -14,17 +15,24 @@
 
 namespace rr::platform {
 
-class Text : public Component {
+// Something drawn in its object's rectangle. A raycast target takes the taps that land on
+// it (and hands them to the button it belongs to); a disabled graphic is not drawn and takes
+// none. One graphic per object.
+class Graphic : public Component {
+  public:
+    glm::vec4 color{1, 1, 1, 1};
+    bool raycast_target = true;
+};
+
+class Text : public Graphic {
   public:
     std::string text;  // UTF-8
-    glm::vec4 color{1, 1, 1, 1};
     int font_size = 24;
 };
 
-class Image : public Component {
+class Image : public Graphic {
   public:
     std::shared_ptr<Sprite> sprite;
-    glm::vec4 color{1, 1, 1, 1};
     float fill_amount() const { return fill_; }
     // Clamped to 0..1; a value that is not a number is ignored.
     void set_fill_amount(float v) {
@@ -37,10 +45,9 @@ class Image : public Component {
 };
 
 // Shows a texture directly (pictures loaded at run time).
-class RawImage : public Component {
+class RawImage : public Graphic {
   public:
     std::shared_ptr<Texture> texture;
-    glm::vec4 color{1, 1, 1, 1};
 };
 
 class Slider : public Component {
@@ -76,6 +83,9 @@ class Button : public Component {
     std::vector<std::function<void()>> listeners_;
 };
 
+// The root of a screen overlay covering the whole reference screen. Canvases with a higher
+// sorting order draw (and take taps) above lower ones; of two with the same order the later
+// one in hierarchy order is above. A canvas inside another canvas draws as part of it.
 class Canvas : public Component {
   public:
     int sorting_order = 0;

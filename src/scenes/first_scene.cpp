@@ -3,6 +3,7 @@
 #include "menus/ads_consent_first_controller.hpp"
 #include "menus/privacy_policy_ui_text.hpp"
 #include "platform/ui.hpp"
+#include "platform/ui_layout.hpp"
 #include "state/game_id.hpp"
 
 #include <functional>
@@ -26,8 +27,15 @@ class StartCalls : public platform::Component {
     }
 };
 
+namespace anchor = platform::anchor;
+
 GameObject& make(GameObject& parent, std::string name) {
     return parent.add_child(std::move(name));
+}
+
+platform::RectTransform& lay_out(GameObject& o, glm::vec2 anchor, glm::vec2 offset,
+                                 glm::vec2 size) {
+    return platform::rect_transform(o).place(anchor, offset, size);
 }
 
 platform::Text& make_text(GameObject& parent, std::string name, std::string text) {
@@ -36,12 +44,32 @@ platform::Text& make_text(GameObject& parent, std::string name, std::string text
     return t;
 }
 
-// A button named after the handler it calls.
-void make_button(GameObject& parent, const char* handler, std::string label,
+// A notice that only shows something: the taps go to what is under it.
+platform::Text& make_notice(GameObject& parent, std::string name, std::string text) {
+    auto& t = make_text(parent, std::move(name), std::move(text));
+    t.raycast_target = false;
+    return t;
+}
+
+// A button named after the handler it calls, at the foot of its consent card; its label
+// fills it and takes its taps with it.
+void make_button(GameObject& parent, const char* handler, std::string label, float x,
                  std::function<void()> on_click) {
     GameObject& o = make(parent, handler);
+    lay_out(o, anchor::bottom, {x, 60}, {240, 70});
+    o.add_component<platform::Image>();
     o.add_component<Button>().add_listener(std::move(on_click));
     make_text(o, "Label", std::move(label));
+}
+
+// The consent cards sit over the splash, whose picture covers the rest of the screen.
+GameObject& make_consent_card(GameObject& canvas, const char* name, std::string message) {
+    GameObject& card = make(canvas, name);
+    lay_out(card, anchor::centre, {0, 40}, {560, 560});
+    card.add_component<platform::Image>();  // the ticked card receives the consent picture
+    lay_out(make_notice(card, "Message", std::move(message)).game_object(), anchor::top, {0, -80},
+            {480, 120});
+    return card;
 }
 
 }  // namespace
@@ -54,21 +82,20 @@ void build_first_scene(Scene& scene) {
     canvas.add_component<platform::Canvas>();
 
     GameObject& splash = make(canvas, "UserSplash");
+    platform::rect_transform(splash).stretch();
     splash.add_component<platform::Image>();
 
-    GameObject& untick = make(canvas, "consentad_untickpanel");
-    untick.add_component<platform::Image>();
-    make_text(untick, "Message",
-              "We show advertising to keep Robot Rescue free. Tick the box to allow "
-              "personalised ads.");
+    GameObject& untick = make_consent_card(
+        canvas, "consentad_untickpanel",
+        "We show advertising to keep Robot Rescue free. Tick the box to allow personalised ads.");
+    GameObject& tick = make_consent_card(canvas, "consenttad_tickpanel",
+                                         "Thank you. Personalised ads are allowed.");
 
-    GameObject& tick = make(canvas, "consenttad_tickpanel");
-    tick.add_component<platform::Image>();  // receives the consent picture
-    make_text(tick, "Message", "Thank you. Personalised ads are allowed.");
-
+    // The privacy text runs along the foot of the screen, below the cards.
     GameObject& privacy = make(canvas, "PrivacyPolicy");
+    lay_out(privacy, anchor::bottom, {0, 60}, {1200, 100});
     auto& privacy_text = privacy.add_component<Privacy_PolicyUIText>();
-    privacy_text.privacyUI.push_back(make_text(privacy, "privacyUI[0]", kPrivacyTextPlaceholder));
+    privacy_text.privacyUI.push_back(make_notice(privacy, "privacyUI[0]", kPrivacyTextPlaceholder));
 
     GameObject& controller_object = scene.create("AdsConsentFirstController");
     auto& controller = controller_object.add_component<AdsConsentFirstController>();
@@ -77,11 +104,12 @@ void build_first_scene(Scene& scene) {
     controller.consenttad_tickpanel = tick;
 
     platform::Ref<AdsConsentFirstController> c(controller);
-    make_button(untick, "On_tickbutton", "[ ] Allow personalised ads", [c] { c->On_tickbutton(); });
-    make_button(untick, "On_withdraw", "Not now", [c] { c->On_withdraw(); });
-    make_button(tick, "On_Untickbutton", "[x] Allow personalised ads",
+    make_button(untick, "On_tickbutton", "[ ] Allow personalised ads", -130,
+                [c] { c->On_tickbutton(); });
+    make_button(untick, "On_withdraw", "Not now", 130, [c] { c->On_withdraw(); });
+    make_button(tick, "On_Untickbutton", "[x] Allow personalised ads", -130,
                 [c] { c->On_Untickbutton(); });
-    make_button(tick, "On_consentokbutton", "OK", [c] { c->On_consentokbutton(); });
+    make_button(tick, "On_consentokbutton", "OK", 130, [c] { c->On_consentokbutton(); });
 
     controller_object.add_component<StartCalls>().calls = {
         [c] { c->UserSplashScreen(); },

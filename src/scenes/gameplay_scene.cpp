@@ -12,11 +12,13 @@
 #include "platform/kit/cameras.hpp"
 #include "platform/kit/car_controller.hpp"
 #include "platform/kit/minimap.hpp"
+#include "platform/kit/on_screen_control.hpp"
 #include "platform/kit/renderer.hpp"
 #include "platform/kit/robot_controller.hpp"
 #include "platform/kit/waypoint_follower.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
+#include "platform/ui_layout.hpp"
 #include "scenes/gameplay_levels.hpp"
 #include "state/progress_keys.hpp"
 
@@ -46,17 +48,54 @@ GameObject& make(GameObject& parent, std::string name, bool shown = true) {
     return o;
 }
 
+// ---------------------------------------------------------------- screen layout
+// On the 1280 x 720 reference screen, y up: the stick bottom-left, the action buttons
+// bottom-right, pause and the camera buttons top-right, the clock top-centre. Panels cover
+// the whole screen with a dim that takes every tap their own buttons do not.
+
+namespace anchor = platform::anchor;
+
+constexpr glm::vec2 kHudButton{100, 80};
+constexpr glm::vec2 kPanelButton{220, 90};
+constexpr glm::vec2 kStickAt{200, 190}, kStick{260, 260};
+constexpr glm::vec4 kDim{0, 0, 0, 0.7f};
+
+platform::RectTransform& lay_out(GameObject& o, glm::vec2 anchor, glm::vec2 offset,
+                                 glm::vec2 size) {
+    return platform::rect_transform(o).place(anchor, offset, size);
+}
+
+// Texts only show things: the graphics under them take the taps.
 platform::Text& make_text(GameObject& parent, std::string name, std::string text) {
     auto& t = make(parent, std::move(name)).add_component<platform::Text>();
     t.text = std::move(text);
+    t.raycast_target = false;
     return t;
 }
 
+// A button with its face, the graphic that takes its taps.
 Button& make_button(GameObject& parent, std::string name, std::function<void()> on_click,
                     bool shown = true) {
-    auto& b = make(parent, std::move(name), shown).add_component<Button>();
+    GameObject& o = make(parent, std::move(name), shown);
+    o.add_component<platform::Image>();
+    auto& b = o.add_component<Button>();
     if (on_click) b.add_listener(std::move(on_click));
     return b;
+}
+
+// A stick or hold button: its face takes the touch, and the axes it feeds reach the game
+// only while nothing covers it.
+platform::OnScreenControl& make_control(GameObject& o, std::vector<std::string> axes) {
+    if (!o.get_component<platform::Image>()) o.add_component<platform::Image>();
+    auto& c = o.add_component<platform::OnScreenControl>();
+    c.axes = std::move(axes);
+    return c;
+}
+
+// Covers the whole screen; its dim swallows what its children do not take.
+void cover_screen(GameObject& panel, glm::vec4 dim = kDim) {
+    platform::rect_transform(panel).stretch();
+    panel.add_component<platform::Image>().color = dim;
 }
 
 void place(GameObject& o, glm::vec3 world, float yaw = 0.0f) {
@@ -290,7 +329,7 @@ void build_car(Scene& scene, MyGameManager& m) {
     camera.set_active(false);
     camera.add_component<platform::SmoothFollowCamera>().target = &car;
     m.carObjects = {&car, &camera, nullptr};
-    drive.controls = nullptr;  // set with the driving controls of the HUD
+    drive.stick = nullptr;  // set with the driving controls of the HUD
 }
 
 void build_traffic(Scene& scene, MyGameManager& m) {
@@ -316,6 +355,21 @@ void build_traffic(Scene& scene, MyGameManager& m) {
 
 // ---------------------------------------------------------------- screen
 
+// The first level starts without the stick and the jump button. In the rescue modes the
+// movement tutorial hands them over; the race has no tutorial, so the HUD does when it
+// comes up after "Go".
+class FirstRaceControls : public platform::Component {
+  public:
+    Ref<GameObject> stick, jump;
+    void on_enable() override {
+        const bool first_race = platform::prefs().get_int(prefkeys::kMode, 0) == 2 &&
+                                platform::prefs().get_int(prefkeys::kClevels, 0) == 0;
+        if (!first_race) return;
+        for (const Ref<GameObject>& o : {stick, jump})
+            if (o) o->set_active(true);
+    }
+};
+
 void build_hud(GameObject& canvas, const Controllers& c, platform::RobotController& robot) {
     MyGameManager& m = *c.setup;
     Ref<GAME_MANAGER> outcome(c.outcome);
@@ -323,63 +377,102 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
 
     GameObject& ui = make(canvas, "UI", false);  // shown when the opening dialogue closes
     c.dialogue->UI = &ui;
-    make_button(ui, "PAUSE", [outcome] {
-        if (outcome) outcome->OnButtunClick("PAUSE");
-    });
+    lay_out(make_button(ui, "PAUSE",
+                        [outcome] {
+                            if (outcome) outcome->OnButtunClick("PAUSE");
+                        })
+                .game_object(),
+            anchor::top_right, {-70, -60}, kHudButton);
     c.timer->timetext = &make_text(ui, "timetext", "0:00");
+    lay_out(c.timer->timetext->game_object(), anchor::top, {0, -45}, {200, 60});
 
-    auto& bar = make(ui, "runPower").add_component<platform::Slider>();
+    GameObject& power = make(ui, "runPower");
+    lay_out(power, anchor::bottom_left, {kStickAt.x, 350}, {260, 24});
+    power.add_component<platform::Image>().raycast_target = false;  // a gauge, not a control
+    auto& bar = power.add_component<platform::Slider>();
     bar.set_range(0.0f, 100.0f);
     bar.set_value(100.0f);
     m.runPower = &bar;
 
+    // The robot's controls. Its stick, sprint and lift feed the axes only while they are up
+    // and uncovered: not during the opening dialogue, the race count, a message or a panel.
     GameObject& controls = make(ui, "RobotControls");
     m.robot[2] = &controls;
     GameObject& stick = make(controls, "joystickButton");
+    lay_out(stick, anchor::bottom_left, kStickAt, kStick);
+    robot.stick = &make_control(stick, {"Horizontal", "Vertical"});
     m.joystickButton = &stick;
-    // The robot obeys the player while its controls are up: not during the opening
-    // dialogue, the race count, or once a panel ends the mission.
-    robot.controls = &controls;
     auto on_robot = [body](void (platform::RobotController::*act)()) {
         return [body, act] {
             if (body) (body.get()->*act)();
         };
     };
     using RC = platform::RobotController;
-    m.jumpButton = &make_button(controls, "jumpButton", on_robot(&RC::jump)).game_object();
-    m.runButton = &make_button(controls, "runButton", on_robot(&RC::toggle_sprint)).game_object();
-    robot.sprint_control = m.runButton;
-    m.flyButton = &make_button(controls, "flyButton", on_robot(&RC::take_off)).game_object();
-    m.flyButton1 = &make_button(controls, "flyButton1", on_robot(&RC::land), false).game_object();
+    auto robot_button = [&](const char* name, void (RC::*act)(), glm::vec2 at, glm::vec2 size,
+                            bool shown = true) -> GameObject& {
+        GameObject& o = make_button(controls, name, on_robot(act), shown).game_object();
+        lay_out(o, anchor::bottom_right, at, size);
+        return o;
+    };
+    m.jumpButton = &robot_button("jumpButton", &RC::jump, {-130, 130}, {150, 150});
+    m.runButton = &robot_button("runButton", &RC::toggle_sprint, {-310, 110}, {130, 130});
+    robot.sprint_button = &make_control(*m.runButton, {"Sprint"});
+    // Take-off and landing share a spot: one of them is up at a time.
+    m.flyButton = &robot_button("flyButton", &RC::take_off, {-130, 310}, {130, 130});
+    m.flyButton1 = &robot_button("flyButton1", &RC::land, {-130, 310}, {130, 130}, false);
 
     // The robot camera's two views.
     Ref<MyGameManager> setup(m);
-    make_button(controls, "CameraSwitching", [setup] {
-        if (setup) setup->CameraSwitching();
-    });
-    make_button(controls, "CameraSwitchingtoSmoothFollow", [setup] {
-        if (setup) setup->CameraSwitchingtoSmoothFollow();
-    });
+    lay_out(make_button(controls, "CameraSwitching",
+                        [setup] {
+                            if (setup) setup->CameraSwitching();
+                        })
+                .game_object(),
+            anchor::top_right, {-190, -60}, kHudButton);
+    lay_out(make_button(controls, "CameraSwitchingtoSmoothFollow",
+                        [setup] {
+                            if (setup) setup->CameraSwitchingtoSmoothFollow();
+                        })
+                .game_object(),
+            anchor::top_right, {-310, -60}, kHudButton);
+    // Held while flying, it climbs.
+    GameObject& lift = make(controls, "liftButton");
+    lay_out(lift, anchor::bottom_right, {-300, 290}, {130, 130});
+    robot.lift_control = &make_control(lift, {"Lift"});
 
     GameObject& driving = make(ui, "CarControls", false);
-    make_text(driving, "hint", "Steer with the stick; park inside the glowing zones.");
+    lay_out(make_text(driving, "hint", "Steer with the stick; park inside the glowing zones.")
+                .game_object(),
+            anchor::bottom, {0, 30}, {640, 40});
     m.carObjects[2] = &driving;
+    GameObject& wheel = make(driving, "carJoystick");
+    lay_out(wheel, anchor::bottom_left, kStickAt, kStick);
+    auto& car_stick = make_control(wheel, {"Horizontal", "Vertical"});
     if (auto* drive = m.carObjects[0]->get_component<platform::CarController>())
-        drive->controls = &driving;
+        drive->stick = &car_stick;
 
     auto& reset = make_button(ui, "CarResetButton", nullptr);
+    lay_out(reset.game_object(), anchor::top_right, {-70, -160}, kHudButton);
     Ref<Button> reset_ref(reset);
     reset.add_listener([outcome, reset_ref] {
         if (outcome && reset_ref) outcome->CarResetButton(*reset_ref);
     });
 
     GameObject& map = make(ui, "miniMap");
+    lay_out(map, anchor::top_left, {130, -130}, {220, 220});
     map.add_component<platform::Minimap>().target = m.robot[0];
     m.miniMap = &map;
 
-    auto& parking = make(ui, "parkingImage", false).add_component<platform::Image>();
+    GameObject& parking_gauge = make(ui, "parkingImage", false);
+    lay_out(parking_gauge, anchor::bottom, {0, 100}, {320, 28});
+    auto& parking = parking_gauge.add_component<platform::Image>();
+    parking.raycast_target = false;
     parking.set_fill_amount(0.0f);
     m.parkingImage = &parking;
+
+    auto& first_race = ui.add_component<FirstRaceControls>();
+    first_race.stick = m.joystickButton;
+    first_race.jump = m.jumpButton;
 }
 
 void build_dialogue(GameObject& canvas, const Controllers& c) {
@@ -387,18 +480,28 @@ void build_dialogue(GameObject& canvas, const Controllers& c) {
     dailogs& d = *c.dialogue;
     Ref<dailogs> talk(d);
 
+    // The objective stays on screen below the clock once the dialogue is closed.
     GameObject& objective = make(canvas, "objectivePanel", false);
-    make_text(objective, "objectiveText", kObjectiveText);
+    lay_out(make_text(objective, "objectiveText", kObjectiveText).game_object(), anchor::top,
+            {0, -125}, {700, 40});
     m.objectivePanel = &objective;
     GameObject& chatting = make(objective, "chatting");
+    cover_screen(chatting, {0, 0, 0, 0.55f});
     d.chatting = &chatting;
     d.dailog = &make_text(chatting, "dailog", "");
-    make_button(chatting, "offPanal", [talk] {
-        if (talk) talk->offPanal();
-    });
-    make_button(chatting, "skip", [talk] {
-        if (talk) talk->skip();
-    });
+    lay_out(d.dailog->game_object(), anchor::bottom, {0, 240}, {1000, 180});
+    lay_out(make_button(chatting, "offPanal",
+                        [talk] {
+                            if (talk) talk->offPanal();
+                        })
+                .game_object(),
+            anchor::bottom, {150, 80}, kPanelButton);
+    lay_out(make_button(chatting, "skip",
+                        [talk] {
+                            if (talk) talk->skip();
+                        })
+                .game_object(),
+            anchor::bottom, {-150, 80}, kPanelButton);
     d.sentences1.assign(kRescueLines.begin(), kRescueLines.end());
     d.sentences2 = {kRaceLine};
     d.sentences3 = {kAnimalLine};
@@ -406,6 +509,7 @@ void build_dialogue(GameObject& canvas, const Controllers& c) {
 
     // The race count; its text starts at "1" and the count takes it on from there.
     auto& count = make_text(canvas, "NoGo", "1");
+    lay_out(count.game_object(), anchor::centre, {0, 60}, {400, 200});
     count.font_size = 96;
     count.set_enabled(false);
     c.outcome->NoGo = &count;
@@ -413,20 +517,47 @@ void build_dialogue(GameObject& canvas, const Controllers& c) {
     Ref<GameObject> stick = m.joystickButton, jump = m.jumpButton;
     for (int i = 0; i < kLevelCount; ++i) {
         GameObject& panel = make(canvas, element("tutorials", i), false);
-        make_text(panel, "tutorialText", kTutorialTexts[static_cast<std::size_t>(i)]);
+        cover_screen(panel);
+        lay_out(make_text(panel, "tutorialText", kTutorialTexts[static_cast<std::size_t>(i)])
+                    .game_object(),
+                anchor::centre, {0, 60}, {820, 200});
         Ref<GameObject> self(panel);
         // Closing a tutorial closes the panel it is on, whichever level shows it; the
         // movement tutorial also hands over the stick and the jump button it explains.
-        make_button(panel, "OffTutorial", [talk, self, i, stick, jump] {
-            if (talk) talk->OffTutorial();
-            if (self) self->set_active(false);
-            if (i == 0) {
-                if (stick) stick->set_active(true);
-                if (jump) jump->set_active(true);
-            }
-        });
+        lay_out(make_button(panel, "OffTutorial",
+                            [talk, self, i, stick, jump] {
+                                if (talk) talk->OffTutorial();
+                                if (self) self->set_active(false);
+                                if (i == 0) {
+                                    if (stick) stick->set_active(true);
+                                    if (jump) jump->set_active(true);
+                                }
+                            })
+                    .game_object(),
+                anchor::centre, {0, -120}, kPanelButton);
         m.tutorials.push_back(&panel);
     }
+}
+
+// A full-screen panel: a title above a centred row of buttons.
+struct PanelButton {
+    const char* name;
+    std::function<void()> on_click;
+};
+
+GameObject& make_panel(GameObject& canvas, const char* name, std::string title,
+                       std::vector<PanelButton> buttons) {
+    GameObject& panel = make(canvas, name, false);
+    cover_screen(panel);
+    lay_out(make_text(panel, "title", std::move(title)).game_object(), anchor::centre, {0, 120},
+            {800, 90});
+    const float first = -0.5f * static_cast<float>(buttons.size() - 1);
+    for (std::size_t k = 0; k < buttons.size(); ++k) {
+        GameObject& b =
+            make_button(panel, buttons[k].name, std::move(buttons[k].on_click)).game_object();
+        lay_out(b, anchor::centre, {(first + static_cast<float>(k)) * 260.0f, -40}, kPanelButton);
+    }
+    return panel;
 }
 
 void build_panels(GameObject& canvas, const Controllers& c) {
@@ -445,42 +576,34 @@ void build_panels(GameObject& canvas, const Controllers& c) {
         };
     };
 
-    GameObject& pause = make(canvas, "pausePanal", false);
-    make_text(pause, "title", "Paused");
-    make_button(pause, "RESUME", by_name("RESUME"));
-    make_button(pause, "HOME", and_load("HOME", "MainMenu"));
-    c.outcome->pausePanal = &pause;
+    c.outcome->pausePanal =
+        &make_panel(canvas, "pausePanal", "Paused",
+                    {{"RESUME", by_name("RESUME")}, {"HOME", and_load("HOME", "MainMenu")}});
 
-    GameObject& win = make(canvas, "GameWin", false);
-    make_text(win, "title", "Mission complete!");
-    make_button(win, "NEXT", by_name("NEXT"));
-    make_button(win, "RESTARTWIN", and_load("RESTARTWIN", "GamePlay"));
-    make_button(win, "EXIT", by_name("EXIT"));
+    GameObject& win = make_panel(canvas, "GameWin", "Mission complete!",
+                                 {{"NEXT", by_name("NEXT")},
+                                  {"RESTARTWIN", and_load("RESTARTWIN", "GamePlay")},
+                                  {"EXIT", by_name("EXIT")}});
     c.outcome->GameWin = &win;
     // The clock has nothing more to say once the mission is won.
     win.add_component<New>().Timer = &c.timer->timetext->game_object();
 
-    GameObject& fail = make(canvas, "GameFail", false);
-    make_text(fail, "title", "Mission failed");
-    make_button(fail, "RESTARTFAIL", and_load("RESTARTFAIL", "GamePlay"));
-    make_button(fail, "HOME", and_load("HOME", "MainMenu"));
-    c.outcome->GameFail = &fail;
+    c.outcome->GameFail = &make_panel(canvas, "GameFail", "Mission failed",
+                                      {{"RESTARTFAIL", and_load("RESTARTFAIL", "GamePlay")},
+                                       {"HOME", and_load("HOME", "MainMenu")}});
 
-    GameObject& exit = make(canvas, "ExitPanal", false);
-    make_text(exit, "title", "Quit the game?");
-    make_button(exit, "YES", by_name("YES"));
-    make_button(exit, "NO", by_name("NO"));
-    c.outcome->ExitPanal = &exit;
+    c.outcome->ExitPanal = &make_panel(canvas, "ExitPanal", "Quit the game?",
+                                       {{"YES", by_name("YES")}, {"NO", by_name("NO")}});
 
-    GameObject& finish = make(canvas, "GameFinish", false);
-    make_text(finish, "title", "Every level of this mode is done!");
-    make_button(finish, "RESTARTCOMPLETE", and_load("RESTARTCOMPLETE", "GamePlay"));
-    make_button(finish, "HOME", and_load("HOME", "MainMenu"));
+    GameObject& finish = make_panel(canvas, "GameFinish", "Every level of this mode is done!",
+                                    {{"RESTARTCOMPLETE", and_load("RESTARTCOMPLETE", "GamePlay")},
+                                     {"HOME", and_load("HOME", "MainMenu")}});
     c.outcome->GameFinish = &finish;
     finish.add_component<New>().Timer = &c.timer->timetext->game_object();
 
+    // Over everything while the robot and the car change hands.
     GameObject& fade = make(canvas, "fadePnnel", false);
-    fade.add_component<platform::Image>().color = {0, 0, 0, 1};
+    cover_screen(fade, {0, 0, 0, 1});
     c.setup->fadePnnel = &fade;
 }
 

@@ -175,6 +175,40 @@ TEST_F(FirstScene, ConsentButtonsShowThePanelsAndStoreTheAnswer) {
     EXPECT_EQ(at("PrivacyPolicy").send_message("OnPrivacyClick"), 1);
 }
 
+TEST_F(FirstScene, TheCardsSitOverTheSplashWhichTakesEveryTapOffTheirButtons) {
+    write_content();
+    t.load("Splash");
+    for (const char* card : {"On_Untickbutton", "On_tickbutton"}) {
+        SCOPED_TRACE(card);
+        at("AdsConsentFirstController").send_message(card);
+        const char* shown_card =
+            shown("consentad_untickpanel") ? "consentad_untickpanel" : "consenttad_tickpanel";
+        GameObject& panel = at(shown_card);
+        for (const auto& child : panel.children()) {
+            if (!child->get_component<platform::Button>()) continue;
+            SCOPED_TRACE(child->name());
+            EXPECT_TRUE(platform::uncovered(*child));
+            const auto r = platform::screen_rect(*child);
+            const auto card_rect = platform::screen_rect(panel);
+            EXPECT_GE(r->min.x, card_rect->min.x);
+            EXPECT_LE(r->max().y, card_rect->max().y);
+        }
+        // Off the buttons: the card, then the splash (also under the privacy text).
+        struct Where {
+            glm::vec2 at;
+            const GameObject* takes;
+        };
+        for (const Where& w :
+             {Where{platform::screen_rect(panel)->centre(), &panel},
+              Where{{20, 700}, &at("UserSplash")}, Where{{640, 60}, &at("UserSplash")}}) {
+            const platform::TouchHit hit = platform::hit_test(t.engine(), w.at);
+            ASSERT_NE(hit.graphic, nullptr);
+            EXPECT_EQ(&hit.graphic->game_object(), w.takes);
+            EXPECT_EQ(hit.button, nullptr);
+        }
+    }
+}
+
 TEST_F(FirstScene, WithConsentStoredTheTextWaitsForALaterScreenWhichLaterScreensReuse) {
     write_content();
     t->prefs().set_int("ConsentAd", 1);

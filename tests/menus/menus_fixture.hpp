@@ -5,6 +5,7 @@
 #include "menus/privacy_policy_ui_text.hpp"
 #include "menus/privacy_text_getter.hpp"
 #include "platform/ui.hpp"
+#include "platform/ui_touch.hpp"
 #include "scenes/build_list.hpp"
 #include "state/cipher/string_cipher.hpp"
 #include "support/engine_fixture.hpp"
@@ -142,10 +143,13 @@ class MenusTest : public ::testing::Test {
         return *at(path).get_component<platform::Image>();
     }
     bool shown(std::string_view path) { return at(path).active_in_hierarchy(); }
+    // A tap at the centre of the button, as the player makes it.
     void tap(std::string_view path) {
-        auto* b = at(path).get_component<platform::Button>();
-        ASSERT_NE(b, nullptr) << path << " has no button";
-        ASSERT_TRUE(b->click()) << path << " could not be tapped";
+        ASSERT_NE(at(path).get_component<platform::Button>(), nullptr) << path << " has no button";
+        platform::TouchHit hit;
+        ASSERT_TRUE(platform::tap(at(path), &hit))
+            << path << " could not be tapped; the tap met "
+            << (hit.graphic ? hit.graphic->game_object().path() : "nothing");
     }
     int build_index() { return t->active_scene()->build_index(); }
 

@@ -5,6 +5,7 @@
 #include "mission/game_manager.hpp"
 #include "mission/my_game_manager.hpp"
 #include "mission/timer.hpp"
+#include "platform/ui_touch.hpp"
 #include "scenes/build_list.hpp"
 #include "scenes/gameplay_scene.hpp"
 #include "state/run_state.hpp"
@@ -111,8 +112,12 @@ class Mission {
         if (!b) throw std::runtime_error("no button on " + std::string(name));
         return *b;
     }
-    // A tap, as the player makes it; false when the button would not take it.
-    bool tap(std::string_view name) { return button(name).click(); }
+    // A tap at the centre of the button, as the player makes it; false when it is covered
+    // there or would not take it.
+    bool tap(std::string_view name) {
+        button(name);  // there is one
+        return platform::tap(obj(name));
+    }
     const std::string& dialogue_text() { return dialogue().dailog->text; }
 
     // Opens the level for play: in the race the set-up does it 2 s after the start; in the

@@ -333,6 +333,11 @@ TEST(CarReset, EveryRescueLevelPutsTheCarBackOnItsOwnRoad) {
             Mission m(mode, level, 30.0);
             m.open_level();
             m.close_dialogue();
+            // Levels 0 and 3 open a tutorial over the HUD first.
+            if (level == 0 || level == 3) {
+                const int shown = level == 0 ? 0 : 1;
+                ASSERT_TRUE(platform::tap(*m.setup().tutorials[shown]->find_child("OffTutorial")));
+            }
             GameObject& car = *m.setup().carObjects[0];
             car.transform().set_position({900, 0, 900});
             const int coins = m.prefs().get_int("Coins");

@@ -1,6 +1,7 @@
 // Mission start on the real "GamePlay" scene: which level comes up for the stored mode
 // and level, where the robot stands, its look, the first level's hidden controls, the
-// race opening, the run-power bar and the flight buttons.
+// race opening, the run-power bar, the flight buttons and what keeps the robot's controls
+// from the player.
 
 #include "mission_fixture.hpp"
 #include "platform/animation.hpp"
@@ -287,14 +288,10 @@ TEST(RobotControls, FlightSwapsTheFlyButtonsExceptOnTheFirstLevel) {
     }
 }
 
-TEST(RobotControls, TheRobotObeysOnlyWhileItsControlsAreUp) {
-    struct Case {
-        int mode;
-        double before_controls;  // seconds after the close during which it must stand
-    };
-    for (const Case& c : {Case{1, 0.0}, Case{2, 3.9}}) {
-        SCOPED_TRACE(c.mode);
-        Mission m(c.mode, 0);  // the first level: stick and jump button hidden
+TEST(RobotControls, OnTheFirstLevelTheStickSteersOnlyOnceItIsHandedOver) {
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        Mission m(mode, 0);  // the first level: stick and jump button hidden
         MyGameManager& s = m.setup();
         GameObject& body = *s.robot[0];
         m.engine().input().set_axis("Vertical", 1.0f);
@@ -303,11 +300,17 @@ TEST(RobotControls, TheRobotObeysOnlyWhileItsControlsAreUp) {
         glm::vec3 at = body.transform().position();
         EXPECT_LT(glm::distance(body.transform().position(), at), 1e-4f);  // the dialogue is up
         m.close_dialogue();
-        if (c.before_controls > 0) {
-            m.run(c.before_controls);  // "2", "3", "Go": no false start
-            EXPECT_LT(glm::distance(body.transform().position(), at), 1e-4f);
+        // The rescue's movement tutorial hands the stick over; in the race the HUD brings
+        // it after "2", "3", "Go": no false start either way.
+        m.run(mode == 2 ? 3.9 : 1.0);
+        EXPECT_LT(glm::distance(body.transform().position(), at), 1e-4f);
+        EXPECT_FALSE(shown(s.joystickButton));
+        if (mode == 1) {
+            ASSERT_TRUE(m.tap("OffTutorial"));
         }
         m.run(0.6);
+        EXPECT_TRUE(shown(s.joystickButton));
+        EXPECT_TRUE(shown(s.jumpButton));
         EXPECT_GT(glm::distance(body.transform().position(), at), 1.5f);
 
         GAME_MANAGER::isGameFail = true;  // the fail panel takes the controls away
@@ -316,6 +319,37 @@ TEST(RobotControls, TheRobotObeysOnlyWhileItsControlsAreUp) {
         m.run(0.5);
         EXPECT_LT(glm::distance(body.transform().position(), at), 1e-4f);
     }
+}
+
+TEST(RobotControls, AnythingOverTheStickStopsTheRobotAndOverPauseKeepsItFromTaps) {
+    Mission m(1, 2);  // no tutorial on this level
+    m.open_level();
+    m.run(8.0);
+    m.close_dialogue();
+    MyGameManager& s = m.setup();
+    GameObject& body = *s.robot[0];
+    m.engine().input().set_axis("Vertical", 1.0f);
+    auto walked = [&] {
+        const glm::vec3 at = body.transform().position();
+        m.run(0.5);
+        return glm::distance(body.transform().position(), at) > 1.0f;
+    };
+    ASSERT_TRUE(walked());
+    for (const char* cover : {"pausePanal", "GameWin", "GameFail", "GameFinish", "ExitPanal",
+                              "chatting", "tutorials[4]", "fadePnnel"}) {
+        SCOPED_TRACE(cover);
+        GameObject& o = m.obj(cover);
+        o.set_active(true);
+        if (std::string_view(cover) == "chatting") m.obj("objectivePanel").set_active(true);
+        EXPECT_FALSE(walked());
+        EXPECT_FALSE(m.tap("PAUSE"));
+        o.set_active(false);
+        EXPECT_TRUE(walked());
+    }
+    ASSERT_TRUE(m.tap("PAUSE"));  // the player's own way to the pause panel
+    EXPECT_FALSE(walked());
+    ASSERT_TRUE(m.tap("RESUME"));
+    EXPECT_TRUE(walked());
 }
 
 TEST(RobotControls, OnTheFirstLevelTheTutorialHandsOverTheStickAndJump) {

@@ -473,20 +473,32 @@ TEST(Timeline, ACueWhoseTargetIsGoneIsLoggedNotSentToTheTrack) {
 
 // ---------------------------------------------------------------- the car
 
-TEST(CarDriving, DrivesOnlyWithItsControlsUpAndStandsStillWhileFrozen) {
+TEST(CarDriving, DrivesOnlyWithItsStickUpAndUncoveredAndStandsStillWhileFrozen) {
     Mission m = opened(1, 0);
+    ASSERT_TRUE(m.tap("OffTutorial"));
     auto& body = *car(m).get_component<platform::RigidBody>();
     m.engine().input().set_axis("Vertical", 1.0f);
-    const glm::vec3 at = car(m).transform().position();
+    glm::vec3 at = car(m).transform().position();
     m.run(1.0);
     EXPECT_EQ(car(m).transform().position(), at);  // the robot is driving, not the car
     m.setup().carObjects[2]->set_active(true);
     m.run(1.0);
-    const glm::vec3 moved = car(m).transform().position();
+    glm::vec3 moved = car(m).transform().position();
     EXPECT_GT(glm::distance(moved, at), 2.0f);
     body.is_kinematic = true;
     m.run(1.0);
     EXPECT_EQ(car(m).transform().position(), moved);
+    body.is_kinematic = false;
+
+    // The fail panel leaves the driving controls shown, but over them: the car stops.
+    GAME_MANAGER::isGameFail = true;
+    m.frame();
+    ASSERT_TRUE(m.obj("GameFail").active_self());
+    EXPECT_TRUE(m.setup().carObjects[2]->active_in_hierarchy());
+    m.run(1.0);  // brakes to a stop
+    at = car(m).transform().position();
+    m.run(1.0);
+    EXPECT_EQ(car(m).transform().position(), at);
     m.engine().input().set_axis("Vertical", 0.0f);
 }
 

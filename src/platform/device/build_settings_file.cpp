@@ -1,12 +1,11 @@
 #include "platform/device/build_settings_file.hpp"
 
+#include "platform/device/regular_file.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace rr::platform {
 
@@ -31,6 +30,50 @@ constexpr Field kFields[] = {
 };
 constexpr const char* kAdIds = "ad_ids";
 constexpr std::size_t kPassPhraseLength = 16;
+// A settings file is a few hundred bytes; anything this large is not one.
+constexpr std::size_t kMaxFileBytes = 1u << 20;
+constexpr int kNumberOutOfRange = 406;
+
+// Where a text that failed to parse went wrong, and whether it was a number too large for
+// a double. Only these go to the log: the parser's own messages quote the text it stopped
+// in, which may be the pass phrase.
+struct ParseFailure {
+    std::size_t byte = 0;
+    bool number_out_of_range = false;
+};
+
+// Follows a parse without building anything, to find where it fails.
+class FailureFinder final : public nlohmann::json_sax<json> {
+  public:
+    std::optional<ParseFailure> failure;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        failure = ParseFailure{position, e.id == kNumberOutOfRange};
+        return false;
+    }
+};
+
+ParseFailure find_parse_failure(std::string_view text) {
+    FailureFinder finder;
+    try {
+        json::sax_parse(text, &finder);
+    } catch (const json::exception&) {
+    }
+    return finder.failure.value_or(ParseFailure{});
+}
 
 bool is_pass_phrase(const std::string& s) {
     if (s.size() != kPassPhraseLength) return false;
@@ -48,27 +91,14 @@ BuildSettings default_build_settings() {
     return s;
 }
 
-BuildSettings load_build_settings(const std::filesystem::path& path, Log& log) {
+BuildSettings parse_build_settings(std::string_view text, const std::string& where, Log& log) {
     BuildSettings settings = default_build_settings();
-    const std::string where = path.string();
-
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log.errorf("build settings: cannot read {}: {}; using defaults", where,
-                   std::strerror(errno));
-        return settings;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-
-    json doc;
-    try {
-        doc = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        // Only the position: the parser's own message quotes the text it stopped in,
-        // which may be the pass phrase.
-        log.errorf("build settings: {} is not valid JSON (error at byte {}); using defaults", where,
-                   e.byte);
+    // Without exceptions: a number too large for a double is an error like any other.
+    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        const ParseFailure failure = find_parse_failure(text);
+        log.errorf("build settings: {} is not valid JSON ({} at byte {}); using defaults", where,
+                   failure.number_out_of_range ? "a number out of range" : "error", failure.byte);
         return settings;
     }
     if (!doc.is_object()) {
@@ -115,6 +145,16 @@ BuildSettings load_build_settings(const std::filesystem::path& path, Log& log) {
     }
     log.infof("build settings: read {}", where);
     return settings;
+}
+
+BuildSettings load_build_settings(const std::filesystem::path& path, Log& log) {
+    const std::string where = path.string();
+    std::string text, why;
+    if (!read_regular_file(where, kMaxFileBytes, text, why)) {
+        log.errorf("build settings: cannot read {}: {}; using defaults", where, why);
+        return default_build_settings();
+    }
+    return parse_build_settings(text, where, log);
 }
 
 }  // namespace rr::platform

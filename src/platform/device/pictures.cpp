@@ -28,9 +28,12 @@ bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::stri
         set_error(error, std::string("cannot decode the picture: ") + stbi_failure_reason());
         return false;
     }
-    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+    const std::uint64_t pixel_bytes =
+        static_cast<std::uint64_t>(w > 0 ? w : 0) * static_cast<std::uint64_t>(h > 0 ? h : 0) * 4;
+    if (w <= 0 || h <= 0 || pixel_bytes > kMaxPictureBytes) {
         set_error(error, "cannot decode the picture: " + std::to_string(w) + " x " +
-                             std::to_string(h) + " pixels is too large");
+                             std::to_string(h) + " pixels is too large (at most " +
+                             std::to_string(kMaxPictureBytes >> 20) + " MB of pixels)");
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);

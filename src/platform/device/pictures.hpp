@@ -3,6 +3,7 @@
 
 #include "platform/assets.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -10,8 +11,10 @@
 
 namespace rr::platform {
 
-// Larger pictures are refused rather than decoded into gigabytes of pixels.
-inline constexpr int kMaxPictureSide = 8192;
+// The most memory one picture's pixels may take (four bytes a pixel: 4096 x 4096). A
+// larger picture is refused from its header, before any pixel is decoded: a few hundred
+// kilobytes of PNG can otherwise ask for gigabytes.
+inline constexpr std::size_t kMaxPictureBytes = std::size_t{64} << 20;
 
 // Decodes `bytes` into `texture`, which takes the picture's own width and height (RGBA,
 // top row first). Bytes that are no picture leave `texture` as it was and return false

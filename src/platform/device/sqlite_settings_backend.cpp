@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -63,24 +65,69 @@ int run(sqlite3* db, const char* sql, std::string* first = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// The files of one store: the database and the write-ahead log and index beside it.
+constexpr const char* kStoreFileSuffixes[] = {"", "-wal", "-shm"};
+
+// What sits at `path` where a store file belongs, when it is something no open can ever
+// use: a folder, a FIFO (which would hang the open), a device or socket. Empty for a
+// regular file, a link to one, or nothing at all.
+std::string unusable_kind(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};  // nothing there (or a link to nothing)
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    return "not a regular file";
+}
+
+// "settings.db-wal is a folder, not a file" for the first unusable file of the store.
+std::string unusable_store_files(const fs::path& file) {
+    for (const char* suffix : kStoreFileSuffixes) {
+        const fs::path p = file.string() + suffix;
+        if (std::string kind = unusable_kind(p); !kind.empty())
+            return p.filename().string() + " is " + kind + ", not a file";
+    }
+    return {};
+}
+
+bool is_link_to_nothing(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+           ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 // Only a file that is not a store at all is set aside. A passing trouble (busy, a full
 // disk, no memory, too many open files) leaves the file alone for the next start, so it
 // never costs the player their progress.
 SqliteSettingsBackend::Failure classify(int rc, const fs::path& file) {
-    std::error_code ec;
     switch (rc & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
         case SQLITE_FORMAT:
             return SqliteSettingsBackend::Failure::Damaged;
         case SQLITE_CANTOPEN:
-            // A folder or a device where the file should be.
-            return fs::exists(file, ec) && !fs::is_regular_file(file, ec)
-                       ? SqliteSettingsBackend::Failure::Damaged
-                       : SqliteSettingsBackend::Failure::Unavailable;
+            // A link whose target cannot be made fails the same way at every start.
+            return is_link_to_nothing(file) ? SqliteSettingsBackend::Failure::Damaged
+                                            : SqliteSettingsBackend::Failure::Unavailable;
         default:
             return SqliteSettingsBackend::Failure::Unavailable;
     }
+}
+
+// A `prefs` table other than ours (other columns, or a view of that name) fails every
+// write of the store: the file holds some other database. Empty when there is no such
+// table yet or it is ours; otherwise why not, or the SQLite error in `rc`.
+std::string foreign_prefs_table(sqlite3* db, int& rc) {
+    std::string type, columns;
+    rc = run(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", &type);
+    if (rc != SQLITE_OK || type.empty()) return {};
+    rc = run(db,
+             "SELECT group_concat(name || ':' || pk, ',') FROM"
+             " (SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid)",
+             &columns);
+    if (rc != SQLITE_OK) return {};
+    if (type == "table" && columns == "key:1,kind:0,value:0") return {};
+    return "its prefs " + type + " is not a settings table";
 }
 
 std::string path_text(const fs::path& p) {
@@ -101,8 +148,13 @@ SqliteSettingsBackend::~SqliteSettingsBackend() {
 
 SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, Log& log,
                                                           SqliteSettingsOptions options) {
+    // Before SQLite touches anything: a folder or a FIFO where a file belongs fails (or
+    // hangs) every open, and only moving it aside helps.
+    if (std::string why = unusable_store_files(file); !why.empty())
+        return {nullptr, Failure::Damaged, why};
+
     std::error_code ec;
-    const bool existed = fs::exists(fs::symlink_status(file, ec));
+    const bool existed = fs::exists(file, ec);  // through a link, to what it points at
     const std::string name = path_text(file);
 
     // Check an existing file through a read-only connection first: closing it never
@@ -111,15 +163,17 @@ SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, 
         sqlite3* ro = nullptr;
         int rc =
             sqlite3_open_v2(name.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-        std::string verdict;
+        std::string verdict, foreign;
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(ro, 200);
             rc = run(ro, "PRAGMA integrity_check(8)", &verdict);
         }
+        if (rc == SQLITE_OK && verdict == "ok") foreign = foreign_prefs_table(ro, rc);
         std::string msg = rc == SQLITE_OK ? std::string() : error_text(ro, rc);
         sqlite3_close_v2(ro);
         if (rc != SQLITE_OK) return {nullptr, classify(rc, file), msg};
         if (verdict != "ok") return {nullptr, Failure::Damaged, "integrity check: " + verdict};
+        if (!foreign.empty()) return {nullptr, Failure::Damaged, foreign};
     }
 
     sqlite3* db = nullptr;
@@ -129,7 +183,11 @@ SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, 
     if (rc != SQLITE_OK) {
         std::string msg = error_text(db, rc);
         sqlite3_close_v2(db);
-        return {nullptr, classify(rc, file), msg};
+        const Failure failure = classify(rc, file);
+        if (failure == Failure::Damaged && is_link_to_nothing(file))
+            msg =
+                file.filename().string() + " is a link to nowhere a file can be made (" + msg + ")";
+        return {nullptr, failure, msg};
     }
     std::unique_ptr<SqliteSettingsBackend> b(new SqliteSettingsBackend(file, log, db));
     sqlite3_busy_timeout(db, 200);
@@ -280,25 +338,31 @@ std::string damaged_store_name(const std::string& file_name, std::int64_t unix_s
 
 namespace {
 
-// Moves the store file and its log files aside under one damaged name; the file is kept.
+bool present(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Moves the store file and its log files aside under one damaged name; they are kept as
+// they were (a link is moved, not what it points at). A log left beside a fresh file
+// would be replayed into it, so it goes with its database, or alone when that is missing.
 bool set_aside(const fs::path& file, const UtcClock& utc, fs::path& aside, std::string& why) {
     std::string base = damaged_store_name(file.filename().string(), utc.unix_seconds());
-    std::error_code ec;
     aside = file.parent_path() / base;
-    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
-        aside = file.parent_path() / (base + "-" + std::to_string(n));
-    fs::rename(file, aside, ec);
-    if (ec) {
-        why = ec.message();
+    auto taken = [&](const fs::path& a) {
+        for (const char* suffix : kStoreFileSuffixes)
+            if (present(a.string() + suffix)) return true;
         return false;
-    }
-    // A log left beside a fresh file would be replayed into it: it goes with its database.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path side = file.string() + suffix;
-        if (!fs::exists(fs::symlink_status(side, ec))) continue;
-        fs::rename(side, aside.string() + suffix, ec);
+    };
+    for (int n = 2; taken(aside); ++n)
+        aside = file.parent_path() / (base + "-" + std::to_string(n));
+    for (const char* suffix : kStoreFileSuffixes) {
+        const fs::path from = file.string() + suffix;
+        if (!present(from)) continue;
+        std::error_code ec;
+        fs::rename(from, aside.string() + suffix, ec);
         if (ec) {
-            why = "cannot move " + side.string() + ": " + ec.message();
+            why = "cannot move " + from.filename().string() + ": " + ec.message();
             return false;
         }
     }

@@ -30,7 +30,10 @@ class SqliteSettingsBackend final : public SettingsBackend {
   public:
     enum class Failure {
         None,
-        Damaged,      // the file is there but is no store (not a database, corrupt): set it aside
+        // What is there can never be this store (not a database, corrupt, another
+        // program's prefs table, a folder or FIFO where a file belongs, a link to
+        // nothing): set it aside.
+        Damaged,
         Unavailable,  // a passing trouble (in use, full disk, no memory): leave the file alone
     };
     struct Opened {
@@ -66,11 +69,12 @@ class SqliteSettingsBackend final : public SettingsBackend {
     bool folder_synced_ = false;
 };
 
-// The store of the game: opens <data_dir>/settings.db, creating the folder. A file that
-// cannot be opened or fails its integrity check is renamed to
+// The store of the game: opens <data_dir>/settings.db, creating the folder. A store that
+// can never be opened as it is (see Failure::Damaged) is renamed to
 // "settings.db.damaged-<UTC time>" (with its -wal and -shm files) and the game starts from
-// an empty store; if even that fails, the values are kept in memory for this run. Errors
-// go to `log` as error lines; `log` must outlive the store.
+// an empty store. A passing trouble (another copy holding the store, a full disk), or a
+// store that cannot be moved aside, keeps the values in memory for this run and leaves
+// the file for the next. Errors go to `log` as error lines; `log` must outlive the store.
 std::unique_ptr<SettingsStore> open_settings_store(const std::filesystem::path& data_dir, Log& log,
                                                    const UtcClock& utc,
                                                    SqliteSettingsOptions options = {});

@@ -1,18 +1,14 @@
 #include "platform/device/web_requests.hpp"
 
+#include "platform/device/background_work.hpp"
 #include "platform/device/pictures.hpp"
+#include "platform/device/regular_file.hpp"
 #include "platform/engine.hpp"
 
 #include <curl/curl.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -90,53 +86,47 @@ Source classify(const std::string& url, std::string& detail) {
     return Source::Unsupported;
 }
 
-// Reads a whole file; false with the reason in `error`.
-bool read_file(const std::string& path, std::string& out, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "Cannot read file " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "Cannot read file " + path + ": not a regular file";
-        ::close(fd);
-        return false;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxBodyBytes) {
-        error = "Cannot read file " + path + ": larger than " +
-                std::to_string(kMaxBodyBytes >> 20) + " MB";
-        ::close(fd);
-        return false;
-    }
-    out.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < out.size()) {
-        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = "Cannot read file " + path + ": " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;  // the file shrank while we read it
-        got += static_cast<std::size_t>(n);
-    }
-    out.resize(got);
-    ::close(fd);
-    return true;
-}
-
 std::string picture_name(const std::string& url) {
     std::string s = url.substr(0, url.find_first_of("?#"));
     auto slash = s.find_last_of('/');
     return slash == std::string::npos ? s : s.substr(slash + 1);
 }
 
+// An answer turned into what the request gives: the picture decoded, the caller's
+// processing done. Made away from the request, on the worker when there is one.
+struct Processed {
+    std::string body;
+    std::shared_ptr<Texture> texture;
+    std::string error;  // empty when all went well
+};
+
+Processed process_answer(WebRequestKind kind, const std::string& url, std::string body,
+                         const std::function<void(std::string&)>& process) {
+    Processed out;
+    out.body = std::move(body);
+    if (kind == WebRequestKind::Texture) {
+        const std::span<const std::uint8_t> bytes(
+            reinterpret_cast<const std::uint8_t*>(out.body.data()), out.body.size());
+        out.texture = decode_picture(bytes, picture_name(url), &out.error);
+        if (!out.texture) return out;
+    }
+    if (process) {
+        try {
+            process(out.body);
+        } catch (const std::exception& e) {
+            out.error = e.what();
+        } catch (...) {
+            out.error = "the answer could not be processed";
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 float WebRequest::progress() const {
     if (is_done()) return 1.0f;
+    if (processing_) return 0.99f;
     if (expected_size_ <= 0) return 0.0f;
     return std::min(0.99f, static_cast<float>(body_.size()) / static_cast<float>(expected_size_));
 }
@@ -157,11 +147,14 @@ struct WebRequests::Impl {
         CURL* easy = nullptr;  // null: read from the disk (or refused) at the next poll
         Source source = Source::Http;
         std::string detail;
+        std::function<void(std::string&)> process;
         bool too_large = false;
         char error[CURL_ERROR_SIZE] = {};
     };
 
     Log* log = nullptr;
+    std::unique_ptr<BackgroundWork> background;  // null: answers are processed in poll()
+    std::weak_ptr<Impl> self;                    // for what the worker hands back
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Pending>> pending;
     std::vector<std::shared_ptr<WebRequest>> finished;  // this poll's, for their callbacks
@@ -186,25 +179,65 @@ struct WebRequests::Impl {
         return len;
     }
 
+    void release_transfer(Pending& p) {
+        if (!p.easy) return;
+        curl_multi_remove_handle(multi, p.easy);
+        curl_easy_cleanup(p.easy);
+        p.easy = nullptr;
+        --transfers;
+    }
+
+    // The end of a request: what arrived is there to read (a picture still to decode or
+    // an answer still to process first); callbacks run at the end of the poll.
     void finish(Pending& p, WebResult result, std::string error) {
+        release_transfer(p);
+        const bool processed =
+            p.request->kind_ == WebRequestKind::Texture || static_cast<bool>(p.process);
+        if (result == WebResult::Success && processed)
+            start_processing(p);
+        else
+            complete(p.request, result, std::move(error));
+    }
+
+    void complete(const std::shared_ptr<WebRequest>& r, WebResult result, std::string error) {
+        r->result_ = result;
+        r->error_ = std::move(error);
+        r->processing_ = false;
+        finished.push_back(r);
+    }
+
+    // Decoding a picture or deciphering a text takes milliseconds a frame cannot spare:
+    // with a worker it never runs on the game thread. The body travels with the work and
+    // comes back with it.
+    void start_processing(Pending& p) {
         WebRequest& r = *p.request;
-        if (result == WebResult::Success && r.kind_ == WebRequestKind::Texture) {
-            std::string why;
-            r.texture_ = decode_picture(r.bytes(), picture_name(r.url_), &why);
-            if (!r.texture_) {
-                result = WebResult::DataProcessingError;
-                error = std::move(why);
-            }
+        r.processing_ = true;
+        std::string body = std::move(r.body_);
+        r.body_.clear();
+        if (!background) {
+            land(p.request, process_answer(r.kind_, r.url_, std::move(body), p.process));
+            return;
         }
-        r.result_ = result;
-        r.error_ = std::move(error);
-        if (p.easy) {
-            curl_multi_remove_handle(multi, p.easy);
-            curl_easy_cleanup(p.easy);
-            p.easy = nullptr;
-            --transfers;
-        }
-        finished.push_back(p.request);
+        auto out = std::make_shared<Processed>();
+        background->run(
+            [out, kind = r.kind_, url = r.url_, body = std::move(body), process = p.process] {
+                *out = process_answer(kind, url, std::move(body), process);
+            },
+            [weak = self, request = p.request, out] {
+                auto impl = weak.lock();
+                if (!impl) return;  // the service ended; its requests ended with it
+                impl->land(request, std::move(*out));
+                impl->drop_finished();
+                impl->run_callbacks();
+            });
+    }
+
+    void land(const std::shared_ptr<WebRequest>& r, Processed out) {
+        if (r->is_done()) return;  // aborted while it was processed
+        r->body_ = std::move(out.body);
+        r->texture_ = std::move(out.texture);
+        const bool ok = out.error.empty();
+        complete(r, ok ? WebResult::Success : WebResult::DataProcessingError, std::move(out.error));
     }
 
     void finish_transfer(Pending& p, CURLcode code) {
@@ -248,9 +281,12 @@ struct WebRequests::Impl {
     }
 };
 
-WebRequests::WebRequests(Log* log) : impl_(std::make_unique<Impl>()) {
+WebRequests::WebRequests(Log* log, std::unique_ptr<BackgroundWork> background)
+    : impl_(std::make_shared<Impl>()) {
     global_init();
     impl_->log = log;
+    impl_->background = std::move(background);
+    impl_->self = impl_;
     impl_->multi = curl_multi_init();
 }
 
@@ -259,13 +295,12 @@ WebRequests::~WebRequests() {
         if (p->request->is_done()) continue;
         p->request->result_ = WebResult::ConnectionError;
         p->request->error_ = kAborted;
+        p->request->processing_ = false;
         p->request->callbacks_.clear();
-        if (p->easy) {
-            curl_multi_remove_handle(impl_->multi, p->easy);
-            curl_easy_cleanup(p->easy);
-        }
+        impl_->release_transfer(*p);
     }
     curl_multi_cleanup(impl_->multi);
+    // The worker, if any, stops with the service; what it would hand back finds no service.
 }
 
 std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kind,
@@ -275,6 +310,7 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
     req->kind_ = kind;
     auto p = std::make_unique<Impl::Pending>();
     p->request = req;
+    p->process = std::move(options.process);
     p->source = classify(req->url_, p->detail);
     if (p->source == Source::Http) {
         CURL* e = curl_easy_init();
@@ -296,6 +332,10 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
                 curl_easy_setopt(
                     e, CURLOPT_TIMEOUT_MS,
                     static_cast<long>(std::max(1.0, options.timeout_seconds * 1000.0)));
+            if (options.low_speed_bytes_per_second > 0 && options.low_speed_seconds > 0) {
+                curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options.low_speed_bytes_per_second);
+                curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options.low_speed_seconds);
+            }
             curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::on_body);
             curl_easy_setopt(e, CURLOPT_WRITEDATA, p.get());
             curl_easy_setopt(e, CURLOPT_ERRORBUFFER, p->error);
@@ -331,16 +371,16 @@ void WebRequests::poll() {
     std::size_t n = m.pending.size();
     for (std::size_t i = 0; i < n; ++i) {
         Impl::Pending& p = *m.pending[i];
-        if (p.easy || p.request->is_done()) continue;
+        if (p.easy || p.request->is_done() || p.request->processing_) continue;
         if (p.source == Source::Unsupported) {
             m.finish(p, WebResult::ConnectionError, p.detail);
             continue;
         }
-        std::string error;
-        if (read_file(p.detail, p.request->body_, error))
+        std::string why;
+        if (read_regular_file(p.detail, kMaxBodyBytes, p.request->body_, why))
             m.finish(p, WebResult::Success, {});
         else
-            m.finish(p, WebResult::ConnectionError, std::move(error));
+            m.finish(p, WebResult::ConnectionError, "Cannot read file " + p.detail + ": " + why);
     }
     if (m.transfers > 0) {
         int running = 0;
@@ -355,6 +395,9 @@ void WebRequests::poll() {
     }
     m.drop_finished();
     m.run_callbacks();
+    // On a manual clock this poll waits for the decoding it started, so a request ends
+    // in the same frame on every run.
+    if (m.background) m.background->settle();
 }
 
 void WebRequests::wait(double seconds) {
@@ -381,7 +424,7 @@ WebRequests& web_requests(Engine& engine) {
     if (auto it = services.find(&engine); it != services.end())
         if (auto s = it->second.lock()) return *s;
     std::erase_if(services, [](const auto& kv) { return kv.second.expired(); });
-    auto s = std::make_shared<WebRequests>(&engine.log());
+    auto s = std::make_shared<WebRequests>(&engine.log(), std::make_unique<BackgroundWork>(engine));
     engine.add_poller([s] { s->poll(); });
     services[&engine] = s;
     return *s;

@@ -2,6 +2,7 @@
 // Web requests: GET for text, bytes and pictures over http and https (libcurl's multi
 // interface), from file:/// links and from plain file paths. The engine polls the service
 // once per frame, so requests finish, and their callbacks run, on the game thread.
+// Pictures are decoded, and answers processed, on the service's worker thread.
 //
 //   auto req = web_requests(engine()).get_texture(url);
 //   co_await wait_for(req);
@@ -20,6 +21,7 @@
 
 namespace rr::platform {
 
+class BackgroundWork;
 class Engine;
 
 enum class WebResult {
@@ -34,6 +36,16 @@ enum class WebRequestKind { Text, Bytes, Texture };
 
 struct WebRequestOptions {
     double timeout_seconds = 30.0;  // the whole request, connecting included; <= 0: none
+    // A transfer that moves fewer than this many bytes a second for `low_speed_seconds` in
+    // a row (waiting for the answer included) is cut off as a connection error, so a
+    // stalled or trickling server does not hold the request for the whole time-out.
+    // 0 in either turns the check off.
+    long low_speed_bytes_per_second = 100;
+    long low_speed_seconds = 10;
+    // Work on a successful answer that takes too long for a frame (deciphering it, say),
+    // done on the worker thread before the request finishes. It may rewrite the answer in
+    // place; an exception fails the request with DataProcessingError and its message.
+    std::function<void(std::string& answer)> process = nullptr;
 };
 
 class WebRequest : public AsyncOperation {
@@ -69,16 +81,18 @@ class WebRequest : public AsyncOperation {
     WebResult result_ = WebResult::InProgress;
     std::string error_;
     long status_ = 0;
-    std::string body_;
+    std::string body_;  // with the worker while the answer is processed
     std::int64_t expected_size_ = -1;
+    bool processing_ = false;
     std::shared_ptr<Texture> texture_;
     std::vector<std::function<void(const WebRequest&)>> callbacks_;
 };
 
 class WebRequests {
   public:
-    // `log` (optional) receives the failures of completion callbacks.
-    explicit WebRequests(Log* log = nullptr);
+    // `log` (optional) receives the failures of completion callbacks. With `background`,
+    // pictures are decoded and answers processed on its worker; without, inside poll().
+    explicit WebRequests(Log* log = nullptr, std::unique_ptr<BackgroundWork> background = nullptr);
     ~WebRequests();  // requests still running end with "Request aborted"
     WebRequests(const WebRequests&) = delete;
     WebRequests& operator=(const WebRequests&) = delete;
@@ -108,11 +122,12 @@ class WebRequests {
 
   private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Impl> impl_;  // shared only so the worker's hand-backs can tell it is gone
 };
 
 // The engine's request service, made on first use and polled by the engine every frame
-// from then on; it lives as long as the engine.
+// from then on; it lives as long as the engine. Its worker hands back through the engine's
+// main-thread queue (see BackgroundWork for when a frame waits for it).
 WebRequests& web_requests(Engine& engine);
 
 }  // namespace rr::platform

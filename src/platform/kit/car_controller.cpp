@@ -19,7 +19,6 @@ float approach(float from, float to, float step) {
 void CarController::fixed_update() {
     auto* body = game_object().get_component<RigidBody>();
     if (!body) return;
-    const bool obeys = !controls || controls->active_in_hierarchy();
     if (body->is_kinematic) {
         // Frozen: it stands still and picks up from rest when released.
         speed_ = 0.0f;
@@ -27,9 +26,8 @@ void CarController::fixed_update() {
         return;
     }
     const float dt = static_cast<float>(engine().fixed_delta_time());
-    const Input& in = engine().input();
-    const float throttle = obeys ? std::clamp(in.axis(throttle_axis), -1.0f, 1.0f) : 0.0f;
-    const float steer = obeys ? std::clamp(in.axis(steer_axis), -1.0f, 1.0f) : 0.0f;
+    const float throttle = std::clamp(held_axis(stick, throttle_axis), -1.0f, 1.0f);
+    const float steer = std::clamp(held_axis(stick, steer_axis), -1.0f, 1.0f);
 
     const float target = throttle >= 0.0f ? throttle * max_speed : throttle * reverse_speed;
     const bool slowing = throttle == 0.0f || (speed_ != 0.0f && (target > 0) != (speed_ > 0));

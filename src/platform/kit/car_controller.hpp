@@ -1,9 +1,11 @@
 #pragma once
-// Kinematic driving for the car body: throttle and steering from the virtual input
-// axes set the body's velocity and heading each physics step. The body's RigidBody does
-// the moving, so making it kinematic parks the car where it stands.
+// Kinematic driving for the car body: throttle and steering from the virtual input axes,
+// as they reach it through its stick, set the body's velocity and heading each physics
+// step. The body's RigidBody does the moving, so making it kinematic parks the car where
+// it stands.
 
 #include "platform/component.hpp"
+#include "platform/kit/on_screen_control.hpp"
 #include "platform/object.hpp"
 
 #include <string>
@@ -20,9 +22,9 @@ class CarController : public Component {
     float braking = 25.0f;       // when the throttle opposes the motion, or is released
     float turn_rate = 70.0f;     // degrees per second at full lock, at speed
 
-    // The driving controls: the car obeys only while they are on screen. Unset means
-    // always.
-    Ref<GameObject> controls;
+    // The driving stick the axes reach the car through (see OnScreenControl). Unset: the
+    // axes as they are held.
+    Ref<OnScreenControl> stick;
 
     float speed() const { return speed_; }  // signed, along the car's heading
 

@@ -11,14 +11,6 @@
 
 namespace rr::platform {
 
-namespace {
-bool on_screen(const Ref<GameObject>& control) {
-    // An unset control never blocks; a set one counts only while it is on screen.
-    if (!control) return true;
-    return control->active_in_hierarchy();
-}
-}  // namespace
-
 void RobotController::take_off() {
     if (flying_) return;
     flying_ = true;
@@ -42,19 +34,15 @@ bool RobotController::grounded() const {
 }
 
 void RobotController::fixed_update() {
-    const Input& input = engine().input();
     const float dt = static_cast<float>(engine().fixed_delta_time());
 
-    glm::vec2 steer(0.0f);
-    const bool obeying = on_screen(controls);
-    if (obeying) steer = {input.axis(horizontal_axis), input.axis(vertical_axis)};
+    glm::vec2 steer(held_axis(stick, horizontal_axis), held_axis(stick, vertical_axis));
     if (!std::isfinite(steer.x) || !std::isfinite(steer.y)) steer = glm::vec2(0.0f);
     if (glm::length(steer) > 1.0f) steer = glm::normalize(steer);
     const bool moving = glm::length(steer) > 0.1f;
 
-    if (!on_screen(sprint_control)) sprint_latched_ = false;
-    const bool wants_sprint = sprint_latched_ || input.axis(sprint_axis) > 0.5f;
-    sprinting_ = wants_sprint && obeying && on_screen(sprint_control) && moving;
+    if (sprint_latched_ && !reachable(sprint_button)) sprint_latched_ = false;
+    sprinting_ = (sprint_latched_ || held_axis(sprint_button, sprint_axis) > 0.5f) && moving;
 
     // Heading: the camera's forward flattened onto the ground, or the world's z axis.
     glm::vec3 forward(0, 0, 1);
@@ -72,12 +60,12 @@ void RobotController::fixed_update() {
     glm::vec3 pos = tr.position() + dir * speed * dt;
 
     if (flying_) {
-        float lift = input.axis(lift_axis);
+        float lift = held_axis(lift_control, lift_axis);
         if (!std::isfinite(lift)) lift = 0.0f;
         pos.y = std::clamp(pos.y + std::clamp(lift, -1.0f, 1.0f) * climb_speed * dt, ground_height,
                            ceiling);
     } else {
-        if (jump_requested_ && obeying) vertical_speed_ = jump_speed;
+        if (jump_requested_) vertical_speed_ = jump_speed;
         jump_requested_ = false;
         vertical_speed_ -= gravity * dt;
         pos.y += vertical_speed_ * dt;

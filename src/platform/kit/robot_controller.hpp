@@ -1,9 +1,11 @@
 #pragma once
 // Third-person robot controller: walks, sprints, jumps and flies from the virtual input
-// axes. The game hooks into it once per physics step (sprinting or not) and once per
-// frame (flying or not) to drive its run-power bar, particles and flight buttons.
+// axes, as they reach it through its on-screen controls. The game hooks into it once per
+// physics step (sprinting or not) and once per frame (flying or not) to drive its
+// run-power bar, particles and flight buttons.
 
 #include "platform/component.hpp"
+#include "platform/kit/on_screen_control.hpp"
 #include "platform/object.hpp"
 
 #include <functional>
@@ -30,11 +32,12 @@ class RobotController : public Component {
     float ground_height = 0.0f;
     float ceiling = 60.0f;  // highest point a flight reaches
 
-    // On-screen controls the robot obeys: no steering, jumping or sprinting while
-    // `controls` is off screen, no sprinting while `sprint_control` is. Unset means always
-    // available.
-    Ref<GameObject> controls;
-    Ref<GameObject> sprint_control;
+    // The on-screen controls the axes reach it through: the stick steers, the sprint
+    // button sprints (and a tapped sprint ends once the button is hidden or covered), the
+    // lift control climbs. Unset: the axes as they are held.
+    Ref<OnScreenControl> stick;
+    Ref<OnScreenControl> sprint_button;
+    Ref<OnScreenControl> lift_control;
     // Steering is relative to this camera's heading when set, else to the world axes.
     Ref<GameObject> view;
 

@@ -68,6 +68,17 @@ std::size_t pkcs7_pad_length(const std::uint8_t* last_block) {
     return bad ? 0 : pad;
 }
 
+bool is_ascii_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The only slack an enciphered text is allowed: ASCII white space at its end, as editors
+// leave it when they save the file.
+std::string_view without_trailing_space(std::string_view text) {
+    while (!text.empty() && is_ascii_space(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace
 
 std::array<std::uint8_t, 32> StringCipher::Generate256BitsOfRandomEntropy() {
@@ -108,7 +119,7 @@ std::string StringCipher::Encrypt(std::string_view plainText, std::string_view p
 }
 
 std::string StringCipher::Decrypt(std::string_view cipherText, std::string_view passPhrase) {
-    auto decoded = cipher::base64_decode(cipherText);
+    auto decoded = cipher::base64_decode(without_trailing_space(cipherText));
     if (!decoded) throw CipherError("StringCipher: the enciphered text is not valid Base64");
     const std::vector<std::uint8_t>& bytes = *decoded;
     if (bytes.size() < SaltSize + IvSize + BlockSize) {

@@ -32,7 +32,8 @@ class StringCipher {
     // system's random generator fails.
     static std::string Encrypt(std::string_view plainText, std::string_view passPhrase);
 
-    // The UTF-8 text, or CipherError when cipherText is not canonical Base64, is shorter
+    // The UTF-8 text, or CipherError when cipherText is not canonical Base64 (which may be
+    // followed by ASCII white space: space, tab, CR, LF, VT, FF, and nothing else), is shorter
     // than salt, IV and one block, is not a whole number of blocks, has bad padding, or
     // deciphers to bytes that are not UTF-8 (both of the last are what a wrong pass phrase
     // gives).

@@ -44,8 +44,11 @@ TEST_F(CipherTool, RoundTripsThroughStandardInputWithThePassPhraseOfTheBuild) {
     ASSERT_EQ(run("encrypt", "Privacy ünd more\n", enc, err), 0) << err;
     EXPECT_EQ(enc.find('\n'), std::string::npos);
     // An editor's trailing newline on the enciphered file is tolerated by the tool.
-    ASSERT_EQ(run("decrypt", enc + "\n", dec, err), 0) << err;
+    ASSERT_EQ(run("decrypt", enc + "\r\n", dec, err), 0) << err;
     EXPECT_EQ(dec, "Privacy ünd more\n");
+    // Like the game, nothing but white space at the end.
+    EXPECT_EQ(run("decrypt", "\n" + enc, dec, err), 1);
+    EXPECT_NE(err.find("not valid Base64"), std::string::npos) << err;
     EXPECT_EQ(err.find("Abcdefgh12345678"), std::string::npos);
 
     settings("Zyxwvuts87654321");

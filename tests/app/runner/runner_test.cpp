@@ -202,6 +202,51 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"expect interactable Play\nexpect not-interactable Locked", 0, ""},
                       ScriptCase{"expect interactable Locked", 1, "found not interactable"}));
 
+TEST_F(HostTest, ACoveredButtonCannotBeTappedAndTheErrorNamesTheCover) {
+    host().engine().find("Canvas")->find_child("Curtain")->set_active(true);
+    EXPECT_EQ(play("tap Play"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr("t.play:1: tap Play\n"
+                                      "  error: Play is covered by Canvas/Curtain (at 150,140)"));
+    EXPECT_EQ(host().engine().active_scene()->name(), "Menu");
+}
+
+TEST_F(HostTest, TapAtTapsWhateverIsThere) {
+    struct Case {
+        const char* script;
+        const char* prints;
+    };
+    for (const Case& c : {
+             Case{"tap-at 120 110", "the tap at 120,110 went to the button Canvas/Play\n"},
+             Case{"tap-at 350 140",
+                  "the tap at 350,140 went to the button Canvas/Locked, which is not "
+                  "interactable\n"},
+             Case{"tap-at 640 660", "the tap at 640,660 was taken by Canvas/Title\n"},
+             Case{"tap-at 550 140", "the tap at 550,140 met nothing\n"},  // Hidden's place
+         }) {
+        SCOPED_TRACE(c.script);
+        out_.str("");
+        ASSERT_EQ(play(c.script), 0) << err_.str();
+        EXPECT_EQ(out_.str(), c.prints);
+    }
+    EXPECT_EQ(play("frames 1\nexpect scene Level"), 0) << "the tap on Play loaded nothing";
+}
+
+TEST_F(HostTest, TapAtUnderACurtainIsSwallowed) {
+    host().engine().find("Canvas")->find_child("Curtain")->set_active(true);
+    ASSERT_EQ(play("tap-at 120 110\nframes 1\nexpect scene Menu"), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "the tap at 120,110 was taken by Canvas/Curtain\n");
+}
+
+TEST_F(HostTest, TapAtOffTheScreenIsAnError) {
+    for (const char* script : {"tap-at -1 10", "tap-at 10 721", "tap-at 1281 0"}) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(play(script), 2);
+        EXPECT_THAT(err_.str(), HasSubstr("X Y must be on the 1280 x 720 screen"));
+    }
+    EXPECT_EQ(play("tap-at 1"), 2);
+    EXPECT_THAT(err_.str(), HasSubstr("usage: tap-at X Y"));
+}
+
 TEST_F(HostTest, TapOnADisabledButtonIsAnError) {
     host().engine().find("Play")->get_component<platform::Button>()->set_enabled(false);
     EXPECT_EQ(play("tap Play"), 2);
@@ -295,13 +340,19 @@ TEST_F(HostTest, LookShowsTheActiveTreeWithWidgetState) {
     ASSERT_EQ(play("look"), 0);
     const std::string look = out_.str();
     EXPECT_THAT(look, HasSubstr("scene \"Menu\" (build index 0)\n"
-                                "Canvas\n"
-                                "  #0 Title  text \"Robot Rescue\"\n"
-                                "  #1 Play  button interactable\n"
-                                "  #2 Locked  button not-interactable\n"
-                                "  #4 \"Score Label\"  text \"0\"\n"
-                                "  #5 Bar  image fill 0.5\n"
+                                "Canvas  canvas order 0\n"
+                                "  #0 Title  text \"Robot Rescue\"  rect 340,630 600x80\n"
+                                "  #1 Play  button interactable  rect 100,100 100x80\n"
+                                "  #2 Locked  button not-interactable  rect 300,100 100x80\n"
+                                "  #4 \"Score Label\"  text \"0\"  rect 0,0 1280x720\n"
+                                "  #5 Bar  image fill 0.5  rect 0,0 1280x720\n"
                                 "  #6 Volume  slider 0.75\n"));
+    out_.str("");
+    host().engine().find("Canvas")->find_child("Curtain")->set_active(true);
+    ASSERT_EQ(play("look"), 0);
+    EXPECT_THAT(out_.str(), HasSubstr("  #1 Play  button interactable  rect 100,100 100x80  "
+                                      "covered by Canvas/Curtain\n"));
+    EXPECT_THAT(out_.str(), HasSubstr("  #7 Curtain  image fill 1  rect 0,0 1280x720\n"));
     EXPECT_THAT(look, Not(HasSubstr("Hidden")));
     EXPECT_THAT(look, Not(HasSubstr("Ghost")));
     EXPECT_THAT(look, Not(HasSubstr("first"))) << "the hidden Dup's child was shown";

@@ -2,6 +2,7 @@
 
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
+#include "platform/ui_layout.hpp"
 
 #include <fmt/format.h>
 
@@ -49,18 +50,34 @@ GameObject& with_text(GameObject& o, std::string text) {
     return o;
 }
 
+// A button with its face, at `x`,`y` (its bottom-left corner) on the reference screen.
+Button& button_at(GameObject& canvas, std::string name, float x, float y) {
+    GameObject& o = canvas.add_child(std::move(name));
+    rect_transform(o).place(anchor::bottom_left, {x + 50, y + 40}, {100, 80});
+    o.add_component<Image>();
+    return o.add_component<Button>();
+}
+
 void build_menu(Scene& s) {
     GameObject& canvas = s.create("Canvas");
-    with_text(canvas.add_child("Title"), "Robot Rescue");
-    canvas.add_child("Play").add_component<Button>().add_listener(
-        [] { engine().load_scene("Level"); });
-    canvas.add_child("Locked").add_component<Button>().interactable = false;
-    GameObject& hidden = canvas.add_child("Hidden");
-    hidden.add_component<Button>();
+    canvas.add_component<Canvas>();
+    GameObject& title = with_text(canvas.add_child("Title"), "Robot Rescue");
+    rect_transform(title).place(anchor::top, {0, -50}, {600, 80});
+    button_at(canvas, "Play", 100, 100).add_listener([] { engine().load_scene("Level"); });
+    button_at(canvas, "Locked", 300, 100).interactable = false;
+    GameObject& hidden = button_at(canvas, "Hidden", 500, 100).game_object();
     hidden.set_active(false);
-    with_text(canvas.add_child("Score Label"), "0");
-    canvas.add_child("Bar").add_component<Image>().set_fill_amount(0.5f);
+    // Shown over the whole canvas, but neither takes taps.
+    with_text(canvas.add_child("Score Label"), "0").get_component<Text>()->raycast_target = false;
+    auto& bar = canvas.add_child("Bar").add_component<Image>();
+    bar.set_fill_amount(0.5f);
+    bar.raycast_target = false;
     canvas.add_child("Volume").add_component<Slider>().set_value(0.75f);
+    // Drawn over everything once shown.
+    GameObject& curtain = canvas.add_child("Curtain");
+    rect_transform(curtain).stretch();
+    curtain.add_component<Image>();
+    curtain.set_active(false);
 
     with_text(s.create("Holder").add_child("Deep"), "nested");
     with_text(s.create("Deep"), "root");

@@ -12,7 +12,8 @@
 
 namespace rr::app::testing {
 
-// "Menu" (index 0): a canvas of buttons, texts, an image and a slider; look-alike names
+// "Menu" (index 0): a canvas of buttons, texts, an image, a slider and a hidden curtain
+// over the whole screen; look-alike names
 // for path resolution; a message receiver; a banner shown 0.5 s after start.
 // "Level" (index 1): a robot, a finish trigger that logs who reached it, and a marker
 // on the trigger.

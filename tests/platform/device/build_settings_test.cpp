@@ -2,11 +2,13 @@
 
 #include "platform/device/build_settings_file.hpp"
 
+#include "fifo.hpp"
 #include "temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 
 namespace rr::platform {
@@ -73,6 +75,11 @@ TEST_F(BuildSettingsTest, MissingOrMalformedFileGivesDefaultsWithAnErrorLine) {
          "04XrTb3Y\"}"},
         {"an array", "[\"https://robotrescue.example\"]"},
         {"a bare string", "\"Zq81LmWp04XrTb3Y\""},
+        // The parser's message for these quotes the number; the position is all we log.
+        {"number out of range in an unknown field",
+         "{\"privacy_pass_phrase\": \"Zq81LmWp04XrTb3Y\", \"colour\": 1e400}"},
+        {"number out of range glued to the pass phrase",
+         "{\"privacy_pass_phrase\": \"Zq81LmWp04XrTb3Y\", \"Zq81LmWp04XrTb3Y\": -9e99999}"},
     };
     for (auto& [name, text] : cases) {
         SCOPED_TRACE(name);
@@ -80,6 +87,22 @@ TEST_F(BuildSettingsTest, MissingOrMalformedFileGivesDefaultsWithAnErrorLine) {
         expect_defaults(load_text(text));
         EXPECT_TRUE(capture.contains_error("using defaults"));
         EXPECT_FALSE(logged_anywhere("Zq81LmWp")) << capture.lines().front().text;
+    }
+    EXPECT_TRUE(capture.contains_error("(a number out of range at byte 72)"))
+        << capture.lines().front().text;
+}
+
+TEST_F(BuildSettingsTest, FileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    rr::testing::Fifo fifo(dir / "fifo.json");
+    std::filesystem::create_directory(dir / "folder.json");
+    for (const char* name : {"fifo.json", "folder.json"}) {
+        SCOPED_TRACE(name);
+        capture.clear();
+        const auto start = std::chrono::steady_clock::now();
+        expect_defaults(load_build_settings(dir / name, log));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(
+            capture.contains_error(std::string(name) + ": not a regular file; using defaults"));
     }
 }
 

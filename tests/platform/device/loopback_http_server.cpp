@@ -153,7 +153,18 @@ void LoopbackHttpServer::serve(int fd) {
                            reason(answer.status) + "\r\nContent-Type: " + answer.content_type +
                            "\r\nContent-Length: " + std::to_string(answer.body.size()) +
                            "\r\nConnection: close\r\n" + answer.headers + "\r\n";
-        send_all(fd, head + answer.body);
+        if (answer.drip_ms <= 0) {
+            send_all(fd, head + answer.body);
+        } else {
+            send_all(fd, head);
+            std::unique_lock lock(mu_);
+            for (char c : answer.body) {
+                if (cv_.wait_for(lock, std::chrono::milliseconds(answer.drip_ms),
+                                 [this] { return stopping_; }))
+                    break;
+                if (::send(fd, &c, 1, MSG_NOSIGNAL) != 1) break;
+            }
+        }
     }
     --busy_;
     ::shutdown(fd, SHUT_RDWR);

@@ -1,6 +1,7 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 with a port of its own choosing, for the web
-// request tests: fixed answers per path, an optional delay, or a stall that never answers.
+// request tests: fixed answers per path, an optional delay, a stall that never answers, or
+// a body that trickles out a byte at a time.
 // Each connection gets its own thread, so delayed answers overlap.
 
 #include <atomic>
@@ -23,6 +24,7 @@ class LoopbackHttpServer {
         std::string headers;  // more header lines, each ending in "\r\n"
         int delay_ms = 0;     // before the answer is sent
         bool stall = false;   // read the request, then say nothing until the server stops
+        int drip_ms = 0;      // > 0: the body goes out one byte at a time, this far apart
 
         static Answer ok(std::string body, std::string content_type = "text/plain") {
             Answer a;
@@ -39,6 +41,11 @@ class LoopbackHttpServer {
         static Answer stalled() {
             Answer a;
             a.stall = true;
+            return a;
+        }
+        static Answer dripped(std::string body, int ms_per_byte) {
+            Answer a = ok(std::move(body));
+            a.drip_ms = ms_per_byte;
             return a;
         }
         Answer& after_ms(int ms) {

@@ -2,16 +2,21 @@
 
 #include "platform/device/sqlite_settings_backend.hpp"
 
+#include "fifo.hpp"
 #include "temp_dir.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -131,6 +136,11 @@ TEST_F(SettingsStoreTest, SaveLeavesEverythingInTheDatabaseFile) {
     EXPECT_FALSE(capture.contains_error(""));
 }
 
+// "r<round>_<i>", without the string concatenation g++ 12 warns about (-Wrestrict).
+std::string round_key(int round, std::int32_t i) {
+    return fmt::format("r{}_{}", round, i);
+}
+
 TEST_F(SettingsStoreTest, EveryAcknowledgedWriteSurvivesSigkill) {
     std::mt19937 rng(20260101);
     long total_acked = 0;
@@ -145,7 +155,7 @@ TEST_F(SettingsStoreTest, EveryAcknowledgedWriteSurvivesSigkill) {
             Log quiet;
             auto s = open_settings_store(dir.path(), quiet, utc);
             for (std::int32_t i = 0;; ++i) {
-                s->set_int("r" + std::to_string(round) + "_" + std::to_string(i), i);
+                s->set_int(round_key(round, i), i);
                 s->set_int("Counter", round * 1'000'000 + i);
                 if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(1);
             }
@@ -169,7 +179,7 @@ TEST_F(SettingsStoreTest, EveryAcknowledgedWriteSurvivesSigkill) {
 
         auto s = open();
         for (std::int32_t i = 0; i <= last; ++i)
-            ASSERT_EQ(s->get_int("r" + std::to_string(round) + "_" + std::to_string(i), -1), i)
+            ASSERT_EQ(s->get_int(round_key(round, i), -1), i)
                 << "acknowledged write " << i << " of " << last << " lost";
         if (last >= 0) {
             EXPECT_GE(s->get_int("Counter"), round * 1'000'000 + last);
@@ -242,6 +252,96 @@ TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(again->get_int("Coins"), 5);
         EXPECT_FALSE(cap.contains_error(""));
     }
+}
+
+// Runs SQL on a database file of another program.
+void make_database(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(SettingsStoreTest, PathThatCanNeverBeAStoreIsSetAsideAndTheStoreStartsFresh) {
+    const std::string aside = "settings.db.damaged-20260101T000000Z";
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> make;
+        const char* why;
+        const char* kept;  // what must be found under the damaged name afterwards
+    };
+    const Case cases[] = {
+        {"store file is a folder",
+         [](const TempDir& d) {
+             fs::create_directory(d / "settings.db");
+             write_file(d / "settings.db" / "notes.txt", "mine");
+         },
+         "settings.db is a folder, not a file", "/notes.txt"},
+        {"log beside the store is a folder",
+         [](const TempDir& d) {
+             Log quiet;
+             open_settings_store(d.path(), quiet, ManualUtcClock())->set_int("Old", 1);
+             fs::create_directory(d / "settings.db-wal");
+         },
+         "settings.db-wal is a folder, not a file", "-wal"},
+        {"log folder without a store",
+         [](const TempDir& d) { fs::create_directory(d / "settings.db-wal"); },
+         "settings.db-wal is a folder, not a file", "-wal"},
+        {"store file is a FIFO",
+         [](const TempDir& d) { ::mkfifo((d / "settings.db").c_str(), 0600); },
+         "settings.db is a FIFO, not a file", ""},
+        {"link to a folder that is gone",
+         [](const TempDir& d) {
+             fs::create_symlink(d / "gone" / "settings.db", d / "settings.db");
+         },
+         "settings.db is a link to nowhere a file can be made", ""},
+        {"another program's prefs table",
+         [](const TempDir& d) {
+             make_database(d / "settings.db",
+                           "CREATE TABLE prefs(name TEXT, v INTEGER);"
+                           "INSERT INTO prefs VALUES('Coins', 5);");
+         },
+         "its prefs table is not a settings table", ""},
+        {"prefs is a view",
+         [](const TempDir& d) {
+             make_database(d / "settings.db",
+                           "CREATE TABLE t(key, kind, value);"
+                           "CREATE VIEW prefs AS SELECT * FROM t;");
+         },
+         "its prefs view is not a settings table", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        c.make(d);
+        CaptureLogSink cap;
+        Log l;
+        l.add_sink(&cap);
+
+        const auto start = std::chrono::steady_clock::now();
+        auto s = open_settings_store(d.path(), l, utc);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(s->entries().empty());
+        EXPECT_TRUE(cap.contains_error(std::string("is damaged (") + c.why)) << cap.lines()[0].text;
+        EXPECT_TRUE(cap.contains_error("moved it to " + aside));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(d / (aside + c.kept)))) << "kept as it was";
+
+        // From now on the progress is kept.
+        s->set_int("Coins", 5);
+        s.reset();
+        cap.clear();
+        EXPECT_EQ(open_settings_store(d.path(), l, utc)->get_int("Coins"), 5);
+        EXPECT_FALSE(cap.contains_error("")) << cap.lines()[0].text;
+    }
+}
+
+TEST_F(SettingsStoreTest, LinkToAStoreIsFollowed) {
+    fs::create_directory(dir / "elsewhere");
+    fs::create_symlink(dir / "elsewhere" / "settings.db", db());
+    open()->set_int("Coins", 9);  // made through the link
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "elsewhere" / "settings.db")));
+    EXPECT_EQ(open()->get_int("Coins"), 9);
+    EXPECT_FALSE(capture.contains_error("")) << capture.lines()[0].text;
 }
 
 TEST_F(SettingsStoreTest, SecondDamageInTheSameSecondKeepsTheFirst) {

@@ -3,6 +3,7 @@
 #include "platform/device/web_requests.hpp"
 #include "platform/device/pictures.hpp"
 
+#include "fifo.hpp"
 #include "loopback_http_server.hpp"
 #include "support/engine_fixture.hpp"
 #include "temp_dir.hpp"
@@ -10,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <atomic>
 #include <chrono>
+#include <semaphore>
 #include <thread>
 
 namespace rr::platform {
@@ -186,6 +189,26 @@ TEST_F(WebRequestsTest, FailuresReportTheirResultAndErrorText) {
     EXPECT_EQ(reqs[0]->text(), "no such campaign") << "the error page is there to read";
 }
 
+TEST_F(WebRequestsTest, TricklingOrSilentServerIsCutOffLongBeforeTheTimeOut) {
+    server.route("/drip", Answer::dripped(std::string(600, 'x'), 1000));  // a byte a second
+    server.route("/stall", Answer::stalled());
+    server.route("/slow-but-steady", Answer::dripped(std::string(500, 'y'), 4));  // 250 B/s, 2 s
+    const WebRequestOptions options{
+        .timeout_seconds = 30, .low_speed_bytes_per_second = 100, .low_speed_seconds = 1};
+    auto drip = web().get_text(server.url("/drip"), options);
+    auto stall = web().get_text(server.url("/stall"), options);
+    auto steady = web().get_text(server.url("/slow-but-steady"), options);
+    auto start = Clock::now();
+    ASSERT_TRUE(finish({drip, stall, steady}, 10.0));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+    for (auto* r : {&drip, &stall}) {
+        EXPECT_EQ((*r)->result(), WebResult::ConnectionError) << (*r)->url();
+        EXPECT_NE((*r)->error().find("too slow"), std::string::npos) << (*r)->error();
+    }
+    EXPECT_EQ(steady->result(), WebResult::Success) << steady->error();
+    EXPECT_EQ(steady->text(), std::string(500, 'y'));
+}
+
 TEST_F(WebRequestsTest, TenDownloadsAtOnceTakeAboutTheTimeOfOne) {
     constexpr int kDelayMs = 300;
     std::vector<std::shared_ptr<WebRequest>> reqs;
@@ -234,6 +257,113 @@ TEST_F(WebRequestsTest, FileLinksAndPlainPathsReadTheDisk) {
     EXPECT_EQ(folder_itself->result(), WebResult::ConnectionError);
 }
 
+TEST_F(WebRequestsTest, FifoAsContentIsRefusedWithoutWaitingForAWriter) {
+    TempDir dir;
+    rr::testing::Fifo fifo(dir / "UserContent.txt");
+    const std::string path = fifo.path().string();
+    auto start = Clock::now();
+    auto plain = web().get_text(path);
+    auto link = web().get_texture("file://" + path);
+    ASSERT_TRUE(finish({plain, link}));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << "the game thread waited on it";
+    for (auto* r : {&plain, &link}) {
+        EXPECT_EQ((*r)->result(), WebResult::ConnectionError);
+        EXPECT_EQ((*r)->error(), "Cannot read file " + path + ": not a regular file");
+    }
+}
+
+TEST_F(WebRequestsTest, OnARealClockPicturesAreDecodedWhileFramesGoOn) {
+    t->set_real_clock(std::make_unique<SteadyRealClock>());
+    TempDir dir;
+    rr::testing::write_file(dir / "UserSplash.png", png_bytes());
+    rr::testing::write_file(dir / "UserContent.txt", "enciphered");
+    const std::string picture_link = "file://" + (dir / "UserSplash.png").string();
+
+    // The first answer's processing holds the worker; the pictures queue behind it.
+    std::binary_semaphore gate{0};
+    std::atomic<bool> held{false};
+    std::thread::id worker;
+    WebRequestOptions holding;
+    holding.process = [&](std::string& text) {
+        worker = std::this_thread::get_id();
+        held = true;
+        gate.acquire();
+        text = "deciphered";
+    };
+    auto text = web().get_text((dir / "UserContent.txt").string(), holding);
+    auto picture = web().get_texture(picture_link);
+    auto dropped = web().get_texture(picture_link);
+    int picture_calls = 0, dropped_calls = 0;
+    picture->on_done([&](const WebRequest&) { ++picture_calls; });
+    dropped->on_done([&](const WebRequest&) { ++dropped_calls; });
+    t.frame();  // reads the three files
+    while (!held) std::this_thread::yield();
+    t.frames(10);
+    EXPECT_FALSE(text->is_done());
+    EXPECT_FALSE(picture->is_done()) << "decoded on the game thread";
+    EXPECT_EQ(picture->progress(), 0.99f);
+    web().abort(*dropped);
+    EXPECT_EQ(dropped->error(), "Request aborted");
+
+    gate.release();
+    ASSERT_TRUE(finish({text, picture}));
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_EQ(text->text(), "deciphered");
+    ASSERT_EQ(picture->result(), WebResult::Success) << picture->error();
+    EXPECT_EQ(picture->texture()->width, 3);
+    EXPECT_EQ(picture->texture()->height, 2);
+    EXPECT_EQ(picture->bytes().size(), png_bytes().size()) << "what arrived is still there";
+    t.frames(3);
+    EXPECT_EQ(dropped->result(), WebResult::ConnectionError) << "the late decode changes nothing";
+    EXPECT_FALSE(dropped->texture());
+    EXPECT_EQ(picture_calls, 1);
+    EXPECT_EQ(dropped_calls, 1);
+}
+
+TEST_F(WebRequestsTest, OnAManualClockAnswersAreProcessedInThePollTheyArriveIn) {
+    TempDir dir;
+    rr::testing::write_file(dir / "UserSplash.png", png_bytes());
+    rr::testing::write_file(dir / "Broken.png", "<html>not a picture</html>");
+    rr::testing::write_file(dir / "UserContent.txt", "enciphered");
+    const std::string folder = dir.path().string();
+    server.route("/motd.txt", Answer::ok("motd"));
+
+    int missing_processed = 0;
+    auto with = [](std::function<void(std::string&)> process) {
+        WebRequestOptions o;
+        o.process = std::move(process);
+        return o;
+    };
+    auto picture = web().get_texture("file://" + folder + "/UserSplash.png");
+    auto broken = web().get_texture("file://" + folder + "/Broken.png");
+    auto rewritten = web().get_text(folder + "/UserContent.txt",
+                                    with([](std::string& s) { s = "[" + s + "]"; }));
+    auto refused = web().get_text(folder + "/UserContent.txt", with([](std::string&) {
+                                      throw std::runtime_error("StringCipher: bad padding");
+                                  }));
+    auto missing =
+        web().get_text(folder + "/Nowhere.txt", with([&](std::string&) { ++missing_processed; }));
+    t.frame();
+    for (auto* r : {&picture, &broken, &rewritten, &refused, &missing})
+        EXPECT_TRUE((*r)->is_done()) << (*r)->url() << ": one frame on every run";
+
+    EXPECT_EQ(picture->result(), WebResult::Success);
+    EXPECT_EQ(picture->texture()->name, "UserSplash.png");
+    EXPECT_EQ(broken->result(), WebResult::DataProcessingError);
+    EXPECT_TRUE(broken->error().starts_with("cannot decode the picture")) << broken->error();
+    EXPECT_EQ(rewritten->result(), WebResult::Success);
+    EXPECT_EQ(rewritten->text(), "[enciphered]");
+    EXPECT_EQ(refused->result(), WebResult::DataProcessingError);
+    EXPECT_EQ(refused->error(), "StringCipher: bad padding");
+    EXPECT_EQ(missing->result(), WebResult::ConnectionError);
+    EXPECT_EQ(missing_processed, 0) << "only an answer that arrived is processed";
+
+    auto over_http =
+        web().get_text(server.url("/motd.txt"), with([](std::string& s) { s += "!"; }));
+    ASSERT_TRUE(finish({over_http}));
+    EXPECT_EQ(over_http->text(), "motd!");
+}
+
 TEST_F(WebRequestsTest, CallbacksRunOnceWhenTheRequestEndsAndAbortEndsIt) {
     server.route("/hello", Answer::ok("hi"));
     server.route("/stall", Answer::stalled());
@@ -270,29 +400,45 @@ TEST_F(WebRequestsTest, CallbacksRunOnceWhenTheRequestEndsAndAbortEndsIt) {
     EXPECT_EQ(late, 1) << "a finished request calls back at once";
 }
 
+// The small PNG with another width and height in its header; its data stays 3 x 2.
+std::string png_claiming(std::uint32_t w, std::uint32_t h) {
+    std::string png = png_bytes();
+    for (auto [at, v] : {std::pair{16u, w}, std::pair{20u, h}})
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>(v >> (24 - 8 * i));
+    return png;
+}
+
 TEST(PicturesTest, BytesThatAreNoPictureLeaveTheTextureAlone) {
     std::string png = png_bytes();
-    std::string huge = png;
-    // Width and height in the header say 100000 x 100000 (0x000186a0).
-    for (std::size_t at : {16u, 20u}) huge.replace(at, 4, std::string("\x00\x01\x86\xa0", 4));
-    const std::pair<const char*, std::string> cases[] = {
-        {"empty", ""},
-        {"text", "UserContent"},
-        {"cut PNG", png.substr(0, png.size() / 2)},
-        {"PNG header only", png.substr(0, 8)},
-        {"cut JPEG", jpeg_bytes(16, 16).substr(0, 200)},
-        {"giant", huge},
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool over_budget;  // refused by our pixel budget, from the header alone
     };
-    for (auto& [name, bytes] : cases) {
-        SCOPED_TRACE(name);
+    const Case cases[] = {
+        {"empty", "", false},
+        {"text", "UserContent", false},
+        {"cut PNG", png.substr(0, png.size() / 2), false},
+        {"PNG header only", png.substr(0, 8), false},
+        {"cut JPEG", jpeg_bytes(16, 16).substr(0, 200), false},
+        {"giant, beyond what the decoder reads at all", png_claiming(100000, 100000), false},
+        // 278 KB of PNG can hold this, and it would take 256 MB decoded.
+        {"8192 x 8192", png_claiming(8192, 8192), true},
+        {"one row past 64 MB", png_claiming(4096, 4097), true},
+        {"64 MB exactly, with the data of a smaller one", png_claiming(4096, 4096), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         auto placeholder = Texture::blank("UserSplash", 512, 512);
         std::string error;
-        EXPECT_FALSE(load_image(*placeholder,
-                                {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
-                                &error));
+        EXPECT_FALSE(load_image(
+            *placeholder, {reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()},
+            &error));
         EXPECT_EQ(placeholder->width, 512);
         EXPECT_EQ(placeholder->rgba.size(), 512u * 512u * 4u);
         EXPECT_TRUE(error.starts_with("cannot decode the picture")) << error;
+        EXPECT_EQ(error.find("too large (at most 64 MB") != std::string::npos, c.over_budget)
+            << error;
     }
     auto into = Texture::blank("UserSplash", 512, 512);
     ASSERT_TRUE(load_image(*into, {reinterpret_cast<const std::uint8_t*>(png.data()), png.size()}));

@@ -192,7 +192,10 @@ TEST(StringCipher, MalformedInputsFail) {
         {"empty", "", "too short"},
         {"character outside the alphabet", with(good, 10, '*'), "Base64"},
         {"URL-safe character", with(good, 10, '-'), "Base64"},
-        {"trailing new line", good + "\n", "Base64"},
+        {"leading new line", "\n" + good, "Base64"},
+        {"trailing no-break space", good + "\xc2\xa0", "Base64"},
+        {"trailing NUL", good + std::string(1, '\0'), "Base64"},
+        {"white space before the padding", two_blocks.substr(0, 127) + "\n=", "Base64"},
         {"white space inside", good.substr(0, 64) + " " + good.substr(64), "Base64"},
         {"padding removed", two_blocks.substr(0, two_blocks.size() - 1), "Base64"},
         {"padding doubled", two_blocks + "=", "Base64"},
@@ -205,6 +208,15 @@ TEST(StringCipher, MalformedInputsFail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         expect_decrypt_fails(c.text, kPass, c.why);
+    }
+}
+
+TEST(StringCipher, TrailingAsciiWhiteSpaceIsAllowed) {
+    // Editors save the shipped file with a newline (or CR LF) at its end.
+    const std::string good = StringCipher::Encrypt("Privacy", kPass);
+    for (const char* tail : {"\n", "\r\n", "\n\n", " ", "\t", " \t\r\n\v\f"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(tail)));
+        EXPECT_EQ(StringCipher::Decrypt(good + tail, kPass), "Privacy");
     }
 }
 

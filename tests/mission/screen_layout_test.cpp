@@ -1,0 +1,143 @@
+// The mission's screen as the player touches it: every shown button and control of the
+// HUD on the screen, apart from the others and reachable; every panel over the HUD with
+// its own buttons reachable on it.
+
+#include "mission_fixture.hpp"
+#include "platform/kit/on_screen_control.hpp"
+#include "platform/ui_touch.hpp"
+
+#include <string>
+#include <vector>
+
+namespace rr {
+namespace {
+
+using platform::GameObject;
+using platform::ScreenRect;
+using testing::Mission;
+
+// The shown objects under `o` that take touches: buttons and on-screen controls.
+void touchables(const GameObject& o, std::vector<const GameObject*>& out) {
+    if (!o.active_in_hierarchy()) return;
+    if (o.get_component<platform::Button>() || o.get_component<platform::OnScreenControl>())
+        out.push_back(&o);
+    for (const auto& c : o.children()) touchables(*c, out);
+}
+
+std::vector<const GameObject*> touchables(const GameObject& o) {
+    std::vector<const GameObject*> out;
+    touchables(o, out);
+    return out;
+}
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+std::string cover_of(const GameObject& o) {
+    const platform::TouchHit hit = platform::hit_at_centre(o);
+    return hit.graphic ? hit.graphic->game_object().path() : "nothing";
+}
+
+// A rescue level without a tutorial, handed to the player.
+Mission playing() {
+    Mission m(1, 2);
+    m.open_level();
+    m.run(8.0);
+    m.close_dialogue();
+    m.frame();
+    return m;
+}
+
+void expect_laid_out(const std::vector<const GameObject*>& shown) {
+    const ScreenRect screen{{0, 0}, platform::kReferenceScreen};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const GameObject& o = *shown[i];
+        SCOPED_TRACE(o.path());
+        const auto r = platform::screen_rect(o);
+        ASSERT_TRUE(r);
+        EXPECT_GE(r->min.x, screen.min.x);
+        EXPECT_GE(r->min.y, screen.min.y);
+        EXPECT_LE(r->max().x, screen.max().x);
+        EXPECT_LE(r->max().y, screen.max().y);
+        EXPECT_TRUE(platform::uncovered(o)) << "covered by " << cover_of(o);
+        for (std::size_t k = i + 1; k < shown.size(); ++k)
+            EXPECT_FALSE(overlap(*r, *platform::screen_rect(*shown[k])))
+                << "overlaps " << shown[k]->path();
+    }
+}
+
+TEST(ScreenLayout, EveryShownHudButtonAndControlIsOnScreenApartAndReachable) {
+    Mission m = playing();
+    MyGameManager& s = m.setup();
+    const GameObject& hud = m.obj("UI");
+    std::vector<const GameObject*> shown = touchables(hud);
+    EXPECT_EQ(shown.size(), 9u);  // pause, reset, stick, jump, sprint, take-off, 2 cameras, lift
+    expect_laid_out(shown);
+
+    // Flying: the landing button takes the take-off button's place.
+    ASSERT_TRUE(m.tap("flyButton"));
+    m.frame();
+    ASSERT_TRUE(s.flyButton1->active_in_hierarchy());
+    expect_laid_out(touchables(hud));
+
+    // Driving: the car's stick comes in place of the robot's controls.
+    s.robot[2]->set_active(false);
+    s.carObjects[2]->set_active(true);
+    shown = touchables(hud);
+    EXPECT_EQ(shown.size(), 3u);  // pause, reset, the car's stick
+    expect_laid_out(shown);
+}
+
+TEST(ScreenLayout, EveryPanelCoversTheHudAndKeepsItsOwnButtonsReachable) {
+    for (bool driving : {false, true}) {
+        SCOPED_TRACE(driving ? "driving" : "on foot");
+        Mission m = playing();
+        MyGameManager& s = m.setup();
+        s.robot[2]->set_active(!driving);
+        s.carObjects[2]->set_active(driving);
+        const std::vector<const GameObject*> hud = touchables(m.obj("UI"));
+        ASSERT_FALSE(hud.empty());
+        for (const char* name : {"pausePanal", "GameWin", "GameFail", "ExitPanal", "GameFinish",
+                                 "chatting", "tutorials[0]", "tutorials[9]", "fadePnnel"}) {
+            SCOPED_TRACE(name);
+            GameObject& panel = m.obj(name);
+            panel.set_active(true);
+            panel.parent()->set_active(true);  // the dialogue sits on the objective panel
+            for (const GameObject* o : hud) {
+                SCOPED_TRACE(o->path());
+                EXPECT_FALSE(platform::uncovered(*o));
+                const platform::TouchHit hit = platform::hit_at_centre(*o);
+                ASSERT_NE(hit.graphic, nullptr);
+                EXPECT_TRUE(hit.graphic->game_object().path().starts_with(panel.path()))
+                    << "taken by " << hit.graphic->game_object().path();
+            }
+            expect_laid_out(touchables(panel));
+            // Anywhere off its buttons, the panel swallows the tap.
+            for (glm::vec2 corner : {glm::vec2{5, 5}, glm::vec2{1275, 715}}) {
+                const platform::TouchHit hit = platform::hit_test(m.engine(), corner);
+                EXPECT_EQ(hit.graphic ? &hit.graphic->game_object() : nullptr, &panel);
+                EXPECT_EQ(hit.button, nullptr);
+            }
+            panel.set_active(false);
+        }
+        for (const GameObject* o : hud) EXPECT_TRUE(platform::uncovered(*o)) << o->path();
+    }
+}
+
+TEST(ScreenLayout, TheRaceCountAndTheObjectiveTakeNoTaps) {
+    Mission m(2, 3);
+    m.open_level();
+    m.run(8.0);
+    m.close_dialogue();
+    m.run(1.0);  // "2"
+    const platform::Text& count = *m.outcome().NoGo;
+    ASSERT_TRUE(count.enabled());
+    EXPECT_FALSE(count.raycast_target);
+    m.run(3.5);  // "Go": the HUD is up under the objective
+    ASSERT_TRUE(m.obj("objectivePanel").active_in_hierarchy());
+    expect_laid_out(touchables(m.obj("UI")));
+}
+
+}  // namespace
+}  // namespace rr
