@@ -4,6 +4,7 @@
 #include "platform/kit/prize_wheel.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
+#include "platform/ui_layout.hpp"
 #include "wheel/coins_manager.hpp"
 #include "wheel/example_3_rewards.hpp"
 #include "wheel/fortune_wheel_manager.hpp"
@@ -66,12 +67,40 @@ GameObject& make(GameObject& parent, std::string name, bool shown = true) {
     return o;
 }
 
+// ---------------------------------------------------------------- screen layout
+// On the 1280 x 720 reference screen, y up: the balances top-left, the turn button
+// bottom-centre over the wheel's foot, the prize panels' buttons bottom-right, back
+// top-right, the prize-wheel kit on the left. Panels cover the screen with a dim that takes
+// every tap their own buttons do not.
+
+namespace anchor = platform::anchor;
+
+constexpr glm::vec2 kBalance{200, 50};
+constexpr glm::vec2 kHudButton{220, 90};
+constexpr glm::vec2 kPanelButton{220, 90};
+constexpr glm::vec4 kDim{0, 0, 0, 0.7f};
+
+platform::RectTransform& lay_out(GameObject& o, glm::vec2 anchor, glm::vec2 offset,
+                                 glm::vec2 size) {
+    return platform::rect_transform(o).place(anchor, offset, size);
+}
+
+// Places a UI component's object and hands the component back.
+template <class C>
+C& at(C& c, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+    lay_out(c.game_object(), anchor, offset, size);
+    return c;
+}
+
+// Texts only show things: the graphics under them take the taps.
 Text& make_text(GameObject& parent, std::string name, std::string text, bool shown = true) {
     auto& t = make(parent, std::move(name), shown).add_component<Text>();
     t.text = std::move(text);
+    t.raycast_target = false;
     return t;
 }
 
+// A button with its face, the graphic that takes its taps, and its label over it.
 Button& make_button(GameObject& parent, std::string name, std::string label,
                     std::function<void()> on_click, bool interactable = true) {
     GameObject& o = make(parent, std::move(name));
@@ -79,8 +108,28 @@ Button& make_button(GameObject& parent, std::string name, std::string label,
     auto& b = o.add_component<Button>();
     b.interactable = interactable;
     if (on_click) b.add_listener(std::move(on_click));
-    make_text(o, "Label", std::move(label));
+    platform::rect_transform(make_text(o, "Label", std::move(label)).game_object()).stretch();
     return b;
+}
+
+// A panel over the whole screen, hidden until opened.
+GameObject& make_panel(GameObject& canvas, std::string name, bool shown = false) {
+    GameObject& panel = make(canvas, std::move(name), shown);
+    platform::rect_transform(panel).stretch();
+    panel.add_component<platform::Image>().color = kDim;
+    return panel;
+}
+
+void message(GameObject& panel, std::string text) {
+    at(make_text(panel, "Message", std::move(text)), anchor::top, {0, -150}, {900, 120});
+}
+
+// A button of a panel's bottom row, `slot` button widths right of the centre.
+Button& panel_button(GameObject& panel, std::string name, std::string label, float slot,
+                     std::function<void()> on_click, bool interactable = true) {
+    return at(
+        make_button(panel, std::move(name), std::move(label), std::move(on_click), interactable),
+        anchor::bottom, {slot * (kPanelButton.x + 30.0f), 150}, kPanelButton);
 }
 
 // Shows or hides an object, for the open and close buttons of the panels.
@@ -193,10 +242,13 @@ void build_reward_wheel_scene(Scene& scene) {
     auto& wheel = wheel_object.add_component<FortuneWheelManager>();
     wheel.Circle = circle;
     wheel.CurrentCoinsAmount = wheel.TurnCost;  // the turn button starts usable
-    wheel.CurrentCoinsText = make_text(canvas, "CurrentCoinsText", "0");
-    wheel.Diamonds = make_text(canvas, "Diamonds", "0");
-    wheel.Gems = make_text(canvas, "Gems", "0");
-    wheel.CoinsDeltaText = make_text(canvas, "CoinsDeltaText", "", false);
+    wheel.CurrentCoinsText =
+        at(make_text(canvas, "CurrentCoinsText", "0"), anchor::top_left, {140, -50}, kBalance);
+    wheel.Diamonds =
+        at(make_text(canvas, "Diamonds", "0"), anchor::top_left, {140, -110}, kBalance);
+    wheel.Gems = at(make_text(canvas, "Gems", "0"), anchor::top_left, {140, -170}, kBalance);
+    wheel.CoinsDeltaText =
+        at(make_text(canvas, "CoinsDeltaText", "", false), anchor::top_left, {360, -50}, kBalance);
     manager.FortuneWheelManager = wheel;
 
     for (int i = 0; i < kWheelVariantCount; ++i)
@@ -204,93 +256,111 @@ void build_reward_wheel_scene(Scene& scene) {
 
     Ref<Coins_manager> m(manager);
     Ref<FortuneWheelManager> w(wheel);
+    // The screen's own buttons first: the panels opened later are drawn over them.
     // A turn that starts is charged to the stored balance; one the balance cannot pay
     // for opens the coins panel instead.
-    wheel.TurnButton = make_button(canvas, "TurnButton", "SPIN", [m, w] {
-        if (m->coins < m->spin_cost()) {
-            m->NotEnoughCoins();
-            return;
-        }
-        const bool turning = w->_isStarted;
-        w->TurnWheel();
-        if (!turning && w->_isStarted) m->TaptoSpin();
-    });
-
-    GameObject& exchange_panel = make(canvas, "ExchangeCoins", false);
-    GameObject& free_turn_panel = make(canvas, "GetFreeTurn", false);
-
-    GameObject& tries_panel = make(canvas, "NotEnoughTries", false);
-    wheel.NotEnoughTries = tries_panel;
-    make_text(tries_panel, "Message", "No tries left. Watch a video for a free turn!");
-    make_button(tries_panel, "OpenFreeTurn", "FREE TURN", move_on(tries_panel, free_turn_panel));
-    make_button(tries_panel, "CloseNotEnoughTries", "CLOSE", show(tries_panel, false));
-
-    GameObject& coins_panel = make(canvas, "No_Enough_Coins", false);
-    manager.No_Enough_Coins = coins_panel;
-    auto& pop_up = coins_panel.add_component<PopUp>();
-    GameObject& message = make(coins_panel, "pop_up_panel", false);
-    pop_up.pop_up_panel = message;
-    pop_up.pop_up_text = make_text(message, "pop_up_text", "");
-    pop_up.text_to_show = "Not enough coins for a spin. Exchange your gems and diamonds!";
-    make_button(coins_panel, "OpenExchange", "EXCHANGE", move_on(coins_panel, exchange_panel));
-    make_button(coins_panel, "CloseNo_Enough_Coins", "CLOSE", show(coins_panel, false));
-
-    // The prize panels and the video that buys their prizes.
-    auto& video_object = scene.create("RewardedVideo");
-    auto& video = video_object.add_component<RewardedVideo>();
-    Ref<RewardedVideo> v(video);
-
-    auto& exchange = exchange_panel.add_component<ExchangeCoins>();
-    exchange.Diamonds = make_text(exchange_panel, "Diamonds", "0");
-    exchange.Crystals = make_text(exchange_panel, "Crystals", "0");
-    exchange.showed_text = make_text(exchange_panel, "showed_text", "");
-    Ref<ExchangeCoins> e(exchange);
-    video.ExchnageCoinsButton = make_button(
-        exchange_panel, "ExchnageCoinsButton", "EXCHANGE", [e] { e->onExchange(); }, false);
-    make_button(exchange_panel, "OnShowRewardedVideo", "WATCH VIDEO",
-                [v] { v->OnShowRewardedVideo(); });
-    make_button(exchange_panel, "CloseExchangeCoins", "CLOSE", show(exchange_panel, false));
-    make_button(canvas, "OpenExchangeCoins", "EXCHANGE", show(exchange_panel, true));
-
-    free_turn_panel.add_component<GetFreeTurn>();
-    Ref<GetFreeTurn> f(*free_turn_panel.get_component<GetFreeTurn>());
-    video.FreeTurnButton = make_button(
-        free_turn_panel, "FreeTurnButton", "FREE TURN", [tries] { tries->ResetTries(); }, false);
-    make_button(free_turn_panel, "OnShowRewardedVideo", "WATCH VIDEO",
-                [v] { v->OnShowRewardedVideo(); });
-    make_button(free_turn_panel, "LoadScene(1)", "MENU",
-                [f] { f->LoadScene(kMainMenuBuildIndex); });
-    make_button(free_turn_panel, "CloseGetFreeTurn", "CLOSE", show(free_turn_panel, false));
-    make_button(canvas, "OpenGetFreeTurn", "FREE TURN", show(free_turn_panel, true));
-
-    // The start panel and the ways back to the menus.
-    GameObject& handling_object = scene.create("Handling");
-    auto& handling = handling_object.add_component<Handling>();
-    GameObject& start_panel = make(canvas, "panel");
-    handling.panel = start_panel;
-    handling.anim = start_panel.add_component<platform::Animator>();
-    handling.anim->set_enabled(false);
-    make_text(start_panel, "Message", "Spin the wheel to win coins, gems and diamonds!");
-    Ref<Handling> h(handling);
-    make_button(start_panel, "on_go", "GO", [h] { h->on_go(); });
-    make_button(start_panel, "swtichCancel(1)", "CANCEL",
-                [h] { h->swtichCancel(kMainMenuBuildIndex); });
-    make_button(canvas, "swtich(1)", "BACK", [h] { h->swtich(kMainMenuBuildIndex); });
+    wheel.TurnButton = at(make_button(canvas, "TurnButton", "SPIN",
+                                      [m, w] {
+                                          if (m->coins < m->spin_cost()) {
+                                              m->NotEnoughCoins();
+                                              return;
+                                          }
+                                          const bool turning = w->_isStarted;
+                                          w->TurnWheel();
+                                          if (!turning && w->_isStarted) m->TaptoSpin();
+                                      }),
+                          anchor::bottom, {0, 80}, {260, 100});
+    Button& open_exchange = at(make_button(canvas, "OpenExchangeCoins", "EXCHANGE", {}),
+                               anchor::bottom_right, {-150, 80}, kHudButton);
+    Button& open_free_turn = at(make_button(canvas, "OpenGetFreeTurn", "FREE TURN", {}),
+                                anchor::bottom_right, {-150, 190}, kHudButton);
+    Button& back =
+        at(make_button(canvas, "swtich(1)", "BACK", {}), anchor::top_right, {-100, -60}, {160, 80});
 
     // The prize-wheel kit and its neighbour report.
-    GameObject& kit_object = scene.create("PrizeWheelGame");
+    GameObject& kit_object = make(canvas, "PrizeWheelGame");
+    lay_out(kit_object, anchor::left, {170, -120}, {300, 220});
+    kit_object.add_component<platform::Image>();
     auto& kit = kit_object.add_component<platform::PrizeWheelGame>();
     for (const char* name : kKitRewards) kit.rewards.push_back({name});
     auto& report = kit_object.add_component<Example_3Rewards>();
     report._Game = kit;
     Ref<Example_3Rewards> r(report);
     kit.reward_collected.add_listener([r](std::int32_t index) { r->CollectReward(index); });
-    Ref<Text> result(make_text(kit_object, "Result", ""));
+    Ref<Text> result(at(make_text(kit_object, "Result", ""), anchor::top, {0, -50}, {280, 80}));
     report._OnResult.add_listener([result](const std::string& text) { result->text = text; });
     Ref<platform::PrizeWheelGame> k(kit);
-    make_button(kit_object, "CollectReward", "COLLECT", [k] {
-        k->collect(k->engine().random().range(0, static_cast<int>(k->rewards.size())));
-    });
+    at(make_button(
+           kit_object, "CollectReward", "COLLECT",
+           [k] { k->collect(k->engine().random().range(0, static_cast<int>(k->rewards.size()))); }),
+       anchor::bottom, {0, 55}, {200, 70});
+
+    // The prize panels and the video that buys their prizes.
+    auto& video = scene.create("RewardedVideo").add_component<RewardedVideo>();
+    Ref<RewardedVideo> v(video);
+
+    GameObject& exchange_panel = make_panel(canvas, "ExchangeCoins");
+    auto& exchange = exchange_panel.add_component<ExchangeCoins>();
+    message(exchange_panel, "Every diamond is worth 50 coins and every gem 20.");
+    exchange.Diamonds =
+        at(make_text(exchange_panel, "Diamonds", "0"), anchor::centre, {-120, 40}, kBalance);
+    exchange.Crystals =
+        at(make_text(exchange_panel, "Crystals", "0"), anchor::centre, {120, 40}, kBalance);
+    exchange.showed_text =
+        at(make_text(exchange_panel, "showed_text", ""), anchor::centre, {0, -40}, {700, 60});
+    Ref<ExchangeCoins> e(exchange);
+    video.ExchnageCoinsButton = panel_button(
+        exchange_panel, "ExchnageCoinsButton", "EXCHANGE", -1, [e] { e->onExchange(); }, false);
+    panel_button(exchange_panel, "OnShowRewardedVideo", "WATCH VIDEO", 0,
+                 [v] { v->OnShowRewardedVideo(); });
+    panel_button(exchange_panel, "CloseExchangeCoins", "CLOSE", 1, show(exchange_panel, false));
+    open_exchange.add_listener(show(exchange_panel, true));
+
+    GameObject& free_turn_panel = make_panel(canvas, "GetFreeTurn");
+    Ref<GetFreeTurn> f(free_turn_panel.add_component<GetFreeTurn>());
+    message(free_turn_panel, "Watch a video and your tries are back.");
+    video.FreeTurnButton = panel_button(
+        free_turn_panel, "FreeTurnButton", "FREE TURN", -1.5f, [tries] { tries->ResetTries(); },
+        false);
+    panel_button(free_turn_panel, "OnShowRewardedVideo", "WATCH VIDEO", -0.5f,
+                 [v] { v->OnShowRewardedVideo(); });
+    panel_button(free_turn_panel, "LoadScene(1)", "MENU", 0.5f,
+                 [f] { f->LoadScene(kMainMenuBuildIndex); });
+    panel_button(free_turn_panel, "CloseGetFreeTurn", "CLOSE", 1.5f, show(free_turn_panel, false));
+    open_free_turn.add_listener(show(free_turn_panel, true));
+
+    GameObject& tries_panel = make_panel(canvas, "NotEnoughTries");
+    wheel.NotEnoughTries = tries_panel;
+    message(tries_panel, "No tries left. Watch a video for a free turn!");
+    panel_button(tries_panel, "OpenFreeTurn", "FREE TURN", -0.5f,
+                 move_on(tries_panel, free_turn_panel));
+    panel_button(tries_panel, "CloseNotEnoughTries", "CLOSE", 0.5f, show(tries_panel, false));
+
+    GameObject& coins_panel = make_panel(canvas, "No_Enough_Coins");
+    manager.No_Enough_Coins = coins_panel;
+    auto& pop_up = coins_panel.add_component<PopUp>();
+    GameObject& pop_up_panel = make(coins_panel, "pop_up_panel", false);
+    lay_out(pop_up_panel, anchor::centre, {0, 60}, {760, 200});
+    pop_up.pop_up_panel = pop_up_panel;
+    pop_up.pop_up_text = make_text(pop_up_panel, "pop_up_text", "");
+    pop_up.text_to_show = "Not enough coins for a spin. Exchange your gems and diamonds!";
+    panel_button(coins_panel, "OpenExchange", "EXCHANGE", -0.5f,
+                 move_on(coins_panel, exchange_panel));
+    panel_button(coins_panel, "CloseNo_Enough_Coins", "CLOSE", 0.5f, show(coins_panel, false));
+
+    // The start panel, over everything, and the ways back to the menus.
+    GameObject& handling_object = scene.create("Handling");
+    auto& handling = handling_object.add_component<Handling>();
+    GameObject& start_panel = make_panel(canvas, "panel", true);
+    handling.panel = start_panel;
+    handling.anim = start_panel.add_component<platform::Animator>();
+    handling.anim->set_enabled(false);
+    message(start_panel, "Spin the wheel to win coins, gems and diamonds!");
+    Ref<Handling> h(handling);
+    panel_button(start_panel, "on_go", "GO", -0.5f, [h] { h->on_go(); });
+    panel_button(start_panel, "swtichCancel(1)", "CANCEL", 0.5f,
+                 [h] { h->swtichCancel(kMainMenuBuildIndex); });
+    back.add_listener([h] { h->swtich(kMainMenuBuildIndex); });
 }
 
 }  // namespace rr::scenes

@@ -2,6 +2,7 @@
 // turn button to the stored balances, and sector artwork that matches what the wheel pays.
 
 #include "scenes/reward_wheel_scene.hpp"
+#include "platform/ui_touch.hpp"
 #include "scenes/build_list.hpp"
 #include "wheel/small_components.hpp"
 #include "wheel_fixture.hpp"
@@ -173,6 +174,55 @@ TEST(RewardWheelScene, TriesRunOutAfterThreeTurnsAndAWatchedVideoBuysAFreeTurn) 
     RewardedVideo::EnableButtonsOfShownPanels();
     ASSERT_TRUE(v.button("FreeTurnButton").click());
     EXPECT_EQ(v.t->find("TryManager")->get_component<TryManager>()->Tries, scenes::kWheelTries);
+}
+
+// The shown buttons under `o`.
+void buttons(const platform::GameObject& o, std::vector<const platform::GameObject*>& out) {
+    if (!o.active_in_hierarchy()) return;
+    if (o.get_component<platform::Button>()) out.push_back(&o);
+    for (const auto& c : o.children()) buttons(*c, out);
+}
+
+void expect_reachable_and_apart(const platform::GameObject& root) {
+    std::vector<const platform::GameObject*> shown;
+    buttons(root, shown);
+    ASSERT_FALSE(shown.empty());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(shown[i]->path());
+        const auto r = platform::screen_rect(*shown[i]);
+        ASSERT_TRUE(r);
+        EXPECT_GE(r->min.x, 0);
+        EXPECT_GE(r->min.y, 0);
+        EXPECT_LE(r->max().x, platform::kReferenceScreen.x);
+        EXPECT_LE(r->max().y, platform::kReferenceScreen.y);
+        EXPECT_TRUE(platform::uncovered(*shown[i]));
+        for (std::size_t k = i + 1; k < shown.size(); ++k) {
+            const auto q = *platform::screen_rect(*shown[k]);
+            EXPECT_FALSE(r->min.x < q.max().x && q.min.x < r->max().x && r->min.y < q.max().y &&
+                         q.min.y < r->max().y)
+                << "overlaps " << shown[k]->path();
+        }
+    }
+}
+
+TEST(RewardWheelScene, EveryShownButtonIsOnScreenApartAndReachableAndPanelsCoverTheRest) {
+    Visit v(1);
+    auto& canvas = *v.t->find("Canvas");
+    // The start panel covers the screen until GO.
+    EXPECT_FALSE(platform::uncovered(*v.t->find("TurnButton")));
+    expect_reachable_and_apart(*v.t->find("panel"));
+    ASSERT_TRUE(platform::tap(*v.t->find("on_go")));
+    expect_reachable_and_apart(canvas);
+    for (const char* panel :
+         {"ExchangeCoins", "GetFreeTurn", "NotEnoughTries", "No_Enough_Coins"}) {
+        SCOPED_TRACE(panel);
+        platform::GameObject* p = canvas.find_child(panel);
+        ASSERT_TRUE(p);
+        p->set_active(true);
+        expect_reachable_and_apart(*p);
+        EXPECT_FALSE(platform::uncovered(*v.t->find("TurnButton")));
+        p->set_active(false);
+    }
 }
 
 }  // namespace
