@@ -1,13 +1,12 @@
-// The cost of one frame of the real mission: "GamePlay" from the game's build list on the
-// first rescue level, the opening dialogue closed so the countdown runs, and the robot at
-// the wheel of the car, which drives round in circles at full throttle through the town
-// traffic. Every frame is timed on its own; nine runs, each on a fresh engine, and the
-// aggregates give the median over the runs of each run's median frame.
+// The cost of one frame of the real mission (mission_drive.hpp). Every frame is timed on
+// its own; nine runs, each on a fresh engine, and the aggregates give the median over the
+// runs of each run's median frame.
 
 #include "frame_probe.hpp"
 #include "mission/my_game_manager.hpp"
 #include "mission/timer.hpp"
 #include "mission/trigger_manager.hpp"
+#include "mission_drive.hpp"
 #include "platform/engine.hpp"
 #include "platform/kit/car_controller.hpp"
 #include "platform/ui.hpp"
@@ -21,39 +20,11 @@ namespace {
 
 using namespace rr::platform;
 
-constexpr double kFps = 60.0;
-constexpr double kDt = 1.0 / kFps;
+using rr::bench::kDt;
+using rr::bench::kFps;
+using rr::bench::start_drive;
 // Fifty seconds of play: well inside the level's countdown.
 constexpr int kTimedFrames = 3000;
-
-void run(Engine& e, double seconds) {
-    e.run_for(seconds, kFps);
-}
-
-// Plays the mission up to the drive; false (with `why`) when a step did not happen.
-bool start_drive(Engine& e, const char*& why) {
-    e.prefs().set_int("Mode", 1);
-    e.prefs().set_int("Clevels", 0);
-    if (!e.load_scene("GamePlay")) return why = "no GamePlay scene", false;
-    e.step(kDt);
-    rr::MyGameManager* setup = rr::MyGameManager::ins.get();
-    if (!setup) return why = "no mission set-up", false;
-    for (int n = 0; n < 20 * kFps && !setup->objectivePanel->active_self(); ++n) e.step(kDt);
-    GameObject* close = e.find("offPanal");
-    Button* tap = close ? close->get_component<Button>() : nullptr;
-    if (!tap || !tap->click()) return why = "the opening dialogue never came up", false;
-
-    GameObject& robot = *setup->robot[0];
-    GameObject* car = e.find("CAR");
-    if (!car) return why = "no car", false;
-    robot.transform().set_position(car->transform().position());
-    run(e, rr::TriggerManager::kFadeEnd + 0.2);
-    if (!setup->carObjects[1]->active_self()) return why = "the robot never took the wheel", false;
-    e.input().set_axis("Vertical", 1.0f);
-    e.input().set_axis("Horizontal", 0.5f);
-    run(e, 5.0);  // up to speed, and every list at its working size
-    return true;
-}
 
 void BM_MissionFrame(benchmark::State& state) {
     Engine engine(rr::scenes::game_build_list());

@@ -11,6 +11,8 @@ packages=(
   nlohmann-json3-dev libglm-dev libutfcpp-dev libcli11-dev libfmt-dev
   libmcrypt-dev
   libbox2d-dev
+  libsdl2-dev libgl-dev libegl-dev libopengl-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth
   python3
 )
 

@@ -6,8 +6,19 @@
 #include <CLI/CLI.hpp>
 
 #include <random>
+#include <sstream>
+#include <tuple>
 
 namespace rr::app {
+
+std::optional<std::pair<int, int>> parse_size(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0;
+    std::istringstream in(text);
+    if (!(in >> w >> x >> h) || x != 'x' || in.peek() != EOF) return std::nullopt;
+    if (w < 1 || h < 1 || w > 8192 || h > 8192) return std::nullopt;
+    return std::pair{w, h};
+}
 
 CommandLine::CommandLine(std::string default_assets)
     : cli_(std::make_unique<CLI::App>("Robot Rescue: a mission game of a robot and its car.",
@@ -41,6 +52,18 @@ CommandLine::CommandLine(std::string default_assets)
     app.add_flag("--quiet", options_.quiet, "do not echo the game's log");
     app.add_flag("--open-links", options_.open_links,
                  "open the links the game asks for on the desktop");
+    app.add_flag("--window", options_.window, "play in a window (mouse and keyboard)");
+    app.add_option("--size", size_, "size of the window and of screenshots, in pixels")
+        ->option_text("WxH")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return parse_size(text) ? std::string()
+                                        : "the size must be WIDTHxHEIGHT, 1 to 8192 pixels "
+                                          "each, as in 1280x720; got " +
+                                              text;
+            },
+            "WxH"))
+        ->capture_default_str();
     app.require_subcommand(0, 1);
 }
 
@@ -63,6 +86,7 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, std::os
     options_.platform = platform_name_ == "android" ? platform::PlatformKind::Android
                                                     : platform::PlatformKind::Desktop;
     if (seed_option_->count() > 0) options_.seed = seed_;
+    if (auto size = parse_size(size_)) std::tie(options_.width, options_.height) = *size;
     return std::nullopt;
 }
 
@@ -75,7 +99,7 @@ int CommandLine::run(platform::BuildList build_list, std::istream& in, std::ostr
     if (!options.seed && options.script.empty()) options.seed = std::random_device{}();
     Host host(std::move(options), std::move(build_list), out, err);
     if (!host.start()) return 2;
-    return host.run(in);
+    return front_end_ ? front_end_(host, in) : host.run(in);
 }
 
 }  // namespace rr::app

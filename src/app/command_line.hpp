@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CLI {
@@ -19,6 +20,11 @@ class Option;
 }  // namespace CLI
 
 namespace rr::app {
+
+class Host;
+
+// "WxH" with 1 to 8192 pixels a side, or nothing.
+std::optional<std::pair<int, int>> parse_size(const std::string& text);
 
 class CommandLine {
   public:
@@ -38,6 +44,10 @@ class CommandLine {
     std::optional<int> parse(int argc, const char* const* argv, std::ostream& out,
                              std::ostream& err);
     const HostOptions& options() const { return options_; }
+    // What runs the started host instead of host.run(in): the window or the offscreen
+    // pictures over it.
+    using FrontEnd = std::function<int(Host&, std::istream&)>;
+    void set_front_end(FrontEnd front_end) { front_end_ = std::move(front_end); }
 
     // The chosen subcommand, else the game over `build_list` (the console on `in`, or
     // the script). Without --seed the console starts from a fresh seed; a script from
@@ -52,6 +62,8 @@ class CommandLine {
     HostOptions options_;
     std::string platform_name_ = "desktop";
     std::uint64_t seed_ = 0;
+    std::string size_ = "1280x720";
+    FrontEnd front_end_;
     CLI::Option* seed_option_ = nullptr;
     int wheel_variant_ = -1;  // the reward wheel's variant for the run; -1: random
     std::unique_ptr<CLI::App> cli_;

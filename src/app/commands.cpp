@@ -3,6 +3,7 @@
 #include "app/host.hpp"
 #include "app/object_path.hpp"
 #include "app/printers.hpp"
+#include "app/screen_capture.hpp"
 #include "app/script_syntax.hpp"
 #include "platform/ui.hpp"
 #include "platform/ui_touch.hpp"
@@ -514,6 +515,18 @@ const std::vector<CommandForm>& command_forms() {
          [](const Args&) -> Action {
              return [](Host& h) {
                  print_look(h.engine(), h.out());
+                 return done();
+             };
+         }},
+        {"screenshot", "FILE", "save a PNG picture of what the screen shows now at FILE", 1, 1,
+         [](const Args& a) -> Action {
+             std::string file = a.word(0);
+             return [file](Host& h) {
+                 ScreenCapture* capture = h.screen_capture();
+                 if (!capture) return error("this host draws no pictures");
+                 std::string why;
+                 if (!capture->save_png(h.engine(), file, why))
+                     return error(fmt::format("no screenshot at {}: {}", quote(file), why));
                  return done();
              };
          }},

@@ -17,6 +17,7 @@ namespace rr::app {
 
 struct Command;
 struct Outcome;
+class ScreenCapture;
 
 class Host {
   public:
@@ -46,6 +47,9 @@ class Host {
     platform::CaptureLogSink& captured() { return capture_; }
     std::ostream& out() { return out_; }
     const HostOptions& options() const { return options_; }
+    // Who takes the `screenshot` pictures; none: the command reports that it cannot.
+    void set_screen_capture(ScreenCapture* capture) { screen_capture_ = capture; }
+    ScreenCapture* screen_capture() const { return screen_capture_; }
     double frame_seconds() const { return 1.0 / options_.fps; }
     // Frames that cover `seconds` of real time.
     long frames_for(double seconds) const;
@@ -68,6 +72,7 @@ class Host {
     std::unique_ptr<platform::LinkOpener> link_opener_;
     std::unique_ptr<platform::Engine> engine_;
     bool real_time_waits_ = false;
+    ScreenCapture* screen_capture_ = nullptr;
     std::chrono::steady_clock::time_point next_tick_{};
 };
 

@@ -18,6 +18,9 @@ struct HostOptions {
     platform::PlatformKind platform = platform::PlatformKind::Desktop;
     bool quiet = false;       // keep the game's log off the output
     bool open_links = false;  // hand links to the desktop instead of only logging them
+    bool window = false;      // play in a window instead of on the console alone
+    int width = 1280;         // of the window and of screenshots, in pixels
+    int height = 720;
 };
 
 }  // namespace rr::app

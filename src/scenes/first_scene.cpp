@@ -57,7 +57,7 @@ void make_button(GameObject& parent, const char* handler, std::string label, flo
                  std::function<void()> on_click) {
     GameObject& o = make(parent, handler);
     lay_out(o, anchor::bottom, {x, 60}, {240, 70});
-    o.add_component<platform::Image>();
+    o.add_component<platform::Image>().color = {0.12f, 0.42f, 0.78f, 1};
     o.add_component<Button>().add_listener(std::move(on_click));
     make_text(o, "Label", std::move(label));
 }
@@ -67,8 +67,9 @@ GameObject& make_consent_card(GameObject& canvas, const char* name, std::string 
     GameObject& card = make(canvas, name);
     lay_out(card, anchor::centre, {0, 40}, {560, 560});
     card.add_component<platform::Image>();  // the ticked card receives the consent picture
-    lay_out(make_notice(card, "Message", std::move(message)).game_object(), anchor::top, {0, -80},
-            {480, 120});
+    platform::Text& notice = make_notice(card, "Message", std::move(message));
+    notice.color = {0.1f, 0.1f, 0.15f, 1};  // dark on the pale card
+    lay_out(notice.game_object(), anchor::top, {0, -80}, {480, 120});
     return card;
 }
 

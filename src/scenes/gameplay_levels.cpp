@@ -4,7 +4,9 @@
 #include "mission/small_behaviours.hpp"
 #include "mission/trigger_manager.hpp"
 #include "platform/animation.hpp"
+#include "platform/kit/cameras.hpp"
 #include "platform/kit/minimap.hpp"
+#include "platform/kit/renderer.hpp"
 #include "platform/kit/timeline.hpp"
 #include "platform/kit/waypoint_follower.hpp"
 #include "platform/physics.hpp"
@@ -77,6 +79,35 @@ void make_marker(platform::GameObject& o, std::string label, glm::vec4 colour, b
     mark.color = colour;
 }
 
+void dress(platform::GameObject& o, std::string mesh, glm::vec4 colour) {
+    auto& r = o.add_component<platform::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    auto material = std::make_shared<platform::Material>();
+    material->name = o.name();
+    material->color = colour;
+    r.materials = {std::move(material)};
+}
+
+void show_zone(platform::GameObject& o, glm::vec4 colour) {
+    dress(o, "TriggerZone", {colour.r, colour.g, colour.b, 0.35f});
+}
+
+void dress_figure(platform::GameObject& o, const std::string& avatar) {
+    struct Look {
+        const char* avatar;
+        const char* mesh;
+        glm::vec4 colour;
+    };
+    static constexpr Look looks[] = {
+        {"PersonAvatar", "Figure", {0.25f, 0.45f, 0.85f, 1}},
+        {"RunnerAvatar", "Figure", {0.9f, 0.2f, 0.2f, 1}},
+        {"DogAvatar", "Animal", {0.55f, 0.35f, 0.2f, 1}},
+        {"CatAvatar", "Animal", {0.95f, 0.6f, 0.2f, 1}},
+    };
+    for (const Look& l : looks)
+        if (avatar == l.avatar) return dress(o, l.mesh, l.colour);
+}
+
 namespace {
 
 using platform::GameObject;
@@ -98,6 +129,7 @@ LevelPiece zone(int k, std::string name, glm::vec3 at, bool shown, glm::vec3 siz
     return {k, std::move(name), at, shown, [size, label, colour, marker_shown](GameObject& o) {
                 make_trigger(o, size);
                 make_marker(o, label, colour, marker_shown);
+                show_zone(o, colour);
             }};
 }
 
@@ -110,6 +142,8 @@ LevelPiece building(int k, std::string name, std::string door, glm::vec3 at, boo
                 d.transform().set_local_position({0, 0, -6});
                 make_trigger(d, door == "Cube2" ? kDelivery : kDoor);
                 make_marker(o, label, kHelp);
+                dress(o, "Building", {0.85f, 0.82f, 0.75f, 1});
+                show_zone(d, kHelp);
             }};
 }
 
@@ -119,6 +153,7 @@ LevelPiece coins(int k, std::vector<glm::vec3> at) {
                     GameObject& c = add(o, "Coin");
                     c.transform().set_local_position(p);
                     make_trigger(c, kCoin);
+                    dress(c, "Coin", {1.0f, 0.8f, 0.1f, 1});
                 }
             }};
 }
@@ -129,6 +164,7 @@ GameObject& figure(GameObject& parent, std::string name, const char* avatar, glm
     auto& anim = o.add_component<platform::Animator>();
     anim.avatar = std::make_shared<platform::Avatar>(platform::Avatar{avatar});
     anim.play("Idle");
+    dress_figure(o, avatar);
     return o;
 }
 
@@ -169,6 +205,7 @@ void onlooker(GameObject& parent, bool shaking) {
     GameObject& cam = add(parent, "CutSceneCamera");
     cam.transform().set_local_position({0, 4, -10});
     cam.add_component<MouseOrbitImproved>().target = &parent;
+    cam.add_component<platform::Camera>().depth = 1;  // over the game's cameras while it runs
     if (shaking) cam.add_component<CameraShake>().shakeAmount = 0.3f;
 }
 

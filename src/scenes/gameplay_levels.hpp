@@ -5,6 +5,8 @@
 
 #include "platform/game_object.hpp"
 
+#include <glm/vec4.hpp>
+
 #include <glm/vec3.hpp>
 
 #include <array>
@@ -74,6 +76,13 @@ const std::array<RaceLevel, kLevelCount>& race_levels();
 // The objects a rescue level's pieces are made of.
 void make_trigger(platform::GameObject& o, glm::vec3 size);  // a TriggerManager volume
 void make_marker(platform::GameObject& o, std::string label, glm::vec4 colour, bool shown = true);
+// What a piece looks like: a mesh renderer of the named shape with a material of its own
+// in `colour`. A "TriggerZone" spans the object's trigger volume.
+void dress(platform::GameObject& o, std::string mesh, glm::vec4 colour);
+// The glowing zone of a trigger volume, in its marker's colour.
+void show_zone(platform::GameObject& o, glm::vec4 colour);
+// The shape of a figure with that avatar: people and runners, or animals.
+void dress_figure(platform::GameObject& o, const std::string& avatar);
 
 // Seconds from the level's start to the end step of its cut-scene.
 inline constexpr double kCutSceneSeconds = 3.0;

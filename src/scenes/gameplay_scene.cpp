@@ -59,6 +59,7 @@ constexpr glm::vec2 kHudButton{100, 80};
 constexpr glm::vec2 kPanelButton{220, 90};
 constexpr glm::vec2 kStickAt{200, 190}, kStick{260, 260};
 constexpr glm::vec4 kDim{0, 0, 0, 0.7f};
+constexpr glm::vec4 kButtonFace{0.12f, 0.42f, 0.78f, 0.9f};
 
 platform::RectTransform& lay_out(GameObject& o, glm::vec2 anchor, glm::vec2 offset,
                                  glm::vec2 size) {
@@ -77,7 +78,7 @@ platform::Text& make_text(GameObject& parent, std::string name, std::string text
 Button& make_button(GameObject& parent, std::string name, std::function<void()> on_click,
                     bool shown = true) {
     GameObject& o = make(parent, std::move(name), shown);
-    o.add_component<platform::Image>();
+    o.add_component<platform::Image>().color = kButtonFace;
     auto& b = o.add_component<Button>();
     if (on_click) b.add_listener(std::move(on_click));
     return b;
@@ -120,6 +121,7 @@ void add_figure(GameObject& o, const std::string& avatar) {
     auto& anim = o.add_component<platform::Animator>();
     anim.avatar = std::make_shared<platform::Avatar>(platform::Avatar{avatar});
     anim.play("Idle");
+    dress_figure(o, avatar);
 }
 
 std::shared_ptr<platform::Texture> painted(std::string name, glm::vec4 rgba) {
@@ -234,6 +236,7 @@ void build_race_roots(Scene& scene, MyGameManager& m) {
         finish.transform().set_position(race.route.back());
         make_trigger(finish, {8, 4, 4});
         add_marker(finish, "finish", {0, 1, 0, 1});
+        show_zone(finish, {0, 1, 0, 1});
         m.levels2.push_back(&root);
     }
 }
@@ -286,6 +289,7 @@ platform::RobotController& build_robot(Scene& scene, MyGameManager& m) {
 
     GameObject& camera = scene.create("RobotCamera");
     camera.set_active(false);  // until the opening dialogue is closed
+    camera.add_component<platform::Camera>();
     camera.add_component<platform::OrbitCamera>().target = &body;
     auto& trailing = camera.add_component<platform::SmoothFollowCamera>();
     trailing.target = &body;
@@ -313,8 +317,7 @@ void build_car(Scene& scene, MyGameManager& m) {
     add_box(car, {2.0f, 1.5f, 4.5f}, false, {0, 0.75f, 0});
     car.add_component<platform::RigidBody>();
     auto& drive = car.add_component<platform::CarController>();
-    auto& look = car.add_component<platform::MeshRenderer>();
-    look.mesh = "RescueCar";
+    dress(car, "RescueCar", {0.95f, 0.95f, 0.95f, 1});
     // The boarding trigger rides on the car.
     GameObject& boarding = make(car, "CAR", mode != 2);
     add_box(boarding, {5.0f, 3.0f, 7.0f}, true, {0, 1.5f, 0});
@@ -327,6 +330,7 @@ void build_car(Scene& scene, MyGameManager& m) {
 
     GameObject& camera = scene.create("CarCamera");
     camera.set_active(false);
+    camera.add_component<platform::Camera>();
     camera.add_component<platform::SmoothFollowCamera>().target = &car;
     m.carObjects = {&car, &camera, nullptr};
     drive.stick = nullptr;  // set with the driving controls of the HUD
@@ -342,6 +346,11 @@ void build_traffic(Scene& scene, MyGameManager& m) {
         drive.path = loop;
         drive.loop = true;
         drive.speed = 8.0f;
+        static constexpr glm::vec4 paints[] = {{0.8f, 0.2f, 0.15f, 1},
+                                               {0.2f, 0.35f, 0.8f, 1},
+                                               {0.95f, 0.75f, 0.1f, 1},
+                                               {0.2f, 0.6f, 0.3f, 1}};
+        dress(car, "TrafficCar", paints[static_cast<std::size_t>(n) % std::size(paints)]);
         // Wheels turning at the speed they drive: 8 m/s on wheels of 0.35 m.
         for (float x : {-0.9f, 0.9f})
             for (float z : {-1.4f, 1.4f}) {
@@ -351,6 +360,25 @@ void build_traffic(Scene& scene, MyGameManager& m) {
             }
     }
     m.Traffic = &traffic;
+}
+
+// The town's ground: grass with a paler square every ten metres.
+void build_ground(Scene& scene) {
+    GameObject& ground = scene.create("Ground");
+    auto grass = platform::Texture::blank("Grass", 64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool edge = x < 2 || y < 2;
+            const std::size_t p =
+                (static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4;
+            const glm::vec4 c =
+                edge ? glm::vec4(0.62f, 0.7f, 0.5f, 1) : glm::vec4(0.42f, 0.62f, 0.33f, 1);
+            for (int k = 0; k < 4; ++k)
+                grass->rgba[p + static_cast<std::size_t>(k)] =
+                    static_cast<std::uint8_t>(c[k] * 255.0f);
+        }
+    dress(ground, "Ground", {1, 1, 1, 1});
+    ground.get_component<platform::MeshRenderer>()->materials.front()->main_texture = grass;
 }
 
 // ---------------------------------------------------------------- screen
@@ -417,6 +445,7 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
     m.jumpButton = &robot_button("jumpButton", &RC::jump, {-130, 130}, {150, 150});
     m.runButton = &robot_button("runButton", &RC::toggle_sprint, {-310, 110}, {130, 130});
     robot.sprint_button = &make_control(*m.runButton, {"Sprint"});
+    robot.jump_button = &make_control(*m.jumpButton, {"Jump"});
     // Take-off and landing share a spot: one of them is up at a time.
     m.flyButton = &robot_button("flyButton", &RC::take_off, {-130, 310}, {130, 130});
     m.flyButton1 = &robot_button("flyButton1", &RC::land, {-130, 310}, {130, 130}, false);
@@ -625,6 +654,8 @@ void build_gameplay_scene(Scene& scene) {
     platform::RobotController& robot = build_robot(scene, m);
     build_car(scene, m);
     build_traffic(scene, m);
+
+    build_ground(scene);
 
     GameObject& coin = scene.create("coinSound");
     auto& chime = coin.add_component<platform::AudioSource>();

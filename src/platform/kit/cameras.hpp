@@ -1,7 +1,7 @@
 #pragma once
 // Third-person cameras: an orbit camera steered by the look axes and a smooth-follow
 // camera that trails behind its target. A camera object usually carries both, with
-// one of them enabled.
+// one of them enabled, and a Camera that says it is one.
 
 #include "platform/component.hpp"
 #include "platform/object.hpp"
@@ -9,6 +9,16 @@
 #include <string>
 
 namespace rr::platform {
+
+// A view of the world from its object's transform. The enabled camera on an active
+// object with the highest depth shows the screen (the first in scene order on a tie).
+class Camera : public Component {
+  public:
+    float field_of_view = 60.0f;  // vertical, degrees
+    float near_clip = 0.3f;
+    float far_clip = 1000.0f;
+    int depth = 0;
+};
 
 class OrbitCamera : public Component {
   public:

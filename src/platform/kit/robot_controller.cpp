@@ -41,6 +41,11 @@ void RobotController::fixed_update() {
     if (glm::length(steer) > 1.0f) steer = glm::normalize(steer);
     const bool moving = glm::length(steer) > 0.1f;
 
+    // A held jump key jumps once, as a tap on the jump button does.
+    const bool jump_held = held_axis(jump_button, jump_axis) > 0.5f;
+    if (jump_held && !jump_axis_held_) jump();
+    jump_axis_held_ = jump_held;
+
     if (sprint_latched_ && !reachable(sprint_button)) sprint_latched_ = false;
     sprinting_ = (sprint_latched_ || held_axis(sprint_button, sprint_axis) > 0.5f) && moving;
 

@@ -16,11 +16,13 @@ namespace rr::platform {
 class RobotController : public Component {
   public:
     // Axes read every physics step. "Horizontal"/"Vertical" steer in the plane, "Sprint"
-    // above 0.5 asks to sprint, "Lift" climbs (+) or sinks (-) while flying.
+    // above 0.5 asks to sprint, "Lift" climbs (+) or sinks (-) while flying, and "Jump"
+    // rising above 0.5 jumps like jump() (a held key jumps once).
     std::string horizontal_axis = "Horizontal";
     std::string vertical_axis = "Vertical";
     std::string sprint_axis = "Sprint";
     std::string lift_axis = "Lift";
+    std::string jump_axis = "Jump";
 
     float walk_speed = 4.0f;  // metres per second
     float sprint_speed = 9.0f;
@@ -34,10 +36,11 @@ class RobotController : public Component {
 
     // The on-screen controls the axes reach it through: the stick steers, the sprint
     // button sprints (and a tapped sprint ends once the button is hidden or covered), the
-    // lift control climbs. Unset: the axes as they are held.
+    // lift control climbs, the jump button jumps. Unset: the axes as they are held.
     Ref<OnScreenControl> stick;
     Ref<OnScreenControl> sprint_button;
     Ref<OnScreenControl> lift_control;
+    Ref<OnScreenControl> jump_button;
     // Steering is relative to this camera's heading when set, else to the world axes.
     Ref<GameObject> view;
 
@@ -65,6 +68,7 @@ class RobotController : public Component {
     bool sprinting_ = false;
     bool sprint_latched_ = false;
     bool jump_requested_ = false;
+    bool jump_axis_held_ = false;
     float vertical_speed_ = 0.0f;
     std::string animation_;
 };

@@ -1,0 +1,80 @@
+#pragma once
+// One frame's picture as data: what the camera sees and what the screens show, copied
+// from the runtime on the game thread so that another thread can draw it while the game
+// goes on.
+
+#include "platform/assets.hpp"
+#include "platform/ui_layout.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rr::platform {
+class Engine;
+}
+
+namespace rr::render {
+
+struct CameraView {
+    glm::vec3 position{0, 30, -40};
+    glm::quat rotation{1, 0, 0, 0};  // looks along its +z
+    float field_of_view = 60.0f;     // vertical, degrees
+    float near_clip = 0.3f;
+    float far_clip = 1000.0f;
+};
+
+struct WorldItem {
+    int mesh = 0;  // an id of mesh_shapes()
+    glm::mat4 model{1.0f};
+    glm::vec4 colour{1, 1, 1, 1};
+    // Textures are not changed once made (a new picture is a new texture), so the
+    // drawing thread may read one while the game holds it.
+    std::shared_ptr<const platform::Texture> texture;
+};
+
+struct MinimapDot {
+    glm::vec2 offset;  // from the map's centre, in map ranges: -1..1 is the map's edge
+    glm::vec4 colour;
+};
+
+// One thing the screens draw, in drawing order, on the reference screen.
+struct UiItem {
+    enum class Kind { Picture, Text, Slider, Minimap };
+    Kind kind = Kind::Picture;
+    platform::ScreenRect rect;
+    glm::vec4 colour{1, 1, 1, 1};
+    // Pictures: the texture (none: a plain rectangle in the colour), the part of it shown
+    // (0..1, top-left and bottom-right) and how much of it is filled, from the left.
+    std::shared_ptr<const platform::Texture> texture;
+    glm::vec4 uv{0, 0, 1, 1};
+    float fill = 1.0f;  // also a slider's value, as a fraction of its range
+    std::string text;
+    int font_size = 24;
+};
+
+struct Frame {
+    std::uint64_t number = 0;  // the engine's frame count
+    CameraView camera;
+    std::vector<WorldItem> world;
+    bool minimap_shown = false;
+    std::vector<MinimapDot> minimap;
+    std::vector<UiItem> ui;
+    std::size_t ui_count = 0;  // items of `ui` in use; the rest keep their storage
+};
+
+// Fills `out` from the loaded scenes (reusing its storage). Game thread only.
+void capture_frame(const platform::Engine& engine, Frame& out);
+
+// The view the screen shows: the enabled Camera on an active object with the highest
+// depth; without one, a view from behind and above the minimap's followed object (or
+// the town's centre).
+CameraView choose_camera(const platform::Engine& engine);
+
+}  // namespace rr::render

@@ -1,0 +1,7 @@
+#pragma once
+// OpenGL 3.3 core entry points, linked through GLVND so that the same code draws in an
+// SDL window (GLX) and in a context without a display (EGL).
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>

@@ -1,0 +1,26 @@
+#pragma once
+// A linked shader program, with its uniforms looked up by name.
+
+#include "render/gl.hpp"
+
+#include <string>
+
+namespace rr::render {
+
+class GlProgram {
+  public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    // Compiles and links; false, with the compiler's words in `error`, when it cannot.
+    bool build(const char* vertex_source, const char* fragment_source, std::string& error);
+    GLuint id() const { return id_; }
+    GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+
+  private:
+    GLuint id_ = 0;
+};
+
+}  // namespace rr::render

@@ -1,0 +1,71 @@
+#include "window/console_lines.hpp"
+
+#include <thread>
+
+namespace rr::window {
+
+ConsoleLines::ConsoleLines(std::istream& in)
+    : shared_(std::make_shared<Shared>()), buffer_(*this), stream_(&buffer_) {
+    // Detached: a read of the terminal cannot be called off, and the shared state lives
+    // as long as the reader does.
+    std::thread([shared = shared_, &in] {
+        std::string line;
+        while (std::getline(in, line)) {
+            std::lock_guard lock(shared->mutex);
+            shared->lines.push_back(line);
+            shared->changed.notify_all();
+        }
+        std::lock_guard lock(shared->mutex);
+        shared->ended = true;
+        shared->changed.notify_all();
+    }).detach();
+}
+
+ConsoleLines::~ConsoleLines() {
+    close();
+}
+
+void ConsoleLines::open() {
+    std::lock_guard lock(shared_->mutex);
+    shared_->open = true;
+    stream_.clear();
+}
+
+void ConsoleLines::close() {
+    std::lock_guard lock(shared_->mutex);
+    shared_->open = false;
+    shared_->changed.notify_all();
+}
+
+bool ConsoleLines::input_ended() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->ended && shared_->lines.empty();
+}
+
+std::optional<std::string> ConsoleLines::next_line() {
+    std::unique_lock lock(shared_->mutex);
+    shared_->changed.wait(
+        lock, [&] { return !shared_->open || !shared_->lines.empty() || shared_->ended; });
+    if (!shared_->open || shared_->lines.empty()) return std::nullopt;
+    std::string line = std::move(shared_->lines.front());
+    shared_->lines.pop_front();
+    return line;
+}
+
+std::deque<std::string> ConsoleLines::take_stray_lines() {
+    std::lock_guard lock(shared_->mutex);
+    std::deque<std::string> out;
+    if (!shared_->open) out.swap(shared_->lines);
+    return out;
+}
+
+ConsoleLines::Buffer::int_type ConsoleLines::Buffer::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    std::optional<std::string> line = owner_.next_line();
+    if (!line) return traits_type::eof();
+    current_ = std::move(*line) + '\n';
+    setg(current_.data(), current_.data(), current_.data() + current_.size());
+    return traits_type::to_int_type(*gptr());
+}
+
+}  // namespace rr::window

@@ -1,0 +1,29 @@
+#pragma once
+// The mouse on the screens, on the game thread: a press taps through the one hit test,
+// as `tap-at` does, and a press on an on-screen control holds it: a stick follows the
+// pointer (its axes from -1 to 1 across its face, y up), a hold button feeds 1 until
+// the button is let go.
+
+#include "platform/engine.hpp"
+#include "platform/kit/on_screen_control.hpp"
+#include "platform/ui_layout.hpp"
+
+#include <glm/vec2.hpp>
+
+namespace rr::window {
+
+class PointerInput {
+  public:
+    void press(platform::Engine& engine, glm::vec2 point);
+    void move(platform::Engine& engine, glm::vec2 point);
+    void release(platform::Engine& engine);
+
+  private:
+    platform::Ref<platform::OnScreenControl> held_;
+};
+
+// The axes a stick feeds for a pointer at `point`, its face being `rect`: the offset from
+// the centre over half the size, inside the unit circle.
+glm::vec2 stick_axes(const platform::ScreenRect& rect, glm::vec2 point);
+
+}  // namespace rr::window
