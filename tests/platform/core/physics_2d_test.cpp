@@ -150,6 +150,33 @@ TEST(TurningBody, ASectorMovedWithinItsBodyLeavesThePointer) {
               (Lines{"S2:trigger_exit_2d:Pointer", "Pointer:trigger_exit_2d:S2"}));
 }
 
+TEST(TurningBody, APointerHiddenByItsFirstSectorHearsNoOtherInThatStep) {
+    Journal j;
+    TestEngine t({}, 50.0);
+    Wheel w;
+    t.scene_with([&](Scene& s) { w = build_wheel(s, j); });
+    t.frames(2);
+    w.pointer->set_active(false);
+    // On the boundary of sectors 2 and 3 it touches both when shown again.
+    float a = glm::radians(90.0f);
+    w.pointer->transform().set_position({1.8f * std::cos(a), 1.8f * std::sin(a), 0});
+    j.take();
+    w.pointer->set_active(true);
+    t.frame();
+    ASSERT_EQ(j.with("Pointer:trigger_enter_2d").size(), 2u);
+    w.pointer->set_active(false);
+    t.frame();
+    auto* rec = w.pointer->get_component<testing::Recorder>();
+    rec->actions["trigger_enter_2d"] = [&] { w.pointer->set_active(false); };
+    j.take();
+    w.pointer->set_active(true);
+    t.frame();
+    EXPECT_EQ(j.with("Pointer:trigger_enter_2d").size(), 1u);
+    EXPECT_TRUE(j.with("trigger_exit_2d").empty());
+    Lines sectors_heard = j.with("trigger_enter_2d:Pointer");
+    EXPECT_LE(sectors_heard.size(), 1u) << "no sector hears a hidden pointer after it hid";
+}
+
 TEST(TurningBody, ShapesWithoutAnAreaTouchNothingAndSayWhy) {
     struct Case {
         const char* what;
