@@ -157,6 +157,7 @@ TEST(TurningBody, APointerHiddenByItsFirstSectorHearsNoOtherInThatStep) {
     t.scene_with([&](Scene& s) { w = build_wheel(s, j); });
     t.frames(2);
     w.pointer->set_active(false);
+    t.frame();
     // On the boundary of sectors 2 and 3 it touches both when shown again.
     float a = glm::radians(90.0f);
     w.pointer->transform().set_position({1.8f * std::cos(a), 1.8f * std::sin(a), 0});
