@@ -45,6 +45,11 @@ CommandLine::CommandLine(std::string default_assets)
         ->option_text("android|desktop")
         ->check(CLI::IsMember({"android", "desktop"}))
         ->capture_default_str();
+    app.add_option("--ads", ads_name_,
+                   "the ad network: house (our own ads) or none (nothing ever fills)")
+        ->option_text("house|none")
+        ->check(CLI::IsMember({"house", "none"}))
+        ->capture_default_str();
     app.add_option("--wheel-variant", wheel_variant_,
                    "the reward wheel's variant on every visit (default -1: a random one)")
         ->option_text("N")
@@ -85,6 +90,7 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, std::os
     }
     options_.platform = platform_name_ == "android" ? platform::PlatformKind::Android
                                                     : platform::PlatformKind::Desktop;
+    options_.ads = ads_name_ == "none" ? AdNetworkChoice::None : AdNetworkChoice::House;
     if (seed_option_->count() > 0) options_.seed = seed_;
     if (auto size = parse_size(size_)) std::tie(options_.width, options_.height) = *size;
     return std::nullopt;

@@ -61,6 +61,7 @@ class CommandLine {
     };
     HostOptions options_;
     std::string platform_name_ = "desktop";
+    std::string ads_name_ = "house";
     std::uint64_t seed_ = 0;
     std::string size_ = "1280x720";
     FrontEnd front_end_;

@@ -274,6 +274,111 @@ std::function<Action(const Args&)> expect_interactable(bool want) {
     };
 }
 
+// ---------------------------------------------------------------- ads, app and clock
+
+platform::ads::HouseAdNetwork& house_ads(Host& h) {
+    platform::ads::HouseAdNetwork* net = h.house_ads();
+    if (!net)
+        throw ScriptError("there is no ad network to play with: the game runs with --ads none");
+    return *net;
+}
+
+std::string on_screen_text(Host& h) {
+    platform::ads::HouseAdNetwork* net = h.house_ads();
+    auto kind = net ? net->full_screen_kind() : std::nullopt;
+    return kind ? platform::ads::house_ad_kind_name(*kind) : "none";
+}
+
+std::string banner_text(Host& h) {
+    platform::ads::HouseAdNetwork* net = h.house_ads();
+    switch (net ? net->banner_state() : platform::ads::BannerState::None) {
+        case platform::ads::BannerState::Shown:
+            return "shown";
+        case platform::ads::BannerState::Hidden:
+            return "hidden";
+        case platform::ads::BannerState::None:
+            break;
+    }
+    return "none";
+}
+
+// `ads fill|latency|close|finish|click`: the network's settings, and the player at its ads.
+Action ads_command(const Args& a) {
+    const std::string what = a.word(0);
+    const bool takes_value = what == "fill" || what == "latency";
+    if (what != "fill" && what != "latency" && what != "close" && what != "finish" &&
+        what != "click")
+        throw ScriptError("ads what? fill, latency, close, finish or click");
+    if (takes_value != (a.size() == 2))
+        throw ScriptError(takes_value
+                              ? "usage: ads " + what + (what == "fill" ? " all|none|P" : " S")
+                              : "usage: ads " + what);
+    if (what == "fill") {
+        double rate = 0;
+        if (a.word(1) == "all")
+            rate = 1;
+        else if (a.word(1) != "none") {
+            double p = a.non_negative(1, "P");
+            if (p > 100) throw ScriptError("P is a percentage, 0 to 100; got " + a.word(1));
+            rate = p / 100.0;
+        }
+        return [rate](Host& h) {
+            house_ads(h).set_fill_rate(rate);
+            return done();
+        };
+    }
+    if (what == "latency") {
+        double s = a.seconds(1, "S");
+        return [s](Host& h) {
+            house_ads(h).set_latency(s);
+            return done();
+        };
+    }
+    return [what](Host& h) {
+        auto& net = house_ads(h);
+        if (what == "finish" && net.full_screen_kind() &&
+            net.full_screen_kind() != platform::ads::HouseAdKind::RewardedVideo)
+            return error(fmt::format("the ad on screen is an {} ad, not a rewarded video",
+                                     on_screen_text(h)));
+        bool acted = what == "close" ? net.close() : what == "finish" ? net.finish() : net.click();
+        if (!acted)
+            return error(what == "click" ? "there is no ad on screen to tap"
+                                         : "there is no full-screen ad on screen");
+        return done();
+    };
+}
+
+// What the ad network has on screen, for `look`; nothing when it has nothing there.
+void print_ads(Host& h, std::ostream& out) {
+    platform::ads::HouseAdNetwork* net = h.house_ads();
+    if (!net) return;
+    if (const platform::ads::HouseCreative* ad = net->full_screen_creative())
+        out << "ad on screen: " << on_screen_text(h) << ' ' << quote(ad->caption)
+            << " (tap: " << (ad->link.empty() ? "nothing" : ad->link) << ")\n";
+    if (net->banner_state() == platform::ads::BannerState::None) return;
+    out << "banner: " << banner_text(h);
+    if (const platform::ads::HouseCreative* banner = net->banner_creative())
+        out << ' ' << quote(banner->caption);
+    out << '\n';
+}
+
+// `expect ad` / `expect banner`: what the network has on screen reads `want`.
+std::function<Action(const Args&)> expect_on_screen(std::vector<std::string> words,
+                                                    std::string (*found)(Host&)) {
+    return [words, found](const Args& a) -> Action {
+        std::string want = a.word(0);
+        if (std::find(words.begin(), words.end(), want) == words.end()) {
+            std::string list;
+            for (auto& w : words) list += (list.empty() ? "" : "|") + w;
+            throw ScriptError(fmt::format("expected one of {}; got {}", list, want));
+        }
+        return [want, found](Host& h) {
+            std::string now = found(h);
+            return now == want ? done() : failed("found " + now);
+        };
+    };
+}
+
 const std::vector<CommandForm>& command_forms() {
     static const std::vector<CommandForm> table = {
         {"load", "SCENE",
@@ -515,6 +620,7 @@ const std::vector<CommandForm>& command_forms() {
          [](const Args&) -> Action {
              return [](Host& h) {
                  print_look(h.engine(), h.out());
+                 print_ads(h, h.out());
                  return done();
              };
          }},
@@ -544,6 +650,40 @@ const std::vector<CommandForm>& command_forms() {
                  return done();
              };
          }},
+        {"ads", "fill all|none|P | latency S | close | finish | click",
+         "the house ad network: its fill rate (P percent) and latency (seconds); the player "
+         "closes the full-screen ad, watches the rewarded video to its end, or taps the ad",
+         1, 2, ads_command},
+        {"app", "pause|resume", "the player leaves the game or comes back to it", 1, 1,
+         [](const Args& a) -> Action {
+             if (a.word(0) != "pause" && a.word(0) != "resume")
+                 throw ScriptError("app what? pause or resume");
+             bool pause = a.word(0) == "pause";
+             return [pause](Host& h) {
+                 if (!h.set_app_paused(pause))
+                     return error(pause ? "the game is paused already" : "the game is not paused");
+                 return done();
+             };
+         }},
+        {"clock", "+S", "move the game's UTC wall clock on by S whole seconds", 1, 1,
+         [](const Args& a) -> Action {
+             const std::string& w = a.word(0);
+             bool digits =
+                 w.size() > 1 && w.size() <= 11 && w[0] == '+' &&
+                 std::all_of(w.begin() + 1, w.end(), [](char c) { return c >= '0' && c <= '9'; });
+             if (!digits)
+                 throw ScriptError(
+                     "usage: clock +S, with S whole seconds (at most 10 digits); got " + w);
+             std::int64_t s = std::stoll(w.substr(1));
+             return [s](Host& h) {
+                 h.move_clock_on(s);
+                 return done();
+             };
+         }},
+        {"expect ad", "interstitial|rewarded|app-open|none", "the full-screen ad on screen", 1, 1,
+         expect_on_screen({"interstitial", "rewarded", "app-open", "none"}, on_screen_text)},
+        {"expect banner", "shown|hidden|none", "the ad banner at the top of the screen", 1, 1,
+         expect_on_screen({"shown", "hidden", "none"}, banner_text)},
     };
     return table;
 }
@@ -566,7 +706,7 @@ std::optional<Command> parse_command(std::string_view line, int line_number) {
         if (tokens.size() < 2)
             throw ScriptError(
                 "expect what? scene, active, inactive, text, interactable, not-interactable, "
-                "pref, log, no-log or timescale");
+                "pref, log, no-log, timescale, ad or banner");
         key += ' ' + tokens[1].text;
         skip = 2;
     }

@@ -45,6 +45,10 @@ fs::path build_settings_path(const fs::path& assets) {
     return assets / "build-settings.json";
 }
 
+fs::path house_ads_path(const fs::path& assets) {
+    return assets / "HouseAds";
+}
+
 std::string streaming_assets_path(const fs::path& assets) {
     std::error_code ec;
     fs::path base = fs::absolute(assets, ec);

@@ -32,6 +32,9 @@ std::unique_ptr<platform::LinkOpener> make_link_opener(bool open_links, platform
 // The build's settings file inside the shipped content.
 std::filesystem::path build_settings_path(const std::filesystem::path& assets);
 
+// The house ad network's creatives inside the shipped content.
+std::filesystem::path house_ads_path(const std::filesystem::path& assets);
+
 // The streaming-assets folder inside the shipped content: <assets>/StreamingAssets when
 // that folder exists, else <assets> itself.
 std::string streaming_assets_path(const std::filesystem::path& assets);

@@ -1,9 +1,11 @@
 #include "app/host.hpp"
 
+#include "platform/ads/ad_sdks.hpp"
 #include "platform/device/build_settings_file.hpp"
 
 #include "app/commands.hpp"
 #include "app/environment.hpp"
+#include "app/host_clock.hpp"
 
 #include <fmt/format.h>
 
@@ -45,11 +47,15 @@ Host::Host(HostOptions options, platform::BuildList build_list, std::ostream& ou
         engine_->log().add_sink(echo_.get());
     }
     engine_->set_real_clock(std::make_unique<platform::ManualRealClock>());
+    auto utc = std::make_unique<HostUtcClock>(*engine_, platform::SystemUtcClock().unix_seconds());
+    utc_ = utc.get();
+    engine_->set_utc_clock(std::move(utc));
 }
 
 Host::~Host() {
     // Unloading the scenes may still log; the sinks are members that outlive the engine.
     engine_.reset();
+    house_ads_.reset();
 }
 
 void Host::note(std::string_view text) {
@@ -93,8 +99,34 @@ bool Host::start() {
     if (options_.seed) e.random().seed(*options_.seed);
     link_opener_ = make_link_opener(options_.open_links, e.log());
     if (link_opener_) e.app().set_link_opener(link_opener_.get());
+    install_ads();
 
     boot();
+    return true;
+}
+
+void Host::install_ads() {
+    platform::Engine& e = *engine_;
+    if (options_.ads == AdNetworkChoice::None) {
+        // The scripted SDKs left alone: nothing is ever ready, nothing ever loads.
+        platform::ads::install_ad_sdks(e, nullptr, nullptr);
+        return;
+    }
+    std::vector<platform::ads::HouseCreative> creatives;
+    if (!options_.assets.empty())
+        creatives = platform::ads::load_house_creatives(house_ads_path(options_.assets),
+                                                        e.build_settings(), e.log());
+    house_ads_ = platform::ads::HouseAdNetwork::install(e, std::move(creatives));
+}
+
+void Host::move_clock_on(std::int64_t seconds) {
+    utc_->move_on(seconds);
+}
+
+bool Host::set_app_paused(bool paused) {
+    if (paused == app_paused_) return false;
+    app_paused_ = paused;
+    engine_->send_application_pause(paused);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // script runner and the console on top.
 
 #include "app/options.hpp"
+#include "platform/ads/house_ads.hpp"
 #include "platform/engine.hpp"
 
 #include <chrono>
@@ -15,6 +16,7 @@
 
 namespace rr::app {
 
+class HostUtcClock;
 struct Command;
 struct Outcome;
 class ScreenCapture;
@@ -58,10 +60,18 @@ class Host {
     void frame(bool paced = false);
     void frames(long n, bool paced = false);
 
+    // The house ad network, or null when the game runs with `--ads none`.
+    platform::ads::HouseAdNetwork* house_ads() { return house_ads_.get(); }
+    // Moves the game's UTC wall clock on.
+    void move_clock_on(std::int64_t seconds);
+    // The player leaves the game (true) or comes back (false); false when it already had.
+    bool set_app_paused(bool paused);
+
   private:
     Outcome execute(const Command& command);
     void note(std::string_view text);
     void boot();
+    void install_ads();
 
     HostOptions options_;
     std::ostream& out_;
@@ -71,6 +81,9 @@ class Host {
     std::unique_ptr<platform::LogSink> echo_;
     std::unique_ptr<platform::LinkOpener> link_opener_;
     std::unique_ptr<platform::Engine> engine_;
+    HostUtcClock* utc_ = nullptr;  // owned by the engine
+    std::shared_ptr<platform::ads::HouseAdNetwork> house_ads_;
+    bool app_paused_ = false;
     bool real_time_waits_ = false;
     ScreenCapture* screen_capture_ = nullptr;
     std::chrono::steady_clock::time_point next_tick_{};

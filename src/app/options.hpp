@@ -9,6 +9,10 @@
 
 namespace rr::app {
 
+// The ad network the game gets: the house network of our own ads, or none (nothing ever
+// fills).
+enum class AdNetworkChoice { House, None };
+
 struct HostOptions {
     std::string script;                 // a script to run; empty: the console
     std::string data_dir;               // where the settings store lives; empty: default_data_dir()
@@ -21,6 +25,7 @@ struct HostOptions {
     bool window = false;      // play in a window instead of on the console alone
     int width = 1280;         // of the window and of screenshots, in pixels
     int height = 720;
+    AdNetworkChoice ads = AdNetworkChoice::House;
 };
 
 }  // namespace rr::app

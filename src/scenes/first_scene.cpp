@@ -1,9 +1,11 @@
 #include "scenes/first_scene.hpp"
 
+#include "ads/placements.hpp"
 #include "menus/ads_consent_first_controller.hpp"
 #include "menus/privacy_policy_ui_text.hpp"
 #include "platform/ui.hpp"
 #include "platform/ui_layout.hpp"
+#include "scenes/ad_objects.hpp"
 #include "state/game_id.hpp"
 
 #include <functional>
@@ -76,11 +78,16 @@ GameObject& make_consent_card(GameObject& canvas, const char* name, std::string 
 }  // namespace
 
 void build_first_scene(Scene& scene) {
+    // The ad managers come first: the placements below reach them from their first frame.
+    place_ad_managers(scene);
+    place_ad_facade(scene);
+
     GameObject& game_id = scene.create("GameId");
     game_id.add_component<GameId>().gameid = kFirstSceneContentFolder;
 
     GameObject& canvas = scene.create("Canvas");
     canvas.add_component<platform::Canvas>();
+    canvas.add_component<AdBanner>();
 
     GameObject& splash = make(canvas, "UserSplash");
     platform::rect_transform(splash).stretch();
@@ -96,6 +103,7 @@ void build_first_scene(Scene& scene) {
     GameObject& privacy = make(canvas, "PrivacyPolicy");
     lay_out(privacy, anchor::bottom, {0, 60}, {1200, 100});
     auto& privacy_text = privacy.add_component<Privacy_PolicyUIText>();
+    privacy.add_component<PrivacyPolicyAd>();
     privacy_text.privacyUI.push_back(make_notice(privacy, "privacyUI[0]", kPrivacyTextPlaceholder));
 
     GameObject& controller_object = scene.create("AdsConsentFirstController");

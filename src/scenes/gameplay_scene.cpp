@@ -1,5 +1,6 @@
 #include "scenes/gameplay_scene.hpp"
 
+#include "ads/placements.hpp"
 #include "mission/dailogs.hpp"
 #include "mission/game_manager.hpp"
 #include "mission/my_game_manager.hpp"
@@ -19,6 +20,7 @@
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
 #include "platform/ui_layout.hpp"
+#include "scenes/ad_objects.hpp"
 #include "scenes/gameplay_levels.hpp"
 #include "state/progress_keys.hpp"
 
@@ -608,18 +610,21 @@ void build_panels(GameObject& canvas, const Controllers& c) {
     c.outcome->pausePanal =
         &make_panel(canvas, "pausePanal", "Paused",
                     {{"RESUME", by_name("RESUME")}, {"HOME", and_load("HOME", "MainMenu")}});
+    c.outcome->pausePanal->add_component<PanelAds>();
 
     GameObject& win = make_panel(canvas, "GameWin", "Mission complete!",
                                  {{"NEXT", by_name("NEXT")},
                                   {"RESTARTWIN", and_load("RESTARTWIN", "GamePlay")},
                                   {"EXIT", by_name("EXIT")}});
     c.outcome->GameWin = &win;
+    win.add_component<PanelAds>();
     // The clock has nothing more to say once the mission is won.
     win.add_component<New>().Timer = &c.timer->timetext->game_object();
 
     c.outcome->GameFail = &make_panel(canvas, "GameFail", "Mission failed",
                                       {{"RESTARTFAIL", and_load("RESTARTFAIL", "GamePlay")},
                                        {"HOME", and_load("HOME", "MainMenu")}});
+    c.outcome->GameFail->add_component<PanelAds>();
 
     c.outcome->ExitPanal = &make_panel(canvas, "ExitPanal", "Quit the game?",
                                        {{"YES", by_name("YES")}, {"NO", by_name("NO")}});
@@ -628,6 +633,7 @@ void build_panels(GameObject& canvas, const Controllers& c) {
                                     {{"RESTARTCOMPLETE", and_load("RESTARTCOMPLETE", "GamePlay")},
                                      {"HOME", and_load("HOME", "MainMenu")}});
     c.outcome->GameFinish = &finish;
+    finish.add_component<PanelAds>();
     finish.add_component<New>().Timer = &c.timer->timetext->game_object();
 
     // Over everything while the robot and the car change hands.
@@ -673,6 +679,7 @@ void build_gameplay_scene(Scene& scene) {
     build_hud(canvas, c, robot);
     build_dialogue(canvas, c);
     build_panels(canvas, c);
+    place_ad_facade(scene);
 }
 
 }  // namespace rr::scenes

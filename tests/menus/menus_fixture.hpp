@@ -10,9 +10,11 @@
 #include "state/cipher/string_cipher.hpp"
 #include "support/engine_fixture.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +154,19 @@ class MenusTest : public ::testing::Test {
             << (hit.graphic ? hit.graphic->game_object().path() : "nothing");
     }
     int build_index() { return t->active_scene()->build_index(); }
+
+    // The error lines so far, without those the ad placements write at error level on
+    // every start (the banner asked for before any has loaded).
+    std::vector<std::string> errors_besides_ads() {
+        static const std::vector<std::string> ad_lines = {"Show Banner Ad",
+                                                          "Requesting Banner Again"};
+        std::vector<std::string> out;
+        for (auto& line : t.log().lines())
+            if (line.level == platform::LogLevel::Error &&
+                std::find(ad_lines.begin(), ad_lines.end(), line.text) == ad_lines.end())
+                out.push_back(line.text);
+        return out;
+    }
 
     // Runs frames until `pred` holds or `limit` seconds of game time passed; the game time
     // at which it first held.

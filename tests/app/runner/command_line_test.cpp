@@ -32,7 +32,7 @@ Parsed parse(CommandLine& cli, std::vector<const char*> args) {
 TEST(CommandLine, ReadsEveryOption) {
     CommandLine cli("/shipped");
     auto r = parse(cli, {"--data-dir", "/tmp/d", "--fps", "30", "--seed", "7", "--platform",
-                         "android", "--quiet", "--open-links"});
+                         "android", "--quiet", "--open-links", "--ads", "none"});
     ASSERT_FALSE(r.code) << r.err;
     const HostOptions& o = cli.options();
     EXPECT_EQ(o.data_dir, "/tmp/d");
@@ -42,6 +42,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.platform, platform::PlatformKind::Android);
     EXPECT_TRUE(o.quiet);
     EXPECT_TRUE(o.open_links);
+    EXPECT_EQ(o.ads, AdNetworkChoice::None);
     EXPECT_TRUE(o.script.empty());
 }
 
@@ -52,6 +53,7 @@ TEST(CommandLine, DefaultsAreDesktopAtSixtyWithNoSeed) {
     EXPECT_EQ(cli.options().platform, platform::PlatformKind::Desktop);
     EXPECT_FALSE(cli.options().seed);
     EXPECT_FALSE(cli.options().quiet);
+    EXPECT_EQ(cli.options().ads, AdNetworkChoice::House);
 }
 
 TEST(CommandLine, HelpEndsWithZeroAndUsageErrorsWithTwo) {
@@ -62,6 +64,7 @@ TEST(CommandLine, HelpEndsWithZeroAndUsageErrorsWithTwo) {
     };
     for (const Case& c : std::vector<Case>{{{"--help"}, 0, "--script FILE"},
                                            {{"--platform", "ios"}, 2, "ios"},
+                                           {{"--ads", "mine"}, 2, "mine"},
                                            {{"--fps", "0"}, 2, "--fps"},
                                            {{"--seed", "x"}, 2, "--seed"},
                                            {{"--script", "/no/such/file.play"}, 2, "--script"},

@@ -1,0 +1,51 @@
+#pragma once
+// Shows a full-screen app-open ad once when the game starts and again whenever the player
+// comes back to it, under a loading cover. One ad is loaded ahead and stays usable for
+// four hours. A return from an interstitial or a rewarded video shows none. It lives on
+// across scene loads; every creation of its object makes one more manager.
+
+#include "platform/ads/ad_sdks.hpp"
+#include "platform/engine.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace rr {
+
+class AppOpenAdManager : public platform::Component {
+  public:
+    std::string TAG = "AppOpenAdManager";
+    // The build's app-open unit, set on the scene object.
+    std::string AD_UNIT_ID;
+    std::shared_ptr<platform::ads::AppOpenAd> ad;
+    std::int64_t loadTime = 0;  // UTC, seconds since the epoch
+    bool isShowingAd = false;
+    std::function<void()> adDismissEvent;
+    platform::Ref<platform::GameObject> LoadingScreen;
+
+    static inline bool shouldShowOnLoad = false;
+    static inline bool shouldShowOpenAd = true;
+    // Set by the SDK when the ad closes; the next frame handles it.
+    static inline bool show = false;
+
+    static constexpr std::int64_t kUsableSeconds = 4 * 3600;
+
+    bool IsAdAvailable() const;
+    void LoadAd(bool ShowOnLoad);
+    void ShowAdIfAvailable(std::function<void()> adDismissedEvent);
+    void ShowAd() { ShowAdIfAvailable(nullptr); }
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void on_application_pause(bool paused) override;
+
+  private:
+    void OnAdLoaded(std::shared_ptr<platform::ads::AppOpenAd> loaded);
+    void OnAdFailedToShow(const platform::ads::AdError& error);
+    void cover(bool shown);
+};
+
+}  // namespace rr
