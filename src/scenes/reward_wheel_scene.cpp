@@ -1,10 +1,12 @@
 #include "scenes/reward_wheel_scene.hpp"
 
+#include "ads/placements.hpp"
 #include "platform/animation.hpp"
 #include "platform/kit/prize_wheel.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
 #include "platform/ui_layout.hpp"
+#include "scenes/ad_objects.hpp"
 #include "wheel/coins_manager.hpp"
 #include "wheel/example_3_rewards.hpp"
 #include "wheel/fortune_wheel_manager.hpp"
@@ -248,7 +250,7 @@ void build_reward_wheel_scene(Scene& scene) {
         at(make_text(canvas, "Diamonds", "0"), anchor::top_left, {140, -110}, kBalance);
     wheel.Gems = at(make_text(canvas, "Gems", "0"), anchor::top_left, {140, -170}, kBalance);
     wheel.CoinsDeltaText =
-        at(make_text(canvas, "CoinsDeltaText", "", false), anchor::top_left, {360, -50}, kBalance);
+        at(make_text(canvas, "CoinsDeltaText", "", false), anchor::top_left, {360, -120}, kBalance);
     manager.FortuneWheelManager = wheel;
 
     for (int i = 0; i < kWheelVariantCount; ++i)
@@ -361,6 +363,17 @@ void build_reward_wheel_scene(Scene& scene) {
     panel_button(start_panel, "swtichCancel(1)", "CANCEL", 0.5f,
                  [h] { h->swtichCancel(kMainMenuBuildIndex); });
     back.add_listener([h] { h->swtich(kMainMenuBuildIndex); });
+
+    // The ads: the facade, and the mini-game interstitial's canvas, below everything until
+    // it covers the screen with its loading panel around an interstitial.
+    place_ad_facade(scene);
+    GameObject& mini_game_ads = scene.create("MiniGamesAds");
+    mini_game_ads.add_component<platform::Canvas>();
+    auto& interstitial = mini_game_ads.add_component<MiniGamesAds>();
+    GameObject& loading = make_panel(mini_game_ads, "loadingPanal", true);
+    loading.get_component<platform::Image>()->color = {0.05f, 0.07f, 0.12f, 1.0f};
+    at(make_text(loading, "Message", "Loading..."), anchor::centre, {0, 0}, {400, 80});
+    interstitial.loadingPanal = loading;
 }
 
 }  // namespace rr::scenes

@@ -46,6 +46,7 @@ constexpr PrizeKind kGemPrize{&Coins_manager::Gems,
 
 void pay(Coins_manager& m, const PrizeKind& kind, std::int32_t amount) {
     FortuneWheelManager& wheel = *m.FortuneWheelManager;
+    m.read_balances();
     wheel.*kind.previous = m.*kind.balance;
     m.*kind.balance += amount;
     prefs().set_int(kind.key, m.*kind.balance);
@@ -110,6 +111,7 @@ std::int32_t Coins_manager::spin_cost() const {
 
 void Coins_manager::TaptoSpin() {
     rr::FortuneWheelManager& wheel = *FortuneWheelManager;
+    read_balances();
     wheel.PreviousCoinsAmount = coins;
     coins -= spin_cost();
     prefs().set_int(prefkeys::kCoins, coins);

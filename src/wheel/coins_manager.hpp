@@ -48,8 +48,11 @@ class Coins_manager : public platform::Component {
     void NotEnoughCoins();
     void ActiveGame();
 
-  private:
+    // Takes the balances as stored now. Every charge and prize starts from them, so coins
+    // the store gained meanwhile (a rewarded video's) are not written over.
     void read_balances();
+
+  private:
     void show_balances();
 };
 

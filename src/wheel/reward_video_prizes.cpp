@@ -1,5 +1,6 @@
 #include "wheel/reward_video_prizes.hpp"
 
+#include "ads/plexmor_ads.hpp"
 #include "remote/custom_analytics.hpp"
 #include "state/balance_keys.hpp"
 #include "wheel/coins_manager.hpp"
@@ -33,6 +34,7 @@ void ExchangeCoins::on_disable() {
 
 void ExchangeCoins::onExchange() {
     Coins_manager& m = *Coins_manager::instance;
+    m.read_balances();
     exchanged_diamonds = m.diamonds * kCoinsPerDiamond;
     exchanged_gems = m.Gems * kCoinsPerGem;
     total_coins = exchanged_diamonds + exchanged_gems;
@@ -59,6 +61,7 @@ void ExchangeCoins::onExchange() {
 }
 
 void RewardedVideo::awake() {
+    PlexmorAds::rewarded_video_completed_step = &RewardedVideo::EnableButtonsOfShownPanels;
     on_message("OnShowRewardedVideo", [this] { OnShowRewardedVideo(); });
     on_message("onRewardedVideoAdShown", [this] { onRewardedVideoAdShown(); });
     on_message("onRewardedVideoAdCompleted", [this] { onRewardedVideoAdCompleted(); });

@@ -48,7 +48,7 @@ class RewardedVideo : public platform::Component {
 
     // A video was watched to its end: the buttons of the prize panels shown now become
     // usable. What the ad facade does when the native ad plug-in reports a completed
-    // video, after its own log line.
+    // video, after its own log line; a video component hands it to the facade as it wakes.
     static void EnableButtonsOfShownPanels();
 };
 

@@ -141,8 +141,10 @@ TEST(FortuneWheel, EverySecondAwardFromTheFirstBringsAnInterstitial) {
     for (int i = 0; i < 5; ++i) {
         rig.wheel->CurrentCoinsAmount = 1000;
         turn(rig, i);
+        rig.note_interstitial();
     }
-    EXPECT_EQ(rig.interstitials, (std::vector<int>{0, 2, 4}));
+    // Noted after the award has counted: 1, 3 and 5.
+    EXPECT_EQ(rig.interstitials, (std::vector<int>{1, 3, 5}));
     EXPECT_TRUE(rig.t.logged("SpinCount   0"));
     EXPECT_TRUE(rig.t.logged("SpinCount   4"));
     EXPECT_FALSE(rig.t.logged("SpinCount   1"));

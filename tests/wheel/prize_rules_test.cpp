@@ -130,8 +130,9 @@ TEST(SinglePointer, InterstitialsFollowTheCountOnVariantsTwoFiveAndSeven) {
 }
 
 TEST(SinglePointer, WithoutAMiniGameAdThePrizeIsPaidAndPlayGoesOn) {
-    WheelRig rig(visit(5));
-    wheel::wheel_ad_hooks() = {};
+    WheelRig::Options o = visit(5);
+    o.mini_game_ads = false;
+    WheelRig rig(o);
     single_pointer(rig, {true, false, false});
     rig.touch("Coins");
     EXPECT_GT(rig.stored().coins, kBefore.coins);
@@ -225,8 +226,13 @@ TEST(TwoPointers, OnlyTheComparisonThatFindsTheCountAtOneOnVariantFourBringsAnIn
     for (int variant : {4, 3}) {
         SCOPED_TRACE(variant);
         WheelRig rig(visit(variant));
-        for (int i = 0; i < 4; ++i) rig.manager->compare();
-        EXPECT_EQ(rig.interstitials, variant == 4 ? std::vector<int>{1} : std::vector<int>{});
+        for (int i = 0; i < 4; ++i) {
+            rig.manager->compare();
+            rig.t.frame();
+            rig.note_interstitial();
+        }
+        // Noted as the comparison that found 1 has counted on to 2.
+        EXPECT_EQ(rig.interstitials, variant == 4 ? std::vector<int>{2} : std::vector<int>{});
         EXPECT_EQ(rig.t.log().count("Count 4"), variant == 4 ? 1u : 0u);
     }
 }
@@ -284,6 +290,18 @@ TEST(PrizeManager, TheFirstVisitCredits2000OnTopOfWhatWasEarnedAndReadsEveryBala
     EXPECT_EQ(rig.wheel->Gems->text, "4");
     rig.manager->OnWinDiamonds();
     EXPECT_EQ(rig.stored().diamonds, 4) << "a prize adds to the stored diamonds";
+}
+
+TEST(PrizeManager, CoinsTheStoreGainsDuringTheVisitSurviveTheNextChargeAndPrize) {
+    WheelRig rig(visit());
+    auto& p = rig.t->prefs();
+    p.set_int("Coins", p.get_int("Coins", 0) + 300);  // a rewarded video watched meanwhile
+    rig.manager->TaptoSpin();
+    EXPECT_EQ(rig.stored().coins, kBefore.coins + 300 - 300);
+    p.set_int("Gems", p.get_int("Gems", 0) + 5);
+    rig.manager->OnWinGems();
+    EXPECT_EQ(rig.stored().gems, kBefore.gems + 5 + 10);
+    EXPECT_EQ(rig.held(), rig.stored());
 }
 
 TEST(PrizeManager, ALaterVisitCreditsNothing) {

@@ -1,8 +1,13 @@
 // What a watched rewarded video buys: the exchange of gems and diamonds, the free turn,
 // the buttons a completed video makes usable, and the prize-wheel kit's neighbour report.
 
+#include "ads/ads_fixture.hpp"
+#include "platform/ads/scripted_sdks.hpp"
+#include "scenes/ad_objects.hpp"
 #include "wheel/example_3_rewards.hpp"
 #include "wheel_fixture.hpp"
+
+#include <algorithm>
 
 namespace rr {
 namespace {
@@ -11,10 +16,19 @@ using testing::Balances;
 using testing::WheelRig;
 
 struct Panels {
+    Panels() { testing::reset_ad_statics(); }
+    ~Panels() { testing::reset_ad_statics(); }
     ExchangeCoins* exchange = nullptr;
     GetFreeTurn* free_turn = nullptr;
     RewardedVideo* video = nullptr;
-    int loads = 0;  // rewarded videos asked for
+    std::shared_ptr<platform::ads::ScriptedMediationSdk> mediation =
+        std::make_shared<platform::ads::ScriptedMediationSdk>();
+    std::shared_ptr<platform::ads::ScriptedBannerSdk> banner =
+        std::make_shared<platform::ads::ScriptedBannerSdk>();
+    // Rewarded videos the game asked the mediation SDK to load.
+    long loads() const {
+        return std::count(mediation->calls.begin(), mediation->calls.end(), "load_rewarded_video");
+    }
 };
 
 // The reward wheel with its two prize panels (hidden) and, when asked, the video component.
@@ -22,7 +36,8 @@ WheelRig::Options with_panels(Panels& p, bool video, Balances stored = {1000, 3,
     WheelRig::Options o;
     o.stored = stored;
     o.more = [&p, video](platform::Scene& s, WheelRig&) {
-        wheel::wheel_ad_hooks().load_rewarded_video = [&p] { ++p.loads; };
+        platform::ads::install_ad_sdks(s.engine(), p.mediation, p.banner);
+        scenes::place_ad_managers(s);
         auto& ui = s.create("Prizes");
         auto text = [](platform::GameObject& o, const char* name) -> platform::Text& {
             return o.add_child(name).add_component<platform::Text>();
@@ -53,7 +68,8 @@ WheelRig::Options with_panels(Panels& p, bool video, Balances stored = {1000, 3,
 TEST(Exchange, ThreeDiamondsAndFourGemsOn1000CoinsCredit230) {
     Panels p;
     WheelRig rig(with_panels(p, true));
-    EXPECT_EQ(p.loads, 1) << "the video component loads one when shown";
+    const long loads = p.loads();
+    EXPECT_GE(loads, 1) << "the video component loads one when shown";
     p.exchange->game_object().set_active(true);
     EXPECT_EQ(p.exchange->Diamonds->text, "3");
     EXPECT_EQ(p.exchange->Crystals->text, "4");
@@ -75,13 +91,22 @@ TEST(Exchange, ThreeDiamondsAndFourGemsOn1000CoinsCredit230) {
     EXPECT_EQ(rig.wheel->Gems->text, "0");
     EXPECT_EQ(rig.wheel->CurrentCoinsAmount, wheel_coins) << "the wheel's own amount stays";
     EXPECT_FALSE(p.video->ExchnageCoinsButton->interactable) << "the next exchange needs a video";
-    EXPECT_EQ(p.loads, 2);
+    EXPECT_EQ(p.loads(), loads + 1);
     EXPECT_TRUE(rig.t.logged("Reload RewardedVideo Exchange"));
     EXPECT_TRUE(rig.t.logged("Analytics: logLevelStarted:Coins:Exchange"));
 
     p.exchange->game_object().set_active(false);
     EXPECT_FALSE(ExchangeCoins::IsExchangeCoins);
     EXPECT_TRUE(rig.t.logged("IsExchangeCoins   False"));
+}
+
+TEST(Exchange, StartsFromTheStoredBalanceSoAVideosCoinsAreKept) {
+    Panels p;
+    WheelRig rig(with_panels(p, true));
+    rig.t->prefs().set_int("Coins", 1300);  // 300 for a video watched on this screen
+    p.exchange->game_object().set_active(true);
+    p.exchange->onExchange();
+    EXPECT_EQ(rig.stored(), (Balances{1530, 0, 0}));
 }
 
 TEST(Exchange, NothingToExchangeCreditsNothingAndStillUsesTheButtonUp) {
@@ -101,7 +126,7 @@ TEST(Exchange, WithoutAVideoComponentTheExchangeStillPaysAndAsksForNoVideo) {
     p.exchange->game_object().set_active(true);
     p.exchange->onExchange();
     EXPECT_EQ(rig.stored(), (Balances{1230, 0, 0}));
-    EXPECT_EQ(p.loads, 0);
+    EXPECT_EQ(p.loads(), 0);
     EXPECT_FALSE(rig.t.logged("Reload RewardedVideo Exchange"));
     EXPECT_TRUE(rig.t.logged("Analytics: logLevelStarted:Coins:Exchange"));
 }

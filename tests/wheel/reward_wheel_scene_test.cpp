@@ -17,7 +17,6 @@ struct Visit {
     explicit Visit(int variant, Balances stored = {5000, 0, 0}, std::uint64_t seed = 9)
         : t(scenes::game_build_list(), 50.0) {
         testing::reset_wheel_statics();
-        wheel::wheel_ad_hooks().mini_game_interstitial = [this] { return ++interstitials, true; };
         scenes::set_wheel_variant(variant);
         auto& p = t->prefs();
         p.set_int("first_time", 1);
@@ -54,7 +53,8 @@ struct Visit {
     TestEngine t;
     Coins_manager* manager = nullptr;
     FortuneWheelManager* wheel = nullptr;
-    int interstitials = 0;
+    // The interstitials the mini-game ad component has asked the facade for.
+    std::size_t interstitials() { return t.log().count("ShowInterstitial"); }
 };
 
 TEST(RewardWheelScene, OpensOnTheVariantAskedForAndStaysWithoutLoadingItselfAgain) {
@@ -139,7 +139,27 @@ TEST(RewardWheelScene, TheTwoPointerWheelComparesOppositeSectorsAndSpinsForFifty
     v.t.run(1.0);
     EXPECT_EQ(v.stored().gems, 10);
     EXPECT_EQ(v.wheel->SpinCount, 2);
-    EXPECT_EQ(v.interstitials, 2) << "the wheel's first award and the comparison at count 1";
+    v.t.run(3.0);
+    EXPECT_EQ(v.interstitials(), 2u) << "the wheel's first award and the comparison at count 1";
+}
+
+TEST(RewardWheelScene, TheNativePluginsCompletedVideoReachesTheOpenPanelsButtonsThroughTheFacade) {
+    Visit v(0);
+    platform::GameObject* facade = v.t->find("PlexmorAds");
+    ASSERT_TRUE(facade);
+    EXPECT_EQ(facade->send_message("onRewardedVideoAdCompleted"), 1);
+    EXPECT_FALSE(v.t->find("ExchnageCoinsButton")) << "no panel open: nothing to enable";
+    ASSERT_TRUE(v.button("OpenExchangeCoins").click());
+    auto& exchange = v.button("ExchnageCoinsButton");
+    EXPECT_FALSE(exchange.interactable);
+    v.t.log().mark();
+    facade->send_message("onRewardedVideoAdCompleted");
+    const auto lines = v.t.log().since_mark();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "Native Callabcks onRewardedVideoAdCompleted");
+    EXPECT_EQ(lines[1].text,
+              "Native Callabcks onRewardedVideoAdCompleted ExchnageCoinsButton Active");
+    EXPECT_TRUE(exchange.interactable);
 }
 
 TEST(RewardWheelScene, TheTurnButtonOpensTheCoinsPanelWhenTheBalanceIsShort) {

@@ -1,9 +1,10 @@
 #pragma once
 // A small reward-wheel scene: the prize manager, the wheel with its texts and button, the
-// tries, and a pointer over one tagged sector that a test shows to begin a contact. The
-// mini-game interstitials it asks for are counted; the run-wide statics start as at the
-// start of a run.
+// tries, the mini-game interstitial's cover, and a pointer over one tagged sector that a
+// test shows to begin a contact. The run-wide statics start as at the start of a run.
 
+#include "ads/placements.hpp"
+#include "ads/plexmor_ads.hpp"
 #include "platform/physics.hpp"
 #include "platform/random.hpp"
 #include "platform/ui.hpp"
@@ -14,7 +15,6 @@
 #include "wheel/pointers.hpp"
 #include "wheel/reward_video_prizes.hpp"
 #include "wheel/try_manager.hpp"
-#include "wheel/wheel_ads.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ inline void reset_wheel_statics() {
     Coins_manager::instance.reset();
     ExchangeCoins::IsExchangeCoins = false;
     GetFreeTurn::IsGetFreeTurn = false;
-    wheel::wheel_ad_hooks() = {};
+    PlexmorAds::rewarded_video_completed_step = nullptr;
 }
 
 struct Balances {
@@ -45,9 +45,10 @@ struct WheelOptions {
     int variant = 0;
     int variants = 9;
     int tries = 3;
-    int wheel_coins = 1000;                                 // the wheel's own coin amount
-    bool visited = true;                                    // "first_time" already set
-    Balances stored{0, 0, 0};                               // in the store before the visit
+    int wheel_coins = 1000;     // the wheel's own coin amount
+    bool visited = true;        // "first_time" already set
+    Balances stored{0, 0, 0};   // in the store before the visit
+    bool mini_game_ads = true;  // the interstitial component and its cover
     std::function<void(platform::Scene&, WheelRig&)> more;  // extra scene content
 };
 
@@ -57,10 +58,6 @@ class WheelRig {
 
     explicit WheelRig(Options o = Options(), double fps = 50.0) : t({}, fps) {
         reset_wheel_statics();
-        wheel::wheel_ad_hooks().mini_game_interstitial = [this] {
-            interstitials.push_back(wheel->SpinCount);
-            return true;
-        };
         if (o.visited) t->prefs().set_int("first_time", 1);
         t->prefs().set_int(prefkeys::kCoins, o.stored.coins);
         t->prefs().set_int(prefkeys::kDiamonds, o.stored.diamonds);
@@ -82,8 +79,17 @@ class WheelRig {
         sector->get_component<SectorTag>()->tag = tag;
         sector->set_active(true);
         t.frame();
+        note_interstitial();
         sector->set_active(false);
         t.frame();
+    }
+
+    // When the mini-game interstitial has just covered the screen, notes the count it came
+    // at and lets it run its three seconds.
+    void note_interstitial() {
+        if (!cover || !cover->active_self()) return;
+        interstitials.push_back(wheel->SpinCount);
+        t.run(3.1);
     }
 
     // `n` draws of the coin prize from a random engine seeded like the game's.
@@ -102,7 +108,8 @@ class WheelRig {
     platform::GameObject* pointer = nullptr;
     platform::GameObject* sector = nullptr;
     std::vector<platform::GameObject*> games;
-    std::vector<int> interstitials;  // SpinCount when each was asked for
+    platform::GameObject* cover = nullptr;  // the mini-game interstitial's loading panel
+    std::vector<int> interstitials;         // SpinCount when each covered the screen
 
   private:
     void build(platform::Scene& s, const Options& o) {
@@ -149,6 +156,12 @@ class WheelRig {
         auto& tip = pointer->add_component<platform::CircleCollider2D>();
         tip.is_trigger = true;
         tip.radius = 0.05f;
+        if (o.mini_game_ads) {
+            auto& ads = s.create("MiniGamesAds");
+            ads.add_component<platform::Canvas>();
+            cover = &ads.add_child("loadingPanal");
+            ads.add_component<MiniGamesAds>().loadingPanal = *cover;
+        }
         if (o.more) o.more(s, *this);
     }
 };
