@@ -3,8 +3,7 @@
 #include "ads/tarvel_ads_manager.hpp"
 #include "state/game_constants.hpp"
 
-#include <iostream>
-#include <memory>
+#include "platform/scene_singleton.hpp"
 
 namespace rr {
 
@@ -12,12 +11,7 @@ namespace {
 
 using platform::game_log;
 
-// The facade registered when the scene search fails. It has no object; it lives here
-// until the registration is reset or the program ends.
-std::unique_ptr<PlexmorAds>& stand_in() {
-    static std::unique_ptr<PlexmorAds> holder;
-    return holder;
-}
+using Registration = platform::SceneSingleton<PlexmorAds>;
 
 void log_info(const char* line) {
     game_log().info(line);
@@ -30,24 +24,11 @@ TarvelAdsManager* manager() {
 }  // namespace
 
 platform::Ref<PlexmorAds> PlexmorAds::Instance() {
-    if (!_instance) {
-        try {
-            _instance = platform::engine().find_object_of_type<PlexmorAds>();
-        } catch (const std::exception& e) {
-            if (platform::Engine::has_current())
-                game_log().error(e.what());
-            else
-                std::cerr << e.what() << '\n';
-            stand_in() = std::make_unique<PlexmorAds>();
-            _instance = stand_in().get();
-        }
-    }
-    return _instance;
+    return Registration::find(_instance);
 }
 
 void PlexmorAds::reset_registration() {
-    _instance.reset();
-    stand_in().reset();
+    Registration::reset(_instance);
 }
 
 const std::vector<std::string>& PlexmorAds::native_callbacks() {
@@ -68,17 +49,12 @@ const std::vector<std::string>& PlexmorAds::native_callbacks() {
 }
 
 void PlexmorAds::awake() {
-    PlexmorAds* current = _instance.get();
-    if (current != this) {
-        // A scene's own facade takes over from a stand-in; a second one in a scene goes.
-        if (!current || current == stand_in().get()) {
-            _instance = this;
-        } else {
-            // Gone before any of it runs.
-            game_object().set_active(false);
-            engine().destroy(game_object());
-            return;
-        }
+    // A scene's own facade takes over from a stand-in; a second one in a scene goes
+    // before any of it runs.
+    if (!Registration::claim(_instance, *this)) {
+        game_object().set_active(false);
+        engine().destroy(game_object());
+        return;
     }
     for (const std::string& name : native_callbacks())
         on_message(name, [name] { game_log().info("Native Callabcks " + name); });

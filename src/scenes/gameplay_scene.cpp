@@ -414,7 +414,8 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
                 .game_object(),
             anchor::top_right, {-70, -60}, kHudButton);
     c.timer->timetext = &make_text(ui, "timetext", "0:00");
-    lay_out(c.timer->timetext->game_object(), anchor::top, {0, -45}, {200, 60});
+    // The top 90 pixels in the middle belong to the banner.
+    lay_out(c.timer->timetext->game_object(), anchor::top, {0, -130}, {200, 60});
 
     GameObject& power = make(ui, "runPower");
     lay_out(power, anchor::bottom_left, {kStickAt.x, 350}, {260, 24});
@@ -514,7 +515,7 @@ void build_dialogue(GameObject& canvas, const Controllers& c) {
     // The objective stays on screen below the clock once the dialogue is closed.
     GameObject& objective = make(canvas, "objectivePanel", false);
     lay_out(make_text(objective, "objectiveText", kObjectiveText).game_object(), anchor::top,
-            {0, -125}, {700, 40});
+            {0, -190}, {700, 40});
     m.objectivePanel = &objective;
     GameObject& chatting = make(objective, "chatting");
     cover_screen(chatting, {0, 0, 0, 0.55f});

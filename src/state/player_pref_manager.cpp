@@ -2,53 +2,25 @@
 
 #include "state/balance_keys.hpp"
 
-#include <iostream>
-#include <memory>
+#include "platform/scene_singleton.hpp"
 
 namespace rr {
 
 namespace {
-// The stand-in registered when the scene search fails. It has no object, so nothing
-// in a scene owns it; it lives here until the registration is reset or the program ends.
-std::unique_ptr<PlayerPrefManager>& stand_in() {
-    static std::unique_ptr<PlayerPrefManager> holder;
-    return holder;
-}
-
-bool is_stand_in(const PlayerPrefManager* m) {
-    return m && m == stand_in().get();
-}
+using Registration = platform::SceneSingleton<PlayerPrefManager>;
 }  // namespace
 
 platform::Ref<PlayerPrefManager> PlayerPrefManager::Instance() {
-    if (!_instance) {
-        try {
-            _instance = platform::engine().find_object_of_type<PlayerPrefManager>();
-        } catch (const std::exception& e) {
-            if (platform::Engine::has_current())
-                platform::game_log().error(e.what());
-            else
-                std::cerr << e.what() << '\n';
-            stand_in() = std::make_unique<PlayerPrefManager>();
-            _instance = stand_in().get();
-        }
-    }
-    return _instance;
+    return Registration::find(_instance);
 }
 
 void PlayerPrefManager::reset_registration() {
-    _instance.reset();
-    stand_in().reset();
+    Registration::reset(_instance);
 }
 
 void PlayerPrefManager::awake() {
-    PlayerPrefManager* current = _instance.get();
-    if (current == this) return;  // already found by a look-up
     // A scene's own manager takes over from a stand-in; a second one in a scene goes.
-    if (!current || is_stand_in(current))
-        _instance = this;
-    else
-        engine().destroy(game_object());
+    if (!Registration::claim(_instance, *this)) engine().destroy(game_object());
 }
 
 void PlayerPrefManager::start() {

@@ -157,11 +157,13 @@ void LoopbackHttpServer::serve(int fd) {
             send_all(fd, head + answer.body);
         } else {
             send_all(fd, head);
+            // Paced against a deadline per byte, so a late wake-up on a busy machine is made
+            // up at once and the average rate stays the one asked for.
             std::unique_lock lock(mu_);
+            auto due = std::chrono::steady_clock::now();
             for (char c : answer.body) {
-                if (cv_.wait_for(lock, std::chrono::milliseconds(answer.drip_ms),
-                                 [this] { return stopping_; }))
-                    break;
+                due += std::chrono::milliseconds(answer.drip_ms);
+                if (cv_.wait_until(lock, due, [this] { return stopping_; })) break;
                 if (::send(fd, &c, 1, MSG_NOSIGNAL) != 1) break;
             }
         }

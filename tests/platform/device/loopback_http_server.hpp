@@ -24,7 +24,7 @@ class LoopbackHttpServer {
         std::string headers;  // more header lines, each ending in "\r\n"
         int delay_ms = 0;     // before the answer is sent
         bool stall = false;   // read the request, then say nothing until the server stops
-        int drip_ms = 0;      // > 0: the body goes out one byte at a time, this far apart
+        int drip_ms = 0;  // > 0: the body goes out one byte at a time, this far apart on average
 
         static Answer ok(std::string body, std::string content_type = "text/plain") {
             Answer a;

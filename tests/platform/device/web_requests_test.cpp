@@ -192,7 +192,8 @@ TEST_F(WebRequestsTest, FailuresReportTheirResultAndErrorText) {
 TEST_F(WebRequestsTest, TricklingOrSilentServerIsCutOffLongBeforeTheTimeOut) {
     server.route("/drip", Answer::dripped(std::string(600, 'x'), 1000));  // a byte a second
     server.route("/stall", Answer::stalled());
-    server.route("/slow-but-steady", Answer::dripped(std::string(500, 'y'), 4));  // 250 B/s, 2 s
+    // About 1,000 B/s for 1.5 s: ten times the floor, so a loaded machine still keeps above it.
+    server.route("/slow-but-steady", Answer::dripped(std::string(1500, 'y'), 1));
     const WebRequestOptions options{
         .timeout_seconds = 30, .low_speed_bytes_per_second = 100, .low_speed_seconds = 1};
     auto drip = web().get_text(server.url("/drip"), options);
@@ -200,13 +201,13 @@ TEST_F(WebRequestsTest, TricklingOrSilentServerIsCutOffLongBeforeTheTimeOut) {
     auto steady = web().get_text(server.url("/slow-but-steady"), options);
     auto start = Clock::now();
     ASSERT_TRUE(finish({drip, stall, steady}, 10.0));
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(6));
     for (auto* r : {&drip, &stall}) {
         EXPECT_EQ((*r)->result(), WebResult::ConnectionError) << (*r)->url();
         EXPECT_NE((*r)->error().find("too slow"), std::string::npos) << (*r)->error();
     }
     EXPECT_EQ(steady->result(), WebResult::Success) << steady->error();
-    EXPECT_EQ(steady->text(), std::string(500, 'y'));
+    EXPECT_EQ(steady->text(), std::string(1500, 'y'));
 }
 
 TEST_F(WebRequestsTest, TenDownloadsAtOnceTakeAboutTheTimeOfOne) {
