@@ -6,9 +6,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 deps:
 	./scripts/install-deps.sh
 
+# Only the game itself: no tests, benchmarks or fuzzer.
 play: deps
 	cmake --preset release
-	cmake --build --preset release
+	cmake --build --preset release --target robot-rescue
 	./build/release/robot-rescue
 
 test: deps

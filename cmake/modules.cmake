@@ -20,7 +20,9 @@ function(rr_module name)
 endfunction()
 
 # rr_test_dirs(): one GoogleTest program per folder under tests/ that holds
-# .cpp files (tests/platform/core -> test_platform_core), discovered by CTest.
+# .cpp files (tests/platform/core -> test_platform_core), discovered by CTest. Programs
+# that play scenes (the game's subsystems and the host over its test scenes) carry the
+# label "scene", the others "unit".
 function(rr_test_dirs)
   file(GLOB_RECURSE test_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)
   set(dirs)
@@ -45,7 +47,13 @@ function(rr_test_dirs)
     if(EXISTS ${d}/test.cmake)
       include(${d}/test.cmake)
     endif()
+    if(rel MATCHES "^(mission|menus|wheel|scenes|ads|app/runner)(/|$)")
+      set(label scene)
+    else()
+      set(label unit)
+    endif()
     gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "RR_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+                         PROPERTIES ENVIRONMENT "RR_ASSETS=${PROJECT_SOURCE_DIR}/assets"
+                                    LABELS ${label})
   endforeach()
 endfunction()

@@ -4,16 +4,17 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
-  clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  build-essential cmake ninja-build pkg-config       # the build
   libsqlite3-dev libssl-dev libcurl4-openssl-dev libstb-dev
   nlohmann-json3-dev libglm-dev libutfcpp-dev libcli11-dev libfmt-dev
-  libmcrypt-dev
-  libbox2d-dev
-  libsdl2-dev libgl-dev libegl-dev libopengl-dev fonts-dejavu-core
-  libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth
-  python3
+  libbox2d-dev                                       # the 2D contacts of the reward wheel
+  libedit-dev                                        # the console's line editing
+  libsdl2-dev libgl-dev libegl-dev libopengl-dev fonts-dejavu-core  # the window
+  libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth               # its tests: Mesa under Xvfb
+  libgtest-dev libgmock-dev libbenchmark-dev         # tests and benchmarks
+  libmcrypt-dev                                      # the cipher's reference in tests and benchmarks
+  clang-14 libclang-rt-14-dev                        # the fuzzer: clang and its runtimes, one version
+  python3                                            # the console's pseudo-terminal test
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "app/command_line.hpp"
 
 #include "app/host.hpp"
+#include "app/test_runner.hpp"
 #include "scenes/reward_wheel_scene.hpp"
 
 #include <CLI/CLI.hpp>
@@ -11,6 +12,19 @@
 
 namespace rr::app {
 
+namespace {
+
+constexpr const char* kFooter =
+    "Without --script, robot-rescue opens its console: type help at the prompt for the\n"
+    "commands of the console and the script language.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  the console was left, or every script ran and every expect held\n"
+    "  1  an expect (or wait-until) of a script failed\n"
+    "  2  a usage error, or a parse, unknown-object or other error in a script";
+
+}  // namespace
+
 std::optional<std::pair<int, int>> parse_size(const std::string& text) {
     int w = 0, h = 0;
     char x = 0;
@@ -20,14 +34,20 @@ std::optional<std::pair<int, int>> parse_size(const std::string& text) {
     return std::pair{w, h};
 }
 
-CommandLine::CommandLine(std::string default_assets)
+CommandLine::CommandLine(std::string default_assets, std::string version)
     : cli_(std::make_unique<CLI::App>("Robot Rescue: a mission game of a robot and its car.",
                                       "robot-rescue")) {
     options_.assets = std::move(default_assets);
     CLI::App& app = *cli_;
-    app.add_option("--script", options_.script, "run the script FILE and exit with 0, 1 or 2")
-        ->option_text("FILE")
+    app.footer(kFooter);
+    if (!version.empty()) app.set_version_flag("--version", "robot-rescue " + version);
+    app.add_option("--script", options_.scripts,
+                   "run the scripts FILE..., each on a fresh data folder unless --data-dir is "
+                   "given, and exit with the worst one's code")
+        ->option_text("FILE...")
         ->check(CLI::ExistingFile);
+    app.add_option("--junit", options_.junit, "with --script: write a JUnit report to FILE")
+        ->option_text("FILE");
     app.add_option("--data-dir", options_.data_dir,
                    "where the settings store lives (default $XDG_DATA_HOME/robot-rescue, "
                    "else ~/.local/share/robot-rescue)")
@@ -97,15 +117,25 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, std::os
 }
 
 int CommandLine::run(platform::BuildList build_list, std::istream& in, std::ostream& out,
-                     std::ostream& err) {
+                     std::ostream& err, TerminalInfo terminal) {
     for (auto& sub : subcommands_)
         if (sub.parser->parsed()) return sub.run();
     scenes::set_wheel_variant(wheel_variant_);
     HostOptions options = options_;
-    if (!options.seed && options.script.empty()) options.seed = std::random_device{}();
+    if (!options.scripts.empty()) {
+        ScriptPlayer play;
+        if (front_end_) play = [this, &in](Host& host) { return front_end_(host, in); };
+        return run_scripts(options, build_list, out, err, play);
+    }
+    if (!options.junit.empty()) {
+        err << "robot-rescue: --junit needs --script" << std::endl;
+        return 2;
+    }
+    if (!options.seed) options.seed = std::random_device{}();
+    options.terminal = terminal;
     Host host(std::move(options), std::move(build_list), out, err);
     if (!host.start()) return 2;
-    return front_end_ ? front_end_(host, in) : host.run(in);
+    return front_end_ ? front_end_(host, in) : host.run_console(in);
 }
 
 }  // namespace rr::app

@@ -28,8 +28,9 @@ std::optional<std::pair<int, int>> parse_size(const std::string& text);
 
 class CommandLine {
   public:
-    // `default_assets`: the folder --assets names when it is not given.
-    explicit CommandLine(std::string default_assets);
+    // `default_assets`: the folder --assets names when it is not given; `version`, when
+    // given, is what --version prints after the program's name.
+    explicit CommandLine(std::string default_assets, std::string version = "");
     ~CommandLine();
     CommandLine(const CommandLine&) = delete;
     CommandLine& operator=(const CommandLine&) = delete;
@@ -49,10 +50,11 @@ class CommandLine {
     using FrontEnd = std::function<int(Host&, std::istream&)>;
     void set_front_end(FrontEnd front_end) { front_end_ = std::move(front_end); }
 
-    // The chosen subcommand, else the game over `build_list` (the console on `in`, or
-    // the script). Without --seed the console starts from a fresh seed; a script from
-    // the engine's fixed one.
-    int run(platform::BuildList build_list, std::istream& in, std::ostream& out, std::ostream& err);
+    // The chosen subcommand, else the game over `build_list`: the scripts, or the console
+    // on `in` (`terminal` says which of the streams are a terminal). Without --seed the
+    // console starts from a fresh seed; a script from the engine's fixed one.
+    int run(platform::BuildList build_list, std::istream& in, std::ostream& out, std::ostream& err,
+            TerminalInfo terminal = {});
 
   private:
     struct Subcommand {

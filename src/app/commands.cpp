@@ -1,10 +1,13 @@
 #include "app/commands.hpp"
 
+#include "app/axes.hpp"
 #include "app/host.hpp"
 #include "app/object_path.hpp"
 #include "app/printers.hpp"
+#include "app/scene_list.hpp"
 #include "app/screen_capture.hpp"
 #include "app/script_syntax.hpp"
+#include "app/world_view.hpp"
 #include "platform/ui.hpp"
 #include "platform/ui_touch.hpp"
 
@@ -274,6 +277,24 @@ std::function<Action(const Args&)> expect_interactable(bool want) {
     };
 }
 
+std::string unknown_axis(const std::string& name) {
+    std::string names;
+    for (const AxisInfo& a : known_axes())
+        names += (names.empty() ? "" : ", ") + bare_or_quoted(a.name);
+    return fmt::format("unknown axis {}; the axes are {}", quote(name), names);
+}
+
+Action where_command(const Args& a) {
+    ObjectPath path = a.path(0);
+    return [path](Host& h) {
+        Outcome out;
+        GameObject* o = find(h, path, out);
+        if (!o) return out;
+        print_where(h.engine(), *o, path.text(), h.out());
+        return done();
+    };
+}
+
 // ---------------------------------------------------------------- ads, app and clock
 
 platform::ads::HouseAdNetwork& house_ads(Host& h) {
@@ -348,6 +369,16 @@ Action ads_command(const Args& a) {
     };
 }
 
+Action map_command(const Args& a) {
+    double radius = a.size() > 0 ? a.non_negative(0, "R") : 100.0;
+    if (!(radius >= 1.0 && radius <= 100000.0))
+        throw ScriptError(fmt::format("R must be between 1 and 100000 metres; got {}", a.word(0)));
+    return [radius](Host& h) {
+        print_map(h.engine(), radius, h.out());
+        return done();
+    };
+}
+
 // What the ad network has on screen, for `look`; nothing when it has nothing there.
 void print_ads(Host& h, std::ostream& out) {
     platform::ads::HouseAdNetwork* net = h.house_ads();
@@ -392,10 +423,12 @@ const std::vector<CommandForm>& command_forms() {
                  auto& e = h.engine();
                  bool ok = index ? e.load_scene(static_cast<int>(*index)) : e.load_scene(name);
                  if (!ok)
-                     return error(
+                     return error(fmt::format(
+                         "{}; the scenes are {}",
                          index
                              ? fmt::format("no scene with build index {} in the build list", *index)
-                             : fmt::format("no scene named {} in the build list", quote(name)));
+                             : fmt::format("no scene named {} in the build list", quote(name)),
+                         scene_choices(e.build_list())));
                  h.frame();
                  return done();
              };
@@ -434,8 +467,7 @@ const std::vector<CommandForm>& command_forms() {
                  for (long i = 0;; ++i) {
                      o = path.resolve(h.engine(), &why);
                      if (o && o->active_in_hierarchy() == want) return done();
-                     if (i >= max_frames) break;
-                     h.frame(true);
+                     if (i >= max_frames || !h.frame(true)) break;
                  }
                  if (!o) return error(fmt::format("{} after {}", why, seconds_text(limit)));
                  return failed(fmt::format("still {} after {}", want ? "inactive" : "active",
@@ -508,6 +540,7 @@ const std::vector<CommandForm>& command_forms() {
         {"axis", "NAME VALUE", "hold a virtual input axis at VALUE until changed", 2, 2,
          [](const Args& a) -> Action {
              std::string name = a.word(0);
+             if (!is_known_axis(name)) throw ScriptError(unknown_axis(name));
              float v = a.float32(1, "VALUE");
              return [name, v](Host& h) {
                  h.engine().input().set_axis(name, v);
@@ -621,6 +654,23 @@ const std::vector<CommandForm>& command_forms() {
              return [](Host& h) {
                  print_look(h.engine(), h.out());
                  print_ads(h, h.out());
+                 if (auto objective = objective_line(h.engine()))
+                     h.out() << "objective " << *objective << '\n';
+                 return done();
+             };
+         }},
+        {"where", "OBJ",
+         "print OBJ's position and heading, and its distance, compass direction and height from "
+         "the robot or car you control, with the stick that heads there",
+         1, 1, where_command},
+        {"map", "[R]",
+         "print a north-up map of R metres (default 100) around you: the robot, the car, the "
+         "opponent, minimap markers and active triggers, with a legend",
+         0, 1, map_command},
+        {"scenes", "", "print the build list: each scene's build index and name", 0, 0,
+         [](const Args&) -> Action {
+             return [](Host& h) {
+                 print_scenes(h.engine().build_list(), h.out());
                  return done();
              };
          }},

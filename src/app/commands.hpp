@@ -13,8 +13,9 @@ class Host;
 
 enum class Status {
     Ok,
-    Failed,  // an expect did not hold (exit code 1)
-    Error,   // a usage or unknown-object error (exit code 2)
+    Failed,       // an expect did not hold (exit code 1)
+    Error,        // a usage or unknown-object error (exit code 2)
+    Interrupted,  // stopped by Ctrl-C on the console (exit code 2 in a script)
 };
 
 struct Outcome {

@@ -1,11 +1,16 @@
 #include "app/environment.hpp"
 
+#include "app/options.hpp"
+
 #include "platform/device/link_opener.hpp"
 #include "platform/device/sqlite_settings_backend.hpp"
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace rr::app {
@@ -39,6 +44,32 @@ std::unique_ptr<platform::SettingsStore> open_settings_store(const fs::path& dat
 
 std::unique_ptr<platform::LinkOpener> make_link_opener(bool open_links, platform::Log& log) {
     return std::make_unique<platform::DesktopLinkOpener>(log, open_links);
+}
+
+fs::path default_assets_dir(const fs::path& executable, const fs::path& build_tree_assets) {
+    if (!executable.empty()) {
+        fs::path installed = executable.parent_path().parent_path() / "share" / "robot-rescue";
+        std::error_code ec;
+        if (fs::is_regular_file(build_settings_path(installed), ec)) return installed;
+    }
+    return build_tree_assets;
+}
+
+fs::path executable_path() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self;
+}
+
+TerminalInfo detect_terminal() {
+    TerminalInfo t;
+    t.input = ::isatty(STDIN_FILENO) == 1;
+    t.output = ::isatty(STDOUT_FILENO) == 1;
+    t.errors = ::isatty(STDERR_FILENO) == 1;
+    const char* no_colour = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    t.colour = !(no_colour && *no_colour) && !(term && std::strcmp(term, "dumb") == 0);
+    return t;
 }
 
 fs::path build_settings_path(const fs::path& assets) {

@@ -29,6 +29,14 @@ std::unique_ptr<platform::SettingsStore> open_settings_store(const std::filesyst
 // desktop when `open_links`, else logged.
 std::unique_ptr<platform::LinkOpener> make_link_opener(bool open_links, platform::Log& log);
 
+// Where the shipped content is when --assets does not say: share/robot-rescue beside the
+// installed program (<prefix>/bin/robot-rescue -> <prefix>/share/robot-rescue) when that
+// folder holds the build settings, else `build_tree_assets`, the source tree's folder.
+std::filesystem::path default_assets_dir(const std::filesystem::path& executable,
+                                         const std::filesystem::path& build_tree_assets);
+// The running program's own file; empty when the system does not say.
+std::filesystem::path executable_path();
+
 // The build's settings file inside the shipped content.
 std::filesystem::path build_settings_path(const std::filesystem::path& assets);
 

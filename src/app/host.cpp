@@ -6,6 +6,8 @@
 #include "app/commands.hpp"
 #include "app/environment.hpp"
 #include "app/host_clock.hpp"
+#include "app/interrupt.hpp"
+#include "app/world_view.hpp"
 
 #include <fmt/format.h>
 
@@ -17,20 +19,31 @@ namespace rr::app {
 
 namespace {
 
-// Echoes the game's log: info lines to one stream, errors to the other.
+// Echoes the game's log: info lines to one stream, errors to the other, dressed for a
+// terminal, and never through the progress line.
 class StreamLogSink : public platform::LogSink {
   public:
-    StreamLogSink(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    StreamLogSink(std::ostream& out, std::ostream& err, const Palette& out_palette,
+                  const Palette& err_palette, StatusLine& status)
+        : out_(out),
+          err_(err),
+          out_palette_(out_palette),
+          err_palette_(err_palette),
+          status_(status) {}
     void write(const platform::LogLine& line) override {
+        status_.clear();
         if (line.level == platform::LogLevel::Error)
-            err_ << "error: " << line.text << std::endl;
+            err_ << err_palette_.error("error: " + line.text) << std::endl;
         else
-            out_ << line.text << std::endl;
+            out_ << out_palette_.log(line.text) << std::endl;
     }
 
   private:
     std::ostream& out_;
     std::ostream& err_;
+    const Palette& out_palette_;
+    const Palette& err_palette_;
+    StatusLine& status_;
 };
 
 }  // namespace
@@ -40,10 +53,13 @@ Host::Host(HostOptions options, platform::BuildList build_list, std::ostream& ou
     : options_(std::move(options)),
       out_(out),
       err_(err),
-      engine_(std::make_unique<platform::Engine>(std::move(build_list))) {
+      engine_(std::make_unique<platform::Engine>(std::move(build_list))),
+      out_palette_{options_.terminal.output, options_.terminal.colour},
+      err_palette_{options_.terminal.errors, options_.terminal.colour},
+      status_(out_) {
     engine_->log().add_sink(&capture_);
     if (!options_.quiet) {
-        echo_ = std::make_unique<StreamLogSink>(out_, err_);
+        echo_ = std::make_unique<StreamLogSink>(out_, err_, out_palette_, err_palette_, status_);
         engine_->log().add_sink(echo_.get());
     }
     engine_->set_real_clock(std::make_unique<platform::ManualRealClock>());
@@ -76,6 +92,7 @@ bool Host::start() {
         note("no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
         return false;
     }
+    options_.data_dir = data_dir.string();  // the console keeps its history there too
     std::string why;
     auto store = open_settings_store(data_dir, e.log(), e.utc(), why);
     if (!store) {
@@ -153,7 +170,8 @@ long Host::frames_for(double seconds) const {
     return static_cast<long>(std::ceil(seconds * options_.fps - 1e-9));
 }
 
-void Host::frame(bool paced) {
+bool Host::frame(bool paced) {
+    if (interruptible_ && interrupt_pending()) return false;
     const double dt = frame_seconds();
     if (paced && real_time_waits_) {
         using clock = std::chrono::steady_clock;
@@ -166,18 +184,52 @@ void Host::frame(bool paced) {
         next_tick_ += step;
     }
     engine_->step(dt);
+    ++progress_.frames_done;
+    if (status_.enabled()) show_progress();
+    return true;
 }
 
-void Host::frames(long n, bool paced) {
-    for (long i = 0; i < n; ++i) frame(paced);
+bool Host::frames(long n, bool paced) {
+    progress_.frames_asked = n;
+    for (long i = 0; i < n; ++i)
+        if (!frame(paced)) return false;
+    return true;
+}
+
+// "wait 30: 12.4 / 30.0 s, countdown 2:14", after half a second and ten times a second.
+void Host::show_progress() {
+    using namespace std::chrono_literals;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - progress_.began < 500ms || now - progress_.shown < 100ms) return;
+    progress_.shown = now;
+    std::string text = fmt::format("{}: {:.1f}", progress_.command,
+                                   static_cast<double>(progress_.frames_done) * frame_seconds());
+    if (progress_.frames_asked > 0)
+        text +=
+            fmt::format(" / {:.1f}", static_cast<double>(progress_.frames_asked) * frame_seconds());
+    text += " s";
+    if (auto countdown = shown_countdown(*engine_)) text += ", countdown " + *countdown;
+    text += interruptible_ ? "  (Ctrl-C stops)" : "";
+    status_.show(text);
 }
 
 Outcome Host::execute(const Command& command) {
+    progress_ = {command.source, 0, 0, std::chrono::steady_clock::now(), {}};
+    if (interruptible_) clear_interrupt();
+    Outcome outcome;
     try {
-        return command.run(*this);
+        outcome = command.run(*this);
     } catch (const std::exception& e) {
-        return {Status::Error, e.what()};
+        outcome = {Status::Error, e.what()};
     }
+    status_.clear();
+    if (interruptible_ && interrupt_pending()) {
+        clear_interrupt();
+        return {Status::Interrupted,
+                fmt::format("after {:.1f} s",
+                            static_cast<double>(progress_.frames_done) * frame_seconds())};
+    }
+    return outcome;
 }
 
 }  // namespace rr::app

@@ -3,6 +3,7 @@
 // real-time clock (1/fps per frame, so a script is the same run every time), with the
 // script runner and the console on top.
 
+#include "app/console_output.hpp"
 #include "app/options.hpp"
 #include "platform/ads/house_ads.hpp"
 #include "platform/engine.hpp"
@@ -40,8 +41,12 @@ class Host {
     // usage, parse or unknown-object error. A script is parsed whole before it runs.
     int run_script_file(const std::string& path);
     int run_script(std::string_view text, std::string_view name = "script");
-    // The same commands typed at a prompt, plus `help` and `quit`; returns 0.
+    // The same commands typed at a prompt, plus `help`, `run FILE` and `quit`; returns 0.
+    // Lines are edited with history and completion when the options say standard input
+    // and output are a terminal (and no window reads the terminal), else read from `in` as
+    // they come, with a prompt only on a terminal.
     int run_console(std::istream& in);
+    int run_console(class LineReader& reader);
 
     // --- Used by the commands.
     platform::Engine& engine() { return *engine_; }
@@ -56,9 +61,10 @@ class Host {
     // Frames that cover `seconds` of real time.
     long frames_for(double seconds) const;
     // One frame of 1/fps. A paced frame also waits for that real time to pass, when the
-    // host runs the console; the game's time advances by 1/fps either way.
-    void frame(bool paced = false);
-    void frames(long n, bool paced = false);
+    // host runs the console; the game's time advances by 1/fps either way. On the console
+    // Ctrl-C stops the running command: the frame is not run and the answer is false.
+    bool frame(bool paced = false);
+    bool frames(long n, bool paced = false);
 
     // The house ad network, or null when the game runs with `--ads none`.
     platform::ads::HouseAdNetwork* house_ads() { return house_ads_.get(); }
@@ -69,7 +75,11 @@ class Host {
 
   private:
     Outcome execute(const Command& command);
+    void show_progress();
+    bool run_console_line(const std::string& line, bool& armed);
     void note(std::string_view text);
+    // After a script stops: the screen as `look` shows it, indented, on the error stream.
+    void print_screen_at_failure();
     void boot();
     void install_ads();
 
@@ -85,8 +95,18 @@ class Host {
     std::shared_ptr<platform::ads::HouseAdNetwork> house_ads_;
     bool app_paused_ = false;
     bool real_time_waits_ = false;
+    bool interruptible_ = false;  // the console: Ctrl-C stops a command
     ScreenCapture* screen_capture_ = nullptr;
     std::chrono::steady_clock::time_point next_tick_{};
+    // The running command, for its progress line.
+    struct Progress {
+        std::string command;
+        long frames_done = 0;
+        long frames_asked = 0;  // 0: not known
+        std::chrono::steady_clock::time_point began{}, shown{};
+    } progress_;
+    Palette out_palette_, err_palette_;
+    StatusLine status_;
 };
 
 }  // namespace rr::app

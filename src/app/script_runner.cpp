@@ -2,7 +2,9 @@
 
 #include "app/commands.hpp"
 #include "app/host.hpp"
+#include "app/printers.hpp"
 #include "app/script_syntax.hpp"
+#include "app/world_view.hpp"
 
 #include <fmt/format.h>
 
@@ -47,13 +49,14 @@ int Host::run_script(std::string_view text, std::string_view name) {
 
     for (const Command& c : commands) {
         Outcome o = execute(c);
-        if (o.status == Status::Failed) {
-            report(c.line, c.source, "expect failed: " + o.message);
-            return 1;
-        }
-        if (o.status == Status::Error) {
-            report(c.line, c.source, "error: " + o.message);
-            return 2;
+        if (o.status != Status::Ok) {
+            const bool failed = o.status == Status::Failed;
+            const char* what = failed                            ? "expect failed: "
+                               : o.status == Status::Interrupted ? "interrupted "
+                                                                 : "error: ";
+            report(c.line, c.source, what + o.message);
+            print_screen_at_failure();
+            return failed ? 1 : 2;
         }
         if (engine_->app().quit_requested()) {
             note(fmt::format("the game asked to quit at line {}; the script goes on", c.line));
@@ -61,6 +64,16 @@ int Host::run_script(std::string_view text, std::string_view name) {
         }
     }
     return 0;
+}
+
+void Host::print_screen_at_failure() {
+    err_ << "  the screen when it stopped:\n";
+    std::ostringstream look;
+    print_look(*engine_, look);
+    if (auto objective = objective_line(*engine_)) look << "objective " << *objective << '\n';
+    std::istringstream lines(look.str());
+    for (std::string line; std::getline(lines, line);) err_ << "    " << line << '\n';
+    err_.flush();
 }
 
 }  // namespace rr::app

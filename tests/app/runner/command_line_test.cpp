@@ -43,7 +43,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(o.quiet);
     EXPECT_TRUE(o.open_links);
     EXPECT_EQ(o.ads, AdNetworkChoice::None);
-    EXPECT_TRUE(o.script.empty());
+    EXPECT_TRUE(o.scripts.empty());
 }
 
 TEST(CommandLine, DefaultsAreDesktopAtSixtyWithNoSeed) {
@@ -78,6 +78,57 @@ TEST(CommandLine, HelpEndsWithZeroAndUsageErrorsWithTwo) {
     }
 }
 
+TEST(CommandLine, VersionAndHelpSayWhatTheyShould) {
+    CommandLine cli("/shipped", "1.2.3");
+    auto version = parse(cli, {"--version"});
+    ASSERT_TRUE(version.code);
+    EXPECT_EQ(*version.code, 0);
+    EXPECT_EQ(version.out, "robot-rescue 1.2.3\n");
+
+    CommandLine again("/shipped", "1.2.3");
+    auto help = parse(again, {"--help"});
+    EXPECT_THAT(help.out, HasSubstr("--version"));
+    EXPECT_THAT(help.out, HasSubstr("type help at the prompt"));
+    EXPECT_THAT(help.out, HasSubstr("Exit codes:\n  0  "));
+    EXPECT_THAT(help.out, HasSubstr("\n  1  an expect"));
+    EXPECT_THAT(help.out, HasSubstr("\n  2  a usage error"));
+}
+
+TEST(CommandLine, ScriptTakesSeveralFiles) {
+    auto dir = std::filesystem::temp_directory_path() / "rr-app-cli-scripts";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "a.play") << "";
+    std::ofstream(dir / "b.play") << "";
+    std::string a = (dir / "a.play").string(), b = (dir / "b.play").string();
+    CommandLine cli("/shipped");
+    ASSERT_FALSE(parse(cli, {"--script", a.c_str(), b.c_str(), "--junit", "r.xml"}).code);
+    EXPECT_EQ(cli.options().scripts, (std::vector<std::string>{a, b}));
+    EXPECT_EQ(cli.options().junit, "r.xml");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, JunitWithoutScriptsIsAUsageError) {
+    CommandLine cli("/shipped");
+    ASSERT_FALSE(parse(cli, {"--junit", "r.xml"}).code);
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(cli.run(platform::BuildList{}, in, out, err), 2);
+    EXPECT_THAT(err.str(), HasSubstr("--junit needs --script"));
+}
+
+TEST(DefaultAssets, AnInstalledProgramUsesTheAssetsInstalledBesideIt) {
+    auto prefix = std::filesystem::temp_directory_path() / "rr-app-prefix";
+    std::filesystem::remove_all(prefix);
+    std::filesystem::create_directories(prefix / "bin");
+    const auto program = prefix / "bin" / "robot-rescue";
+    EXPECT_EQ(default_assets_dir(program, "/src/assets"), "/src/assets") << "nothing installed";
+    std::filesystem::create_directories(prefix / "share" / "robot-rescue");
+    std::ofstream(prefix / "share" / "robot-rescue" / "build-settings.json") << "{}";
+    EXPECT_EQ(default_assets_dir(program, "/src/assets"), prefix / "share" / "robot-rescue");
+    EXPECT_EQ(default_assets_dir({}, "/src/assets"), "/src/assets");
+    std::filesystem::remove_all(prefix);
+}
+
 TEST(CommandLine, ASubcommandRunsInsteadOfTheGame) {
     CommandLine cli("/shipped");
     std::string word;
@@ -103,6 +154,7 @@ TEST(CommandLine, RunsTheScriptOfItsOptions) {
     std::ostringstream out, err;
     EXPECT_EQ(cli.run(platform::BuildList{}, in, out, err), 1);
     EXPECT_THAT(err.str(), HasSubstr("t.play:2: expect pref A 2\n  expect failed: found int 1"));
+    EXPECT_THAT(out.str(), HasSubstr("0 passed, 1 failed"));
     std::filesystem::remove_all(dir);
 }
 

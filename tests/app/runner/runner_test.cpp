@@ -82,9 +82,11 @@ TEST_F(HostTest, FailingExpectStopsTheScriptWithItsLineAndWhatWasFound) {
                    "  expect text Canvas/Title \"Robot Rescued\"  \n"
                    "set-pref B int 1\n"),
               1);
-    EXPECT_EQ(err_.str(),
-              "t.play:3: expect text Canvas/Title \"Robot Rescued\"\n"
-              "  expect failed: found \"Robot Rescue\"\n");
+    EXPECT_THAT(err_.str(), ::testing::StartsWith("t.play:3: expect text Canvas/Title \"Robot "
+                                                  "Rescued\"\n"
+                                                  "  expect failed: found \"Robot Rescue\"\n"
+                                                  "  the screen when it stopped:\n"
+                                                  "    scene \"Menu\" (build index 0)\n"));
     EXPECT_EQ(host().engine().prefs().get_int("A"), 1);
     EXPECT_FALSE(host().engine().prefs().has_key("B")) << "a command after the failure ran";
 }
@@ -411,10 +413,11 @@ TEST_F(HostTest, TheConsoleRunsTheSameCommandsAndGoesOnAfterAFailure) {
     EXPECT_EQ(host().run_console(in), 0);
     const std::string out = out_.str();
     EXPECT_THAT(out, HasSubstr("wait-until active|inactive OBJ [S]"));
-    EXPECT_THAT(out, HasSubstr("> expect failed: found scene \"Menu\"\n"));
-    EXPECT_THAT(out, HasSubstr("> error: no object named Nobody"));
-    EXPECT_THAT(out, HasSubstr("> error: unknown command \"bogus\""));
-    EXPECT_THAT(out, HasSubstr("> ok\n"));
+    EXPECT_THAT(out, HasSubstr("\nexpect failed: found scene \"Menu\"\n"));
+    EXPECT_THAT(out, HasSubstr("\nerror: no object named Nobody"));
+    EXPECT_THAT(out, HasSubstr("\nerror: unknown command \"bogus\""));
+    EXPECT_THAT(out, HasSubstr("\nok\n"));
+    EXPECT_THAT(out, Not(HasSubstr(">"))) << "a prompt on input that is not a terminal";
     EXPECT_EQ(host().engine().active_scene()->name(), "Level") << "commands after quit ran";
 }
 

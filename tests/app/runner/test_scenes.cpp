@@ -1,5 +1,8 @@
 #include "test_scenes.hpp"
 
+#include "platform/kit/car_controller.hpp"
+#include "platform/kit/minimap.hpp"
+#include "platform/kit/robot_controller.hpp"
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
 #include "platform/ui_layout.hpp"
@@ -106,12 +109,45 @@ void build_level(Scene& s) {
     s.create("Marker").transform().set_position({10, 0, 0});
 }
 
+GameObject& at(GameObject& o, glm::vec3 p, float yaw = 0.0f) {
+    o.transform().set_position(p);
+    o.transform().set_local_euler_angles({0, yaw, 0});
+    return o;
+}
+
+GameObject& trigger(GameObject& o, const char* marker = nullptr) {
+    o.add_component<BoxCollider>().is_trigger = true;
+    if (marker) o.add_child("MinimapMarker").add_component<MinimapMarker>().label = marker;
+    return o;
+}
+
+void build_field(Scene& s) {
+    GameObject& robot = at(s.create("Robot"), {0, 0, 0});
+    robot.add_component<BoxCollider>();
+    robot.add_component<RobotController>();
+    GameObject& car = at(s.create("CAR"), {30, 0, 40}, 90);
+    car.add_component<BoxCollider>();
+    car.add_component<RigidBody>().is_kinematic = true;
+    car.add_component<CarController>();
+    trigger(car.add_child("CAR"), "car");
+    trigger(at(s.create("Cube1"), {0, 0, -80}), "park");
+    trigger(at(s.create("Cube3"), {-60, 20, 0}), "victim").set_active(false);
+    trigger(at(s.create("Coin"), {5, 0, 5}));
+    trigger(at(s.create("finish"), {0, 0, 300}), "finish");
+    at(s.create("car"), {-50, 0, 50}).add_component<BoxCollider>();
+    GameObject& hospital = at(s.create("Hospital"), {90, 0, 0});
+    hospital.add_child("MinimapMarker").add_component<MinimapMarker>().label = "hospital";
+    at(s.create("Tower"), {0, 20, -5});
+    s.create("miniMap").add_component<Minimap>();
+}
+
 }  // namespace
 
 BuildList test_build_list() {
     BuildList list;
     list.add(0, "Menu", build_menu);
     list.add(1, "Level", build_level);
+    list.add(2, "Field", build_field);
     return list;
 }
 

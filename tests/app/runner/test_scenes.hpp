@@ -17,6 +17,10 @@ namespace rr::app::testing {
 // for path resolution; a message receiver; a banner shown 0.5 s after start.
 // "Level" (index 1): a robot, a finish trigger that logs who reached it, and a marker
 // on the trigger.
+// "Field" (index 2): the robot at the origin, the car 50 m north-east of it facing east
+// with its boarding trigger, "Cube1" 80 m south, a hidden "Cube3", a coin, a far
+// "finish", an opponent "car", a marked hospital, a tower 20 m up, and a minimap that
+// follows nothing until a test sets it.
 platform::BuildList test_build_list();
 
 class HostTest : public ::testing::Test {

@@ -1,0 +1,37 @@
+#pragma once
+// The script runner: several scripts, each on a fresh host and (unless a data folder is
+// given) a fresh data folder, one result line each, a closing "N passed, N failed" and an
+// optional JUnit report.
+
+#include "app/options.hpp"
+#include "platform/scene.hpp"
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace rr::app {
+
+struct ScriptResult {
+    std::string path;
+    int code = 0;        // the script's exit code: 0 passed, 1 an expect failed, 2 an error
+    double seconds = 0;  // real time it took
+    std::string report;  // what it printed on the error stream
+};
+
+class Host;
+// How a started host plays its script (its options' `script`); by default
+// Host::run_script_file. The window front end plays it in a window, or takes its pictures.
+using ScriptPlayer = std::function<int(Host&)>;
+
+// Runs `options.scripts` in order over copies of `build_list`. The exit code is the worst
+// script's: 0 when all passed, else 1 or 2. With `options.junit` set the report is written
+// there too; a report that cannot be written is an error (2).
+int run_scripts(const HostOptions& options, const platform::BuildList& build_list,
+                std::ostream& out, std::ostream& err, const ScriptPlayer& play = {});
+
+// The JUnit XML of a run: one test suite, one test case per script.
+std::string junit_report(const std::vector<ScriptResult>& results);
+
+}  // namespace rr::app
