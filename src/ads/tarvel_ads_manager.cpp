@@ -2,7 +2,7 @@
 
 #include "ads/app_open_ad_manager.hpp"
 #include "ads/black_cover.hpp"
-#include "ads/cross_promotion.hpp"
+#include "mission/game_manager.hpp"
 #include "state/balance_keys.hpp"
 #include "state/run_state.hpp"
 
@@ -218,7 +218,7 @@ void TarvelAdsManager::onSdkInitComplete(const AdEventArgs&) {
 }
 
 void TarvelAdsManager::CrossPromotionAfterInterstitial() {
-    if (GameConstant::showCPTrigger) OpenCrossPromotion();
+    if (GameConstant::showCPTrigger) GAME_MANAGER::ShowCP();
 }
 
 void TarvelAdsManager::InterstitialAdLoadFailedEvent(const AdEventArgs&) {

@@ -77,6 +77,14 @@ CommandLine::CommandLine(std::string default_assets, std::string version)
     app.add_flag("--quiet", options_.quiet, "do not echo the game's log");
     app.add_flag("--open-links", options_.open_links,
                  "open the links the game asks for on the desktop");
+    app.add_option("--cloud", cloud_, "whether the cloud services can be used")
+        ->option_text("available|unavailable")
+        ->check(CLI::IsMember({"available", "unavailable"}))
+        ->capture_default_str();
+    app.add_option("--remote-config", options_.remote_config,
+                   "fetch the remote values from this document (an http, https or file link, "
+                   "or a path) instead of the build's")
+        ->option_text("URL|PATH");
     app.add_flag("--window", options_.window, "play in a window (mouse and keyboard)");
     app.add_option("--size", size_, "size of the window and of screenshots, in pixels")
         ->option_text("WxH")
@@ -112,6 +120,7 @@ std::optional<int> CommandLine::parse(int argc, const char* const* argv, std::os
                                                     : platform::PlatformKind::Desktop;
     options_.ads = ads_name_ == "none" ? AdNetworkChoice::None : AdNetworkChoice::House;
     if (seed_option_->count() > 0) options_.seed = seed_;
+    options_.cloud_available = cloud_ == "available";
     if (auto size = parse_size(size_)) std::tie(options_.width, options_.height) = *size;
     return std::nullopt;
 }

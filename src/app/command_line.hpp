@@ -63,6 +63,7 @@ class CommandLine {
     };
     HostOptions options_;
     std::string platform_name_ = "desktop";
+    std::string cloud_ = "available";
     std::string ads_name_ = "house";
     std::uint64_t seed_ = 0;
     std::string size_ = "1280x720";

@@ -8,6 +8,7 @@
 #include "app/screen_capture.hpp"
 #include "app/script_syntax.hpp"
 #include "app/world_view.hpp"
+#include "platform/cloud/cloud_services.hpp"
 #include "platform/ui.hpp"
 #include "platform/ui_touch.hpp"
 
@@ -544,6 +545,36 @@ const std::vector<CommandForm>& command_forms() {
              float v = a.float32(1, "VALUE");
              return [name, v](Host& h) {
                  h.engine().input().set_axis(name, v);
+                 return done();
+             };
+         }},
+        {"push", "[--opened] FROM KEY=VALUE...",
+         "deliver a push message from FROM with its data; --opened: the player opened the game "
+         "by tapping it",
+         1, 1000,
+         [](const Args& a) -> Action {
+             platform::PushMessage m;
+             std::size_t i = 0;
+             if (!a.at(0).any_quoted() && a.word(0) == "--opened") {
+                 m.opened_by_tap = true;
+                 ++i;
+             }
+             if (i >= a.size()) throw ScriptError("usage: push [--opened] FROM KEY=VALUE...");
+             m.from = a.word(i++);
+             for (; i < a.size(); ++i) {
+                 const Token& t = a.at(i);
+                 std::size_t eq = 0;
+                 while (eq < t.text.size() && (t.text[eq] != '=' || t.quoted[eq])) ++eq;
+                 if (eq == 0 || eq == t.text.size())
+                     throw ScriptError(fmt::format(
+                         "each data item is KEY=VALUE (quote a VALUE with spaces); got {}",
+                         t.text));
+                 std::string key = t.text.substr(0, eq);
+                 if (!m.data.emplace(key, t.text.substr(eq + 1)).second)
+                     throw ScriptError(fmt::format("the data key {} is given twice", quote(key)));
+             }
+             return [m](Host& h) {
+                 platform::cloud_services(h.engine()).push->receive_message(m);
                  return done();
              };
          }},

@@ -1,16 +1,22 @@
 #include "app/environment.hpp"
 
 #include "app/options.hpp"
-
+#include "platform/cloud/cloud_services.hpp"
+#include "platform/cloud/cloud_settings_file.hpp"
+#include "platform/cloud/remote_config_client.hpp"
 #include "platform/device/link_opener.hpp"
 #include "platform/device/sqlite_settings_backend.hpp"
+#include "platform/device/web_requests.hpp"
 
 #include <fmt/format.h>
+#include <openssl/rand.h>
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <system_error>
 
 namespace rr::app {
@@ -74,6 +80,55 @@ TerminalInfo detect_terminal() {
 
 fs::path build_settings_path(const fs::path& assets) {
     return assets / "build-settings.json";
+}
+
+fs::path cloud_settings_path(const fs::path& assets) {
+    return assets / "cloud-settings.json";
+}
+
+std::string new_registration_token() {
+    std::array<unsigned char, 32> bytes{};
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+        std::random_device rd;  // the token only names this run's device to the service
+        for (auto& b : bytes) b = static_cast<unsigned char>(rd());
+    }
+    std::string token;
+    for (unsigned char b : bytes) token += fmt::format("{:02x}", b);
+    return token;
+}
+
+namespace {
+
+// A path given on the command line, made absolute so it does not depend on where the
+// game later looks from; links stay as they are.
+std::string document_link(const std::string& given) {
+    if (given.find("://") != std::string::npos) return given;
+    std::error_code ec;
+    fs::path absolute = fs::absolute(given, ec);
+    return ec ? given : absolute.string();
+}
+
+}  // namespace
+
+void set_up_cloud_services(platform::Engine& engine, const HostOptions& options,
+                           const fs::path& data_dir) {
+    platform::CloudSettings settings;
+    if (!options.assets.empty())
+        settings = platform::load_cloud_settings(cloud_settings_path(options.assets), engine.log());
+    platform::RemoteConfigClient::Options client;
+    client.document = options.remote_config.empty() ? settings.remote_config
+                                                    : document_link(options.remote_config);
+    client.cache_file = data_dir / "remote-config.json";
+
+    auto& cloud = platform::cloud_services(engine);
+    cloud.remote_config = std::make_unique<platform::RemoteConfigClient>(
+        platform::web_requests(engine), [&engine] { return engine.utc().unix_seconds(); },
+        engine.log(), std::move(client));
+    cloud.push = std::make_unique<platform::PushMessaging>(settings.push_sender, &engine.log());
+    cloud.dependencies->set_status(options.cloud_available
+                                       ? platform::DependencyStatus::Available
+                                       : platform::DependencyStatus::Unavailable);
+    cloud.push->receive_token(new_registration_token());
 }
 
 fs::path house_ads_path(const fs::path& assets) {

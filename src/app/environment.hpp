@@ -2,8 +2,10 @@
 // Where the host keeps the player's data and finds the shipped content, and the device
 // services it plugs into the engine (the settings store, the link opener).
 
+#include "app/options.hpp"
 #include "platform/application.hpp"
 #include "platform/clock.hpp"
+#include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/settings_store.hpp"
 
@@ -46,5 +48,18 @@ std::filesystem::path house_ads_path(const std::filesystem::path& assets);
 // The streaming-assets folder inside the shipped content: <assets>/StreamingAssets when
 // that folder exists, else <assets> itself.
 std::string streaming_assets_path(const std::filesystem::path& assets);
+
+// The cloud services' settings file inside the shipped content.
+std::filesystem::path cloud_settings_path(const std::filesystem::path& assets);
+
+// Puts the host's cloud services into the engine: the dependency check answering as
+// `options` say, the remote-config client over the options' document (else the one the
+// shipped cloud settings name) keeping its activated values in `data_dir`, and push
+// messaging for the shipped sender, which receives a fresh registration token now.
+void set_up_cloud_services(platform::Engine& engine, const HostOptions& options,
+                           const std::filesystem::path& data_dir);
+
+// A random registration token (64 hexadecimal digits).
+std::string new_registration_token();
 
 }  // namespace rr::app

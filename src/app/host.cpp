@@ -116,6 +116,7 @@ bool Host::start() {
     if (options_.seed) e.random().seed(*options_.seed);
     link_opener_ = make_link_opener(options_.open_links, e.log());
     if (link_opener_) e.app().set_link_opener(link_opener_.get());
+    set_up_cloud_services(e, options_, data_dir);
     install_ads();
 
     boot();

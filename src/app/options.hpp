@@ -40,6 +40,8 @@ struct HostOptions {
     bool window = false;      // play in a window instead of on the console alone
     int width = 1280;         // of the window and of screenshots, in pixels
     int height = 720;
+    bool cloud_available = true;  // false: the cloud services' dependency check fails
+    std::string remote_config;    // the remote-config document; empty: the build's
     AdNetworkChoice ads = AdNetworkChoice::House;
 };
 

@@ -29,6 +29,8 @@ class GAME_MANAGER : public platform::Component {
     ObjectRef sound;                     // finish sound
     // Set once the cross-promotion dialogue has been opened in this run.
     static inline bool once = false;
+    // Opens the cross-promotion dialogue, once per run, over whatever scene is open.
+    static void ShowCP();
     platform::Ref<platform::Button> resetBtn;
 
     GAME_MANAGER();

@@ -5,7 +5,9 @@
 #include "menus/privacy_policy_ui_text.hpp"
 #include "platform/ui.hpp"
 #include "platform/ui_layout.hpp"
+#include "remote/services_initial.hpp"
 #include "scenes/ad_objects.hpp"
+#include "scenes/cross_promotion.hpp"
 #include "state/game_id.hpp"
 
 #include <functional>
@@ -124,6 +126,11 @@ void build_first_scene(Scene& scene) {
         [c] { c->UserSplashScreen(); },
         [c] { c->Consent2Load(); },
     };
+
+    // The cloud services: remote values with the cross-promotion dialogue (kept across
+    // loads), and push messages for as long as this scene lasts.
+    add_remote_values(scene);
+    scene.create("ServicesInitial").add_component<ServicesInitial>();
 }
 
 }  // namespace rr::scenes

@@ -1,6 +1,7 @@
 #pragma once
 // The first scene "Splash" (build index 0): the splash picture, the advertising-consent
-// panels with their buttons, the privacy text and the content folder name.
+// panels with their buttons, the privacy text and the content folder name; the remote
+// values with the cross-promotion dialogue, and the start-up of push messages.
 
 #include "platform/scene.hpp"
 

@@ -20,6 +20,7 @@
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
 #include "platform/ui_layout.hpp"
+#include "remote/remote_value_handler_by_timer.hpp"
 #include "scenes/ad_objects.hpp"
 #include "scenes/gameplay_levels.hpp"
 #include "state/progress_keys.hpp"
@@ -680,6 +681,10 @@ void build_gameplay_scene(Scene& scene) {
     build_hud(canvas, c, robot);
     build_dialogue(canvas, c);
     build_panels(canvas, c);
+
+    scene.create("remotevaluehandlerbytimer").add_component<remotevaluehandlerbytimer>();
+    // The cross-promotion opener by name, for the console, as the ad manager calls it.
+    c.outcome->on_message("ShowCP", [] { GAME_MANAGER::ShowCP(); });
     place_ad_facade(scene);
 }
 

@@ -6,6 +6,7 @@
 #include "ads/placements.hpp"
 #include "ads/plexmor_ads.hpp"
 #include "ads/tarvel_ads_manager.hpp"
+#include "mission/game_manager.hpp"
 #include "platform/ads/scripted_sdks.hpp"
 #include "scenes/ad_objects.hpp"
 #include "state/run_state.hpp"
@@ -25,7 +26,8 @@ namespace rr::testing {
 inline constexpr char kAppKey[] = "5eed1e55";
 inline constexpr char kBannerUnit[] = "ca-app-pub-0000000000000000/1000000001";
 inline constexpr char kAppOpenUnit[] = "ca-app-pub-0000000000000000/1000000004";
-inline constexpr char kCrossPromotionLine[] = "ShowCP";
+// The first line of GAME_MANAGER::ShowCP when it opens the cross-promotion dialogue.
+inline constexpr char kCrossPromotionLine[] = "CPD!!!!!!!!!";
 
 inline void reset_ad_statics() {
     TarvelAdsManager::instance.reset();
@@ -36,6 +38,7 @@ inline void reset_ad_statics() {
     PlexmorAds::reset_registration();
     BackToMainMenuAd::isBack = false;
     GameConstant::showCPTrigger = false;
+    GAME_MANAGER::once = false;
 }
 
 // The engine and its SDKs; a test may make more than one.

@@ -79,10 +79,14 @@ TEST_F(GameScenes, MissionPanelsBringInterstitialsAndOnlyThoseAfterAnOutcomeOpen
     EXPECT_THAT(calls_since(calls), ElementsAre("show_interstitial interstitial"));
     mediation->trigger(MediationEvent::InterstitialClosed);
     EXPECT_EQ(t.log().count(testing::kCrossPromotionLine), 1u);
-    // ... and so does every later one, in any scene.
+    EXPECT_TRUE(GAME_MANAGER::once);
+    // ... and so does every later one, in any scene. The dialogue opens once a run, so the
+    // run forgets it opened, to see the call.
+    GAME_MANAGER::once = false;
     t.load("Splash");
     mediation->trigger(MediationEvent::InterstitialLoadFailed);
     EXPECT_EQ(t.log().count(testing::kCrossPromotionLine), 2u);
+    EXPECT_TRUE(GAME_MANAGER::once);
 }
 
 // Our own creatives, one of each kind, with no pictures.

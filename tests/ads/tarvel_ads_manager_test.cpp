@@ -176,23 +176,38 @@ TEST_F(ManagerTest, InterstitialCloseAndLoadFailureAskForCrossPromotionOnceAMiss
     for (auto e : {MediationEvent::InterstitialClosed, MediationEvent::InterstitialLoadFailed})
         mediation->trigger(e);
     EXPECT_FALSE(t.logged(testing::kCrossPromotionLine));
+    EXPECT_FALSE(GAME_MANAGER::once);
 
     GameConstant::showCPTrigger = true;
     const std::size_t calls = mediation->calls.size();
+    // The close logs first and loads the next; the failed load asks first and loads nothing.
+    // The opener's lines here: it asks, finds no dialogue in this scene, and is done.
+    const std::vector<std::string> opener = {
+        testing::kCrossPromotionLine,
+        "error: GAME_MANAGER: there is no cross-promotion dialogue to show", "CPD0000000"};
+    const std::string closed = std::string(kCb) + "InterstitialAdClosedEvent()";
+    const std::string failed = std::string(kCb) + "InterstitialAdLoadFailedEvent()";
+    std::vector<std::string> after_close = {closed}, after_failure = opener;
+    after_close.insert(after_close.end(), opener.begin(), opener.end());
+    after_failure.push_back(failed);
+    const std::pair<MediationEvent, std::vector<std::string>> cases[] = {
+        {MediationEvent::InterstitialClosed, after_close},
+        {MediationEvent::InterstitialLoadFailed, after_failure},
+        {MediationEvent::InterstitialClosed, after_close},
+    };
+    for (const auto& [event, want] : cases) {
+        SCOPED_TRACE(platform::ads::mediation_event_name(event));
+        GAME_MANAGER::once = false;  // the dialogue opens once a run: see every call
+        t.log().mark();
+        mediation->trigger(event);
+        EXPECT_EQ(lines(), want);
+        EXPECT_TRUE(GAME_MANAGER::once);
+    }
+    EXPECT_THAT(calls_since(calls), ElementsAre("load_interstitial", "load_interstitial"));
+    // Once it has opened, later calls open nothing.
     t.log().mark();
     mediation->trigger(MediationEvent::InterstitialClosed);
-    mediation->trigger(MediationEvent::InterstitialLoadFailed);
-    mediation->trigger(MediationEvent::InterstitialClosed);
-    // The close logs first and loads the next; the failed load asks first and loads nothing.
-    auto l = lines();
-    ASSERT_EQ(l.size(), 6u);
-    EXPECT_EQ(l[0], std::string(kCb) + "InterstitialAdClosedEvent()");
-    EXPECT_THAT(l[1], ::testing::StartsWith(testing::kCrossPromotionLine));
-    EXPECT_THAT(l[2], ::testing::StartsWith(testing::kCrossPromotionLine));
-    EXPECT_EQ(l[3], std::string(kCb) + "InterstitialAdLoadFailedEvent()");
-    EXPECT_EQ(l[4], std::string(kCb) + "InterstitialAdClosedEvent()");
-    EXPECT_THAT(l[5], ::testing::StartsWith(testing::kCrossPromotionLine));
-    EXPECT_THAT(calls_since(calls), ElementsAre("load_interstitial", "load_interstitial"));
+    EXPECT_THAT(lines(), ElementsAre(closed));
 }
 
 TEST_F(ManagerTest, BannerSdkStartCopiesTheCoverIntoTheCurrentSceneAndRequestsTheBanner) {

@@ -4,8 +4,12 @@
 
 #include "menus/privacy_policy_ui_text.hpp"
 #include "menus/privacy_text_getter.hpp"
+#include "platform/cloud/cloud_services.hpp"
+#include "platform/cloud/remote_config_client.hpp"
+#include "platform/device/web_requests.hpp"
 #include "platform/ui.hpp"
 #include "platform/ui_touch.hpp"
+#include "remote/remote_value.hpp"
 #include "scenes/build_list.hpp"
 #include "state/cipher/string_cipher.hpp"
 #include "support/engine_fixture.hpp"
@@ -84,7 +88,17 @@ class MenusTest : public ::testing::Test {
         t->app().set_streaming_assets_path(folder.path().string());
         t->build_settings().privacy_pass_phrase = kTestPassPhrase;
         fs::create_directories(content());
+        // The first scene's remote values come from a document with no parameters.
+        RemoteValue::reset_instance();
+        write_file(folder.path() / "remote-config.json", R"({"parameters": {}})");
+        platform::RemoteConfigClient::Options remote;
+        remote.document = (folder.path() / "remote-config.json").string();
+        platform::cloud_services(t.engine()).remote_config =
+            std::make_unique<platform::RemoteConfigClient>(
+                platform::web_requests(t.engine()), [this] { return t->utc().unix_seconds(); },
+                t->log(), remote);
     }
+    ~MenusTest() override { RemoteValue::reset_instance(); }
 
     // The game's scenes, plus two later screens that each show the privacy text in two
     // texts: "PrivacyLater" (index 3) and "PrivacyAgain" (index 4).
@@ -156,14 +170,15 @@ class MenusTest : public ::testing::Test {
     int build_index() { return t->active_scene()->build_index(); }
 
     // The error lines so far, without those the ad placements write at error level on
-    // every start (the banner asked for before any has loaded).
+    // every start (the banner asked for before any has loaded) and the push start-up's.
     std::vector<std::string> errors_besides_ads() {
         static const std::vector<std::string> ad_lines = {"Show Banner Ad",
                                                           "Requesting Banner Again"};
         std::vector<std::string> out;
         for (auto& line : t.log().lines())
             if (line.level == platform::LogLevel::Error &&
-                std::find(ad_lines.begin(), ad_lines.end(), line.text) == ad_lines.end())
+                std::find(ad_lines.begin(), ad_lines.end(), line.text) == ad_lines.end() &&
+                !line.text.starts_with("ServicesInitial: "))  // all its lines are errors
                 out.push_back(line.text);
         return out;
     }

@@ -1,0 +1,33 @@
+#include "platform/cloud/cloud_services.hpp"
+
+#include "platform/cloud/remote_config_client.hpp"
+#include "platform/device/web_requests.hpp"
+#include "platform/engine.hpp"
+
+#include <unordered_map>
+
+namespace rr::platform {
+
+CloudServices& cloud_services(Engine& engine) {
+    // The engine owns the services through its poller; this only finds them again. An
+    // entry of an engine that is gone has expired, so a new engine at the same address
+    // gets new services.
+    static std::unordered_map<const Engine*, std::weak_ptr<CloudServices>> services;
+    if (auto it = services.find(&engine); it != services.end())
+        if (auto s = it->second.lock()) return *s;
+    std::erase_if(services, [](const auto& kv) { return kv.second.expired(); });
+
+    auto s = std::make_shared<CloudServices>();
+    s->remote_config = std::make_unique<RemoteConfigClient>(
+        web_requests(engine), [&engine] { return engine.utc().unix_seconds(); }, engine.log(),
+        RemoteConfigClient::Options{});
+    s->push = std::make_unique<PushMessaging>(std::string(), &engine.log());
+    s->dependencies = std::make_unique<DependencyCheck>(DependencyStatus::Available, &engine.log());
+    engine.add_poller([s] {
+        if (s->dependencies) s->dependencies->settle();
+    });
+    services[&engine] = s;
+    return *s;
+}
+
+}  // namespace rr::platform

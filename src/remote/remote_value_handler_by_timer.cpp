@@ -1,0 +1,42 @@
+#include "remote/remote_value_handler_by_timer.hpp"
+
+#include "platform/cloud/cloud_services.hpp"
+#include "remote/remote_parameters.hpp"
+
+namespace rr {
+
+using platform::engine;
+using platform::game_log;
+
+namespace {
+constexpr std::int64_t kDefaultCountdown = 60;
+}
+
+float remotevaluehandlerbytimer::countdown() const {
+    auto value = platform::cloud_services(engine()).remote_config->value(
+        remote_parameters::kInterstitialCountdown);
+    if (auto seconds = value.as_long()) return static_cast<float>(*seconds);
+    game_log().errorf(
+        "remotevaluehandlerbytimer: \"{}\" reads \"{}\", which is no whole "
+        "number; counting {} s",
+        remote_parameters::kInterstitialCountdown, value.as_string(), kDefaultCountdown);
+    return static_cast<float>(kDefaultCountdown);
+}
+
+void remotevaluehandlerbytimer::start() {
+    timeRemaining = countdown();
+}
+
+void remotevaluehandlerbytimer::update() {
+    if (timeRemaining > 0) {
+        timeRemaining -= static_cast<float>(engine().delta_time());
+        return;
+    }
+    if (!interCalled) return;
+    interCalled = false;
+    game_log().info(remote_parameters::kInterstitialCountdown);
+    timeRemaining = countdown();
+    interCalled = true;
+}
+
+}  // namespace rr
