@@ -73,7 +73,10 @@ CompletionWords completion_words(const platform::Engine& engine) {
     }
     w.commands.assign(commands.begin(), commands.end());
     w.expect_kinds.assign(kinds.begin(), kinds.end());
-    for (auto& e : engine.build_list().entries()) w.scenes.push_back(e.name);
+    for (auto& e : engine.build_list().entries()) {
+        w.scenes.push_back(e.name);
+        w.scenes.insert(w.scenes.end(), e.aliases.begin(), e.aliases.end());
+    }
     for (auto& a : known_axes()) w.axes.emplace_back(a.name);
     std::set<std::string> names;
     for (const platform::Scene* scene : engine.loaded_scenes())

@@ -47,7 +47,6 @@ platform::Sequence AdsConsentFirstController::SplashAndLeave() {
     show(consentad_untickpanel, "consentad_untickpanel", false);
     show(consenttad_tickpanel, "consenttad_tickpanel", false);
     co_await platform::wait_seconds(kSplashSeconds);
-    // Until the main menu is in the build list this logs that it is not, and we stay.
     engine().load_scene(kMainMenuBuildIndex);
 }
 

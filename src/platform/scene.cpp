@@ -25,11 +25,12 @@ BuildList& BuildList::add(int index, std::string name, SceneBuilder builder) {
         if (e.index == index) {
             e.name = std::move(name);
             e.builder = std::move(builder);
+            e.aliases.clear();  // another scene: the old one's further names go with it
             return *this;
         }
     auto pos = entries_.begin();
     while (pos != entries_.end() && pos->index < index) ++pos;
-    entries_.insert(pos, {index, std::move(name), std::move(builder)});
+    entries_.insert(pos, {index, std::move(name), std::move(builder), {}});
     return *this;
 }
 
@@ -44,9 +45,26 @@ const BuildListEntry* BuildList::by_index(int index) const {
     return nullptr;
 }
 
+BuildList& BuildList::add_alias(int index, std::string alias) {
+    const BuildListEntry* owner = by_name(alias);
+    for (auto& e : entries_)
+        if (e.index == index && !owner) e.aliases.push_back(std::move(alias));
+    return *this;
+}
+
+bool BuildListEntry::answers_to(std::string_view n) const {
+    if (name == n) return true;
+    for (const auto& a : aliases)
+        if (a == n) return true;
+    return false;
+}
+
 const BuildListEntry* BuildList::by_name(std::string_view name) const {
+    // Own names first: an alias never hides a scene of that name.
     for (auto& e : entries_)
         if (e.name == name) return &e;
+    for (auto& e : entries_)
+        if (e.answers_to(name)) return &e;
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rr::platform {
@@ -58,8 +59,10 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 struct BuildListEntry {
     int index;
-    std::string name;
+    std::string name;  // the name the loaded scene carries
     SceneBuilder builder;
+    std::vector<std::string> aliases;  // further names that load the same scene
+    bool answers_to(std::string_view n) const;
 };
 
 // The scenes the game can load, each with its build index and name. Indexes need not
@@ -69,6 +72,9 @@ class BuildList {
     BuildList& add(int index, std::string name, SceneBuilder builder);
     // Appends with the next free index.
     BuildList& add(std::string name, SceneBuilder builder);
+    // A further name for the scene at `index`, which loads under its own name. Ignored
+    // when there is no such scene or the name already belongs to another one.
+    BuildList& add_alias(int index, std::string alias);
     const std::vector<BuildListEntry>& entries() const { return entries_; }
     const BuildListEntry* by_index(int index) const;
     const BuildListEntry* by_name(std::string_view name) const;

@@ -23,6 +23,7 @@
 #include "remote/remote_value_handler_by_timer.hpp"
 #include "scenes/ad_objects.hpp"
 #include "scenes/gameplay_levels.hpp"
+#include "scenes/robot_looks.hpp"
 #include "state/progress_keys.hpp"
 
 #include <glm/geometric.hpp>
@@ -270,8 +271,12 @@ platform::RobotController& build_robot(Scene& scene, MyGameManager& m) {
         const Look& look = kLooks[static_cast<std::size_t>(i)];
         m.headTexture.push_back(painted(std::string(look.name) + "Head", look.head));
         m.bodyTexture.push_back(painted(std::string(look.name) + "Body", look.body));
+    }
+    // Every look the vehicle selection sells.
+    for (int i = 0; i < kSelectableLooks; ++i) {
         GameObject& shape = make(body, element("Players", i), false);
-        add_figure(shape, std::string(look.name) + "Avatar");
+        add_figure(shape,
+                   std::string(kRobotLookCatalogue[static_cast<std::size_t>(i)].name) + "Avatar");
         m.Players.push_back(&shape);
     }
 

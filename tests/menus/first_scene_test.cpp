@@ -20,9 +20,9 @@ using testing::kTestPassPhrase;
 namespace fs = std::filesystem;
 
 constexpr char kPrivacyText[] = "PrivacyPolicy/privacyUI[0]";
+constexpr double kFrame = 1.0 / 60.0;
 constexpr char kNoMainMenu[] =
     "build index 1 couldn't be loaded because it is not in the build list";
-constexpr double kFrame = 1.0 / 60.0;
 
 void expect_picture(const Image& image, int w, int h) {
     ASSERT_TRUE(image.sprite) << image.name() << " shows no picture";
@@ -58,15 +58,15 @@ TEST_F(FirstScene, FreshStartShowsTheSplashFillsThePrivacyTextAndLeavesAtSixSeco
     EXPECT_FALSE(t.log().contains("filenotfound"));
     EXPECT_THAT(errors_besides_ads(), ::testing::IsEmpty());
 
-    // The main menu is not in the build list yet: the move is logged and the game stays.
-    auto when = run_until([&] { return t.logged_error(kNoMainMenu); }, 8.0);
+    // Six seconds after start the main menu replaces the splash, once.
+    auto when = run_until([&] { return build_index() == 1; }, 8.0);
     ASSERT_TRUE(when) << "no move to build index 1";
     EXPECT_GE(*when - started, 6.0 - 1e-9);
-    EXPECT_LE(*when - started, 6.0 + kFrame + 1e-9);
-    t.run(1.0);
-    EXPECT_EQ(build_index(), 0);
-    EXPECT_TRUE(shown("UserSplash"));
-    EXPECT_EQ(t.log().count(kNoMainMenu), 1u);
+    EXPECT_LE(*when - started, 6.0 + 2 * kFrame + 1e-9);
+    EXPECT_EQ(t->active_scene()->name(), "MainMenu");
+    t.run(7.0);
+    EXPECT_EQ(build_index(), 1);
+    EXPECT_THAT(errors_besides_ads(), ::testing::IsEmpty());
 }
 
 TEST_F(FirstScene, ConsentOkAtTwoSecondsStoresItAndTheFirstSplashStillDecidesTheMove) {
@@ -104,6 +104,7 @@ TEST_F(FirstScene, ConsentOkAtTwoSecondsStoresItAndTheFirstSplashStillDecidesThe
 
 TEST_F(FirstScene, ConsentOkRunsTheSplashAgainSoBothRunsAskForTheMainMenu) {
     write_content();
+    t->set_build_list(without_main_menu());
     t.load("Splash");
     const double started = t->time();
     t.run(2.0);
@@ -125,6 +126,7 @@ TEST_F(FirstScene, ConsentOkRunsTheSplashAgainSoBothRunsAskForTheMainMenu) {
 
 TEST_F(FirstScene, ConsentOkBringsTheSplashUpItselfEvenWhenItsRunCannotStart) {
     write_content();
+    t->set_build_list(without_main_menu());
     t.load("Splash");
     at("AdsConsentFirstController").send_message("On_tickbutton");
     at("UserSplash").set_active(false);

@@ -75,62 +75,10 @@ class TempFolder {
     fs::path path_;
 };
 
-class MenusTest : public ::testing::Test {
+// A test engine over a build list, with the look-ups and taps the screen tests share.
+class ScreenTest : public ::testing::Test {
   protected:
-    // Sizes of the test pictures, so a loaded picture shows it took its own size.
-    static constexpr int kSplashW = 40, kSplashH = 24;
-    static constexpr int kConsentW = 16, kConsentH = 32;
-
-    MenusTest() : t(build_list()) {
-        Privacy_PolicyUIText::result.clear();
-        Privacy_PolicyUIText::check = false;
-        PrivacyTextGetter::privacy_Content.clear();
-        t->app().set_streaming_assets_path(folder.path().string());
-        t->build_settings().privacy_pass_phrase = kTestPassPhrase;
-        fs::create_directories(content());
-        // The first scene's remote values come from a document with no parameters.
-        RemoteValue::reset_instance();
-        write_file(folder.path() / "remote-config.json", R"({"parameters": {}})");
-        platform::RemoteConfigClient::Options remote;
-        remote.document = (folder.path() / "remote-config.json").string();
-        platform::cloud_services(t.engine()).remote_config =
-            std::make_unique<platform::RemoteConfigClient>(
-                platform::web_requests(t.engine()), [this] { return t->utc().unix_seconds(); },
-                t->log(), remote);
-    }
-    ~MenusTest() override { RemoteValue::reset_instance(); }
-
-    // The game's scenes, plus two later screens that each show the privacy text in two
-    // texts: "PrivacyLater" (index 3) and "PrivacyAgain" (index 4).
-    static platform::BuildList build_list() {
-        platform::BuildList list = scenes::game_build_list();
-        for (auto [index, name] : {std::pair{3, "PrivacyLater"}, std::pair{4, "PrivacyAgain"}}) {
-            list.add(index, name, [](platform::Scene& s) {
-                auto& area = s.create("PrivacyPolicy");
-                auto& p = area.add_component<Privacy_PolicyUIText>();
-                for (int i = 0; i < 2; ++i) {
-                    auto& text = area.add_child("privacyUI[" + std::to_string(i) + "]")
-                                     .add_component<platform::Text>();
-                    text.text = "built";
-                    p.privacyUI.push_back(text);
-                }
-            });
-        }
-        return list;
-    }
-
-    fs::path content() const { return folder.path() / "RobotRescue"; }
-
-    // Every item of the first scene, in good order.
-    void write_content() {
-        write_file(content() / "UserSplash.jpg", jpeg_bytes(kSplashW, kSplashH));
-        write_file(content() / "ConsentS2.jpg", jpeg_bytes(kConsentW, kConsentH));
-        write_text(kTestPassPhrase);
-    }
-    void write_text(const char* pass_phrase) {
-        write_file(content() / "UserContent.txt",
-                   EncryptStringSample::StringCipher::Encrypt(kPlainPrivacyText, pass_phrase));
-    }
+    explicit ScreenTest(platform::BuildList list, double fps = 60.0) : t(std::move(list), fps) {}
 
     // An object of the loaded scenes by name, shown or hidden.
     platform::GameObject* object(std::string_view name) {
@@ -195,8 +143,77 @@ class MenusTest : public ::testing::Test {
         return std::nullopt;
     }
 
-    TempFolder folder;
     TestEngine t;
+};
+
+class MenusTest : public ScreenTest {
+  protected:
+    // Sizes of the test pictures, so a loaded picture shows it took its own size.
+    static constexpr int kSplashW = 40, kSplashH = 24;
+    static constexpr int kConsentW = 16, kConsentH = 32;
+
+    MenusTest() : ScreenTest(build_list()) {
+        Privacy_PolicyUIText::result.clear();
+        Privacy_PolicyUIText::check = false;
+        PrivacyTextGetter::privacy_Content.clear();
+        t->app().set_streaming_assets_path(folder.path().string());
+        t->build_settings().privacy_pass_phrase = kTestPassPhrase;
+        fs::create_directories(content());
+        // The first scene's remote values come from a document with no parameters.
+        RemoteValue::reset_instance();
+        write_file(folder.path() / "remote-config.json", R"({"parameters": {}})");
+        platform::RemoteConfigClient::Options remote;
+        remote.document = (folder.path() / "remote-config.json").string();
+        platform::cloud_services(t.engine()).remote_config =
+            std::make_unique<platform::RemoteConfigClient>(
+                platform::web_requests(t.engine()), [this] { return t->utc().unix_seconds(); },
+                t->log(), remote);
+    }
+    ~MenusTest() override { RemoteValue::reset_instance(); }
+
+    // The game's scenes, plus two later screens that each show the privacy text in two
+    // texts: "PrivacyLater" (index 3) and "PrivacyAgain" (index 4).
+    static platform::BuildList build_list() {
+        platform::BuildList list = scenes::game_build_list();
+        for (auto [index, name] : {std::pair{3, "PrivacyLater"}, std::pair{4, "PrivacyAgain"}}) {
+            list.add(index, name, [](platform::Scene& s) {
+                auto& area = s.create("PrivacyPolicy");
+                auto& p = area.add_component<Privacy_PolicyUIText>();
+                for (int i = 0; i < 2; ++i) {
+                    auto& text = area.add_child("privacyUI[" + std::to_string(i) + "]")
+                                     .add_component<platform::Text>();
+                    text.text = "built";
+                    p.privacyUI.push_back(text);
+                }
+            });
+        }
+        return list;
+    }
+
+    // The same without the main menu, so that a move to it is logged and the first scene
+    // stays to show what else happens.
+    static platform::BuildList without_main_menu() {
+        platform::BuildList list;
+        const platform::BuildList game = build_list();
+        for (const auto& e : game.entries())
+            if (e.index != 1) list.add(e.index, e.name, e.builder);
+        return list;
+    }
+
+    fs::path content() const { return folder.path() / "RobotRescue"; }
+
+    // Every item of the first scene, in good order.
+    void write_content() {
+        write_file(content() / "UserSplash.jpg", jpeg_bytes(kSplashW, kSplashH));
+        write_file(content() / "ConsentS2.jpg", jpeg_bytes(kConsentW, kConsentH));
+        write_text(kTestPassPhrase);
+    }
+    void write_text(const char* pass_phrase) {
+        write_file(content() / "UserContent.txt",
+                   EncryptStringSample::StringCipher::Encrypt(kPlainPrivacyText, pass_phrase));
+    }
+
+    TempFolder folder;
 };
 
 }  // namespace rr::testing

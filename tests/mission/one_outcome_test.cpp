@@ -136,7 +136,12 @@ TEST(OneOutcome, AWonMissionsCountdownNeverRunsAgain) {
         SCOPED_TRACE(c.panel + std::string(" mode ") + std::to_string(c.mode));
         Mission m(c.mode, c.level, 30.0);
         m.prefs().set_int(c.mode == 2 ? "levels2" : "levels", c.level);
-        m.engine().set_build_list(scenes::game_build_list());  // no level selection yet
+        // Without the level selection "NEXT" leaves the panel up to be pressed on.
+        platform::BuildList list;
+        const platform::BuildList game = scenes::game_build_list();
+        for (const auto& e : game.entries())
+            if (e.name != "LEVEL") list.add(e.index, e.name, e.builder);
+        m.engine().set_build_list(std::move(list));
         m.open_level();
         m.close_dialogue();
         m.run(5.0);
@@ -159,7 +164,7 @@ TEST(OneOutcome, AWonMissionsCountdownNeverRunsAgain) {
     }
 }
 
-TEST(OneOutcome, UntilTheLevelSelectionExistsNextLeavesTheWinPanelUp) {
+TEST(OneOutcome, NextLeavesAWonMissionForTheLevelSelection) {
     Mission m(1, 2, 30.0);
     m.prefs().set_int("levels", 2);
     m.engine().set_build_list(scenes::game_build_list());
@@ -169,20 +174,14 @@ TEST(OneOutcome, UntilTheLevelSelectionExistsNextLeavesTheWinPanelUp) {
     level_child(m, 2).set_active(true);
     move_to(m, car(m), "Cube2", kPark);
     ASSERT_TRUE(m.outcome().GameWin->active_self());
-    const int left = m.timer().PT;
     m.log().mark();
 
     ASSERT_TRUE(m.tap("NEXT"));
     m.frame();
     const auto since = m.log().mark_index();
     EXPECT_TRUE(m.log().contains("Analytics: level_startedGamePlay_Next_Level_3", since));
-    EXPECT_TRUE(m.log().contains_error("Scene 'LEVEL' couldn't be loaded", since));
-    EXPECT_EQ(m.engine().active_scene()->name(), "GamePlay");
-    EXPECT_TRUE(m.outcome().GameWin->active_self());
-    EXPECT_FALSE(m.setup().robot[2]->active_self());
-    m.run(left + 5.0);
-    EXPECT_EQ(m.timer().PT, left);
-    EXPECT_FALSE(m.outcome().GameFail->active_self());
+    EXPECT_FALSE(m.log().contains_error("", since));
+    EXPECT_EQ(m.engine().active_scene()->name(), "LEVEL");
 }
 
 }  // namespace

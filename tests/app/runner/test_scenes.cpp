@@ -146,6 +146,7 @@ void build_field(Scene& s) {
 BuildList test_build_list() {
     BuildList list;
     list.add(0, "Menu", build_menu);
+    list.add_alias(0, "Home");
     list.add(1, "Level", build_level);
     list.add(2, "Field", build_field);
     return list;

@@ -210,7 +210,8 @@ TEST_F(HostTest, KnownAxesAreTheOnesTheControllersRead) {
 
 TEST_F(HostTest, ScenesListsTheBuildListAndLoadNamesItOnAMistake) {
     ASSERT_EQ(play("scenes"), 0);
-    EXPECT_EQ(out_.str(), "0 Menu\n1 Level\n2 Field\n");
+    EXPECT_EQ(out_.str(), "0 Menu (also Home)\n1 Level\n2 Field\n");
+    EXPECT_EQ(play("load Home\nexpect scene Menu"), 0) << err_.str();
     EXPECT_EQ(play("load Feild"), 2);
     EXPECT_THAT(err_.str(), HasSubstr("no scene named \"Feild\" in the build list; the scenes "
                                       "are Menu (0), Level (1), Field (2)"));

@@ -274,5 +274,26 @@ TEST(BuildListTest, KeepsIndexOrderAndReplacesAnIndexGivenTwice) {
     EXPECT_EQ(list.by_index(2), nullptr);
 }
 
+TEST(BuildListTest, AnAliasLoadsTheSameSceneUnderItsOwnName) {
+    BuildList list;
+    list.add(1, "Menu", [](Scene& s) { s.create("menu"); }).add(2, "Other", nullptr);
+    list.add_alias(1, "Home").add_alias(7, "Nowhere").add_alias(2, "Home").add_alias(2, "Menu");
+    EXPECT_EQ(list.by_name("Home")->index, 1);
+    EXPECT_EQ(list.by_name("Menu")->index, 1);  // a taken name is no alias of another scene
+    EXPECT_EQ(list.by_name("Nowhere"), nullptr);
+
+    TestEngine t(std::move(list));
+    t.load("Home");
+    ASSERT_NE(t->active_scene(), nullptr);
+    EXPECT_EQ(t->active_scene()->name(), "Menu");
+    EXPECT_EQ(t->active_scene()->build_index(), 1);
+    EXPECT_NE(t->find("menu"), nullptr);
+
+    // Replacing the scene at an index drops the old scene's further names.
+    BuildList replaced;
+    replaced.add(1, "Menu", nullptr).add_alias(1, "Home").add(1, "Credits", nullptr);
+    EXPECT_EQ(replaced.by_name("Home"), nullptr);
+}
+
 }  // namespace
 }  // namespace rr::platform

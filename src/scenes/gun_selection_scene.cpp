@@ -1,0 +1,216 @@
+#include "scenes/gun_selection_scene.hpp"
+
+#include "ads/placements.hpp"
+#include "menus/gun_selection.hpp"
+#include "menus/loading_screens.hpp"
+#include "platform/audio.hpp"
+#include "scenes/ad_objects.hpp"
+#include "scenes/menu_widgets.hpp"
+#include "scenes/robot_looks.hpp"
+#include "scenes/showroom_scene.hpp"
+#include "state/vehicle_keys.hpp"
+
+#include <fmt/format.h>
+
+namespace rr::scenes {
+
+using namespace widgets;
+using menus::GunSelection;
+using platform::GameObject;
+
+namespace {
+
+using Handler = void (GunSelection::*)();
+
+struct PlainButton {
+    const char* handler;
+    const char* label;
+    Handler fn;
+    Box box;
+};
+
+void add_buttons(GameObject& parent, GunSelection& g, std::initializer_list<PlainButton> list) {
+    for (const PlainButton& b : list)
+        button(parent, b.handler, b.label, on(g, [fn = b.fn](GunSelection& s) { (s.*fn)(); }),
+               b.box);
+}
+
+constexpr glm::vec4 kDim{0, 0, 0, 0.85f};
+constexpr Box kPanelTitle{anchor::centre, {0, 130}, {900, 80}};
+
+// The models stand on the display outside the screen's panels; the first one shows.
+void build_models(platform::Scene& scene, GunSelection& g) {
+    GameObject& display = scene.create("Car");
+    display.set_active(false);  // until the entry overlay has filled
+    for (int i = 0; i < kSelectableLooks; ++i) {
+        const RobotLook& look = kRobotLookCatalogue[static_cast<std::size_t>(i)];
+        GameObject& model = child(display, element("GunList", i), i == 0);
+        model.transform().set_local_euler_angles({0, 180, 0});
+        g.GunList.push_back(model);
+        g.GunsPrice.push_back(look.price);
+        g.NameofGun.push_back(look.name);
+        g.FireAudioClip.push_back(look.sound);
+    }
+    g.Car = display;
+}
+
+// The shop: the shown model in the middle with its arrows, name, price and specification,
+// the purchase or play button below it, the other panels' buttons round the edges.
+GameObject& build_shop(GameObject& canvas, GunSelection& g) {
+    GameObject& shop = group(canvas, "Shop");
+    g.Shop = shop;
+    g.totalEarningTxt =
+        notice(shop, "totalEarningTxt", "$ 0", {anchor::top_right, {-140, -50}, {260, 60}});
+    const RobotLook& first = kRobotLookCatalogue[0];
+    g.GunNameText = notice(shop, "GunNameText", first.name, {anchor::top, {0, -150}, {500, 70}});
+    g.GunPrice = notice(shop, "GunPrice", fmt::format("${}", first.price),
+                        {anchor::top, {0, -215}, {300, 60}});
+    for (int i = 0; i < kSelectableLooks; ++i) {
+        GameObject& spec = group(shop, element("Specifications", i), i == 0);
+        notice(spec, "text", kRobotLookCatalogue[static_cast<std::size_t>(i)].specification,
+               {anchor::right, {-140, 0}, {250, 200}});
+        g.Specifications.push_back(spec);
+    }
+    // Model 1 is owned from the start: no badge, no buy button.
+    GameObject& badge =
+        picture(shop, "Lock", {anchor::centre, {0, 0}, {160, 160}}, false).game_object();
+    notice(badge, "Label", "Locked", {anchor::bottom, {0, 20}, {160, 40}});
+    g.Lock = badge;
+
+    // At the start of the list the left arrow does nothing.
+    auto& left =
+        button(shop, "PreviousVehicle", "<", on(g, [](GunSelection& s) { s.PreviousVehicle(); }),
+               {anchor::centre, {-340, 0}, {120, 120}});
+    left.interactable = false;
+    g.leftButton = left;
+    g.rightButton =
+        button(shop, "NextVehicle", ">", on(g, [](GunSelection& s) { s.NextVehicle(); }),
+               {anchor::centre, {340, 0}, {120, 120}});
+
+    // Exactly one of these two shows, in the same place. A purchase the coins do not cover
+    // leaves the model locked: the panel says why.
+    constexpr Box kBelowModel{anchor::bottom, {0, 170}, {300, 90}};
+    auto& buy =
+        button(shop, "BuyBtnClick", "Buy",
+               on(g,
+                  [](GunSelection& s) {
+                      s.BuyBtnClick();
+                      if (platform::prefs().get_int(
+                              prefkeys::model_owned_key(GunSelection::activeObjectIdx), 0) != 1)
+                          if (auto* panel = s.insuficientCash.get()) panel->set_active(true);
+                  }),
+               kBelowModel, false);
+    g.BuyButton = buy.game_object();
+    g.playButton =
+        button(shop, "Play", "Play now", on(g, [](GunSelection& s) { s.Play(); }), kBelowModel)
+            .game_object();
+    // On to the level selection behind the loading panel.
+    button(shop, "gotomap", "Choose a level",
+           on(g,
+              [](GunSelection& s) {
+                  s.Loading();
+                  s.gotomap();
+              }),
+           {anchor::bottom_right, {-170, 170}, {300, 90}});
+    add_buttons(
+        shop, g,
+        {{"BuyGuns",
+          "Get coins",
+          &GunSelection::BuyGuns,
+          {anchor::top_left, {140, -50}, {260, 70}}},
+         {"rank", "All robots", &GunSelection::rank, {anchor::top_left, {140, -140}, {260, 70}}},
+         {"moreapps",
+          "More games",
+          &GunSelection::moreapps,
+          {anchor::top_left, {140, -230}, {260, 70}}},
+         {"Back", "Back", &GunSelection::Back, {anchor::bottom_left, {120, 60}, {200, 80}}},
+         {"Bact_To_MainMenu",
+          "Main menu",
+          &GunSelection::Bact_To_MainMenu,
+          {anchor::bottom_left, {340, 60}, {200, 80}}}});
+    return shop;
+}
+
+// The panels over the shop; each covers it while shown.
+void build_panels(GameObject& canvas, GunSelection& g) {
+    GameObject& coins = cover(canvas, "GunPenal", kDim, false);
+    notice(coins, "title", "Watch a video to earn 300 coins", kPanelTitle);
+    add_buttons(coins, g,
+                {{"ShowRewardedVideo",
+                  "Watch",
+                  &GunSelection::ShowRewardedVideo,
+                  {anchor::centre, {0, 0}, {320, 90}}},
+                 {"nobuy", "Close", &GunSelection::nobuy, {anchor::centre, {0, -120}, {240, 80}}}});
+    g.GunPenal = coins;
+
+    GameObject& ranks = cover(canvas, "rankpanel", kDim, false);
+    notice(ranks, "title", "All robots", {anchor::top, {0, -80}, {600, 80}});
+    for (int i = 0; i < kSelectableLooks; ++i) {
+        const glm::vec2 at{-300.0f + 300.0f * static_cast<float>(i % 3),
+                           150.0f - 120.0f * static_cast<float>(i / 3)};
+        button(ranks, fmt::format("SelectGun({})", i),
+               kRobotLookCatalogue[static_cast<std::size_t>(i)].name,
+               on(g, [i](GunSelection& s) { s.SelectGun(i); }), {anchor::centre, at, {260, 90}});
+    }
+    add_buttons(ranks, g,
+                {{"resume", "Back", &GunSelection::resume, {anchor::bottom, {0, 80}, {240, 80}}}});
+    g.rankpanel = ranks;
+
+    GameObject& broke = cover(canvas, "insuficientCash", kDim, false);
+    notice(broke, "title", "Not enough coins", kPanelTitle);
+    add_buttons(broke, g,
+                {{"Wait", "OK", &GunSelection::Wait, {anchor::centre, {0, -60}, {200, 80}}}});
+    g.insuficientCash = broke;
+
+    GameObject& wait = cover(canvas, "LoadingPanel", {0, 0, 0, 1}, false);
+    notice(wait, "title", "Loading...", kPanelTitle);
+    g.loadingslider =
+        slider(wait, "loadingslider", 0.0f, 1.0f, {anchor::centre, {0, 0}, {800, 40}});
+    g.loadingtext = notice(wait, "loadingtext", "0%", {anchor::centre, {0, -60}, {200, 50}});
+    g.LoadingPanel = wait;
+}
+
+}  // namespace
+
+void build_gun_selection_scene(platform::Scene& scene) {
+    place_ad_facade(scene);
+    GameObject& controller = scene.create("GunSelection");
+    auto& voice = controller.add_component<platform::AudioSource>();
+    voice.clip = kRobotLookCatalogue[0].sound;
+    auto& g = controller.add_component<GunSelection>();
+    build_models(scene, g);
+
+    GameObject& canvas = scene.create("Canvas");
+    canvas.add_component<platform::Canvas>();
+    cover(canvas, "Background", {0.12f, 0.12f, 0.16f, 1});
+
+    GameObject& shop = build_shop(canvas, g);
+    build_panels(canvas, g);
+
+    // The background load into the showroom, behind its own overlay.
+    GameObject& to_showroom = group(canvas, "ShowroomLoading");
+    auto& loader = to_showroom.add_component<menus::loading>();
+    button(shop, kShowroomName, "Showroom",
+           on(loader, [](menus::loading& l) { l.load_screen(kShowroomName); }),
+           {anchor::bottom_right, {-170, 60}, {300, 80}});
+    GameObject& overlay = cover(to_showroom, "load", {0, 0, 0, 1}, false);
+    notice(overlay, "title", "Opening the showroom...", kPanelTitle);
+    loader.load = overlay;
+    loader.slider = slider(overlay, "slider", 0.0f, 1.0f, {anchor::centre, {0, 0}, {800, 40}});
+
+    // The entry overlay over everything: its bar fills over two seconds, then the models
+    // show. Past 70 % it switches on the ad placements it stands on.
+    GameObject& entry = group(canvas, "EntryLoading");
+    switched_off<PanelAds>(entry);
+    switched_off<ShowSmartBanner>(entry);
+    switched_off<SelectionSceneAds>(entry);
+    switched_off<LoadingAd>(entry);
+    GameObject& curtain = cover(entry, "PanelDealy", {0, 0, 0, 1});
+    notice(curtain, "title", "Loading the garage...", kPanelTitle);
+    auto& overlay_bar = curtain.add_component<menus::PanelDealy>();
+    overlay_bar.Bar = fill_bar(curtain, "Bar", {anchor::centre, {0, -40}, {800, 30}});
+    overlay_bar.TimeDelay = kGunSelectionEntrySeconds;
+    overlay_bar.isNeededTimeScale = true;
+}
+
+}  // namespace rr::scenes

@@ -1,0 +1,14 @@
+#pragma once
+// The level selection "LEVEL": the three modes, the ten levels of each with their locks,
+// and the eight-second loading display before the mission.
+
+#include "platform/scene.hpp"
+
+namespace rr::scenes {
+
+inline constexpr int kLevelSelectionIndex = 8;
+inline constexpr char kLevelSelectionName[] = "LEVEL";
+
+void build_level_scene(platform::Scene& scene);
+
+}  // namespace rr::scenes

@@ -1,0 +1,149 @@
+// The menu screens as the player touches them: every shown button on the screen, apart from
+// the others and reachable; every panel over a screen covering its buttons, with its own
+// buttons reachable on it and the rest of it swallowing taps.
+
+#include "platform/ui_touch.hpp"
+#include "screens_fixture.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rr {
+namespace {
+
+using platform::GameObject;
+using platform::ScreenRect;
+
+void buttons_under(const GameObject& o, std::vector<const GameObject*>& out) {
+    if (!o.active_in_hierarchy()) return;
+    if (o.get_component<platform::Button>()) out.push_back(&o);
+    for (const auto& c : o.children()) buttons_under(*c, out);
+}
+
+std::vector<const GameObject*> buttons_under(const GameObject& o) {
+    std::vector<const GameObject*> out;
+    buttons_under(o, out);
+    return out;
+}
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+std::string cover_of(const GameObject& o) {
+    const platform::TouchHit hit = platform::hit_at_centre(o);
+    return hit.graphic ? hit.graphic->game_object().path() : "nothing";
+}
+
+// Where the top banner sits once it shows, over everything of the game.
+constexpr ScreenRect kBannerStrip{{276, 630}, {728, 90}};
+
+void expect_laid_out(const std::vector<const GameObject*>& shown) {
+    const ScreenRect screen{{0, 0}, platform::kReferenceScreen};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const GameObject& o = *shown[i];
+        SCOPED_TRACE(o.path());
+        const auto r = platform::screen_rect(o);
+        ASSERT_TRUE(r);
+        EXPECT_GE(r->min.x, screen.min.x);
+        EXPECT_GE(r->min.y, screen.min.y);
+        EXPECT_LE(r->max().x, screen.max().x);
+        EXPECT_LE(r->max().y, screen.max().y);
+        EXPECT_TRUE(platform::uncovered(o)) << "covered by " << cover_of(o);
+        EXPECT_FALSE(overlap(*r, kBannerStrip)) << "under the banner";
+        for (std::size_t k = i + 1; k < shown.size(); ++k)
+            EXPECT_FALSE(overlap(*r, *platform::screen_rect(*shown[k])))
+                << "overlaps " << shown[k]->path();
+    }
+}
+
+class MenuLayout : public testing::MenuScreens {
+  protected:
+    // With `panel` shown over the screen whose buttons are `below`: none of those can be
+    // touched, the panel's own are laid out, and off them the panel takes the tap.
+    void expect_covers(std::string_view panel_path, const std::vector<const GameObject*>& below) {
+        SCOPED_TRACE(panel_path);
+        GameObject& panel = at(panel_path);
+        panel.set_active(true);
+        ASSERT_TRUE(panel.active_in_hierarchy());
+        for (const GameObject* o : below) {
+            if (o->is_descendant_of(panel)) continue;
+            EXPECT_FALSE(platform::uncovered(*o)) << o->path() << " still takes taps";
+        }
+        expect_laid_out(buttons_under(panel));
+        for (glm::vec2 corner : {glm::vec2{5, 5}, glm::vec2{1275, 715}}) {
+            const platform::TouchHit hit = platform::hit_test(t.engine(), corner);
+            ASSERT_NE(hit.graphic, nullptr);
+            EXPECT_TRUE(&hit.graphic->game_object() == &panel ||
+                        hit.graphic->game_object().is_descendant_of(panel))
+                << "taken by " << hit.graphic->game_object().path();
+            EXPECT_EQ(hit.button, nullptr);
+        }
+        panel.set_active(false);
+    }
+};
+
+TEST_F(MenuLayout, MainMenu) {
+    t.load("MainMenu");
+    const auto shown = buttons_under(at("Canvas"));
+    EXPECT_EQ(shown.size(), 7u);  // play, one sound button, four links, intro
+    expect_covers("PrivacyPolicy", shown);
+    expect_laid_out(shown);
+    tap("SOUNDON");
+    expect_laid_out(buttons_under(at("Canvas")));
+    at("RewardWheel").set_active(true);  // where it will show once the wheel is in the game
+    expect_laid_out(buttons_under(at("Canvas")));
+    at("RewardWheel").set_active(false);
+    expect_covers("exitPanal", shown);
+}
+
+TEST_F(MenuLayout, VehicleSelection) {
+    t.load("GunSelection");
+    const auto shop = buttons_under(at("Shop"));
+    expect_covers("EntryLoading/PanelDealy", shop);  // while the garage loads
+    t.run(2.1);
+    EXPECT_EQ(buttons_under(at("Shop")).size(), 10u);
+    expect_laid_out(buttons_under(at("Shop")));
+    tap("NextVehicle");
+    t.frames(2);
+    expect_laid_out(buttons_under(at("Shop")));  // the buy button in the play button's place
+    for (const char* panel :
+         {"GunPenal", "rankpanel", "insuficientCash", "LoadingPanel", "ShowroomLoading/load"})
+        expect_covers(panel, shop);
+}
+
+TEST_F(MenuLayout, Showroom) {
+    t.load("Showroom");
+    const auto start = buttons_under(at("Canvas"));
+    expect_laid_out(start);
+    tap("RightClickMethod");
+    const auto middle = buttons_under(at("Canvas"));
+    EXPECT_EQ(middle.size(), 5u);  // both arrows, buy, back, main menu
+    expect_laid_out(middle);
+    for (const char* panel : {"InsufficientCashDialogue", "loading"}) expect_covers(panel, middle);
+}
+
+TEST_F(MenuLayout, LevelSelection) {
+    t->prefs().set_int("levels", 9);
+    t->prefs().set_int("levels2", 9);
+    t.load("LEVEL");
+    const auto modes = buttons_under(at("Canvas2"));
+    EXPECT_EQ(modes.size(), 7u);  // three modes, back, rate, more games, quit
+    expect_laid_out(modes);
+    for (const char* panel : {"msg1", "msg2", "exitPanal", "loading"}) expect_covers(panel, modes);
+
+    for (int m = 1; m <= 3; ++m) {
+        SCOPED_TRACE(m);
+        t.load("LEVEL");
+        tap("Mission(" + std::to_string(m) + ")");
+        t.run(0.6);
+        const auto levels = buttons_under(at("Canvas1"));
+        EXPECT_EQ(levels.size(), 13u);  // ten levels, start, back, modes
+        expect_laid_out(levels);
+        for (const char* panel : {"exitPanal", "loading"}) expect_covers(panel, levels);
+    }
+}
+
+}  // namespace
+}  // namespace rr
