@@ -87,15 +87,19 @@ TEST(RewardWheelScene, HandlingElsewhereOpensTheWheelBeforeItsFirstFrame) {
     testing::reset_wheel_statics();
 }
 
-TEST(RewardWheelScene, BackAndCancelReturnToTheMainMenuBuildIndex) {
-    for (const char* way : {"swtich(1)", "swtichCancel(1)"}) {
+TEST(RewardWheelScene, BackCancelAndTheFreeTurnPanelsMenuButtonReturnToTheMainMenu) {
+    for (const char* way : {"swtich(1)", "swtichCancel(1)", "LoadScene(1)"}) {
         SCOPED_TRACE(way);
         Visit v(0);
+        if (std::string(way) == "LoadScene(1)") {
+            ASSERT_TRUE(v.button("OpenGetFreeTurn").click());
+        }
         ASSERT_TRUE(v.button(way).click());
         v.t.frame();
-        // The main menu joins the build list with the menus; until then the load is refused.
-        const platform::Scene* now = v.t->active_scene();
-        EXPECT_TRUE(now->build_index() == 1 || v.t.logged_error("build index 1"));
+        EXPECT_EQ(v.t->active_scene()->build_index(), 1);
+        EXPECT_EQ(v.t->active_scene()->name(), "MainMenu");
+        EXPECT_EQ(v.t.logged("Analytics: logLevelStarted:Spin:Cancel"),
+                  std::string(way) == "swtichCancel(1)");
     }
 }
 
