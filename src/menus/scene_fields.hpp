@@ -1,9 +1,9 @@
 #pragma once
-// Reaching what a screen component was given in the scene. A gap in the scene data (an
-// unset reference, a short array, an index from outside) is one error line in the log and
-// the step goes on without that object.
+// Reaching what a screen component was given in the scene (see platform/scene_refs.hpp for
+// how a gap in the scene data is handled), and by-name handlers for scene controls.
 
 #include "platform/engine.hpp"
+#include "platform/scene_refs.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,40 +15,12 @@
 
 namespace rr::menus {
 
-// Entry `i` of a scene-set array, or nullptr (logged).
-template <class T>
-T* entry(const std::vector<platform::Ref<T>>& list, int i, std::string_view owner,
-         std::string_view field) {
-    if (i >= 0 && static_cast<std::size_t>(i) < list.size())
-        if (T* p = list[static_cast<std::size_t>(i)].get()) return p;
-    platform::game_log().errorf("{}: {} has no entry {}", owner, field, i);
-    return nullptr;
-}
-
-// Entry `i` of a scene-set list of values, or nullptr (logged).
-template <class V>
-const V* value_at(const std::vector<V>& list, int i, std::string_view owner,
-                  std::string_view field) {
-    if (i >= 0 && static_cast<std::size_t>(i) < list.size())
-        return &list[static_cast<std::size_t>(i)];
-    platform::game_log().errorf("{}: {} has no entry {}", owner, field, i);
-    return nullptr;
-}
-
-// A single scene reference, or nullptr (logged).
-template <class T>
-T* ref(const platform::Ref<T>& r, std::string_view owner, std::string_view field) {
-    if (T* p = r.get()) return p;
-    platform::game_log().errorf("{}: {} is not set", owner, field);
-    return nullptr;
-}
-
-inline void show(platform::GameObject* o, bool shown = true) {
-    if (o) o->set_active(shown);
-}
-inline void hide(platform::GameObject* o) {
-    show(o, false);
-}
+using platform::child;
+using platform::entry;
+using platform::hide;
+using platform::ref;
+using platform::show;
+using platform::value_at;
 
 // By-name handlers that take a text or a number (the console's `call`, scene controls);
 // a message with another kind of argument is logged.

@@ -1,48 +1,16 @@
 #pragma once
-// Reaching the objects a mission component was given in the scene. Scene data can be
-// short or a stored level out of range; every such gap is one error line in the log
-// and the step goes on without that object.
+// Reaching the objects a mission component was given in the scene (see
+// platform/scene_refs.hpp for how a gap in the scene data is handled).
 
-#include "platform/engine.hpp"
-
-#include <cstddef>
-#include <string_view>
-#include <vector>
+#include "platform/scene_refs.hpp"
 
 namespace rr::mission {
 
-// Entry `i` of a scene-set array, or nullptr (logged).
-template <class T>
-T* entry(const std::vector<platform::Ref<T>>& list, int i, std::string_view owner,
-         std::string_view field) {
-    if (i >= 0 && static_cast<std::size_t>(i) < list.size())
-        if (T* p = list[static_cast<std::size_t>(i)].get()) return p;
-    platform::game_log().errorf("{}: {} has no entry {}", owner, field, i);
-    return nullptr;
-}
-
-// A single scene reference, or nullptr (logged).
-template <class T>
-T* ref(const platform::Ref<T>& r, std::string_view owner, std::string_view field) {
-    if (T* p = r.get()) return p;
-    platform::game_log().errorf("{}: {} is not set", owner, field);
-    return nullptr;
-}
-
-// Child `k` of a level root, or nullptr (logged).
-inline platform::GameObject* child(platform::GameObject* root, int k, std::string_view owner) {
-    if (!root) return nullptr;
-    if (k >= 0 && static_cast<std::size_t>(k) < root->child_count())
-        return &root->child(static_cast<std::size_t>(k));
-    platform::game_log().errorf("{}: \"{}\" has no child {}", owner, root->name(), k);
-    return nullptr;
-}
-
-inline void show(platform::GameObject* o, bool shown = true) {
-    if (o) o->set_active(shown);
-}
-inline void hide(platform::GameObject* o) {
-    show(o, false);
-}
+using platform::child;
+using platform::entry;
+using platform::hide;
+using platform::ref;
+using platform::show;
+using platform::value_at;
 
 }  // namespace rr::mission
