@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config       # the build
   libsqlite3-dev libssl-dev libcurl4-openssl-dev libstb-dev
   nlohmann-json3-dev libglm-dev libutfcpp-dev libcli11-dev libfmt-dev
+  libbox2d-dev                                       # the 2D contacts of the reward wheel
   libedit-dev                                        # the console's line editing
   libsdl2-dev libgl-dev libegl-dev libopengl-dev fonts-dejavu-core  # the window
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth               # its tests: Mesa under Xvfb

@@ -58,6 +58,10 @@ void PlexmorAds::awake() {
     }
     for (const std::string& name : native_callbacks())
         on_message(name, [name] { game_log().info("Native Callabcks " + name); });
+    on_message("onRewardedVideoAdCompleted", [] {
+        game_log().info("Native Callabcks onRewardedVideoAdCompleted");
+        if (rewarded_video_completed_step) rewarded_video_completed_step();
+    });
 }
 
 void PlexmorAds::start() {

@@ -6,6 +6,7 @@
 
 #include "platform/engine.hpp"
 
+#include <functional>
 #include <string>
 
 namespace rr {
@@ -21,6 +22,9 @@ class PlexmorAds : public platform::Component {
 
     // The callbacks the native ad plug-in may send by name.
     static const std::vector<std::string>& native_callbacks();
+    // What a completed rewarded video does after its log line; the reward wheel sets it
+    // (the buttons of its prize panels).
+    static inline std::function<void()> rewarded_video_completed_step;
 
     void awake() override;
     void start() override;

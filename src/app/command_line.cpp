@@ -2,6 +2,7 @@
 
 #include "app/host.hpp"
 #include "app/test_runner.hpp"
+#include "scenes/reward_wheel_scene.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -69,6 +70,10 @@ CommandLine::CommandLine(std::string default_assets, std::string version)
         ->option_text("house|none")
         ->check(CLI::IsMember({"house", "none"}))
         ->capture_default_str();
+    app.add_option("--wheel-variant", wheel_variant_,
+                   "the reward wheel's variant on every visit (default -1: a random one)")
+        ->option_text("N")
+        ->check(CLI::Range(-1, scenes::kWheelVariantCount - 1));
     app.add_flag("--quiet", options_.quiet, "do not echo the game's log");
     app.add_flag("--open-links", options_.open_links,
                  "open the links the game asks for on the desktop");
@@ -129,6 +134,7 @@ int CommandLine::run(platform::BuildList build_list, std::istream& in, std::ostr
                      std::ostream& err, TerminalInfo terminal) {
     for (auto& sub : subcommands_)
         if (sub.parser->parsed()) return sub.run();
+    scenes::set_wheel_variant(wheel_variant_);
     HostOptions options = options_;
     if (!options.scripts.empty()) {
         ScriptPlayer play;

@@ -410,6 +410,7 @@ bool Engine::until_holds(std::size_t i) {
 void Engine::register_collider(Collider& c) {
     c.id_ = next_collider_id_++;
     colliders_.push_back(&c);
+    if (c.is_2d()) physics_2d_.add(c);
     // Room for the pairs of a busy step, made now (at load) rather than during a frame.
     std::size_t n = colliders_.size();
     if (sweep_items_.capacity() < n) {
@@ -420,10 +421,12 @@ void Engine::register_collider(Collider& c) {
         pairs_.reserve(4 * room);
         new_pairs_.reserve(4 * room);
         pair_events_.reserve(8 * room);
+        touching_2d_.reserve(4 * room);
     }
 }
 
 void Engine::unregister_collider(Collider& c) {
+    if (c.is_2d()) physics_2d_.remove(c);
     std::erase(colliders_, &c);
     std::erase(live_colliders_, &c);
     ++collider_removals_;
@@ -437,7 +440,7 @@ void Engine::find_pairs(std::vector<Pair>& out) {
     live_colliders_.clear();
     sweep_items_.clear();
     for (Collider* c : colliders_) {
-        if (!c->enabled() || !c->game_object().active_in_hierarchy()) continue;
+        if (c->is_2d() || !c->enabled() || !c->game_object().active_in_hierarchy()) continue;
         SweepItem& it = sweep_items_.emplace_back();
         c->world_bounds(it.bounds);
         // A collider at a position that is not a number touches nothing (and must not
@@ -455,9 +458,19 @@ void Engine::find_pairs(std::vector<Pair>& out) {
         it.id = c->id();
         it.shape = c->shape();
         it.trigger = c->is_trigger;
-        it.flat = c->is_2d();
     }
-    if (sweep_items_.size() < 2) return;
+    // 2D pairs come from Box2D; the rules of which pairs count are the same.
+    physics_2d_.touching_pairs(touching_2d_);
+    for (auto [a, b] : touching_2d_) {
+        if (a->is_trigger && b->is_trigger) continue;
+        if (&a->game_object() == &b->game_object()) continue;
+        if (a->id() > b->id()) std::swap(a, b);
+        out.push_back({(std::uint64_t(a->id()) << 32) | b->id(), a, b});
+    }
+    if (sweep_items_.size() < 2) {
+        std::sort(out.begin(), out.end());
+        return;
+    }
 
     // Sweep and prune along the axis on which the colliders are spread the most, so few
     // of them share an interval.
@@ -482,9 +495,8 @@ void Engine::find_pairs(std::vector<Pair>& out) {
         const float a_hi = a.bounds.max[axis];
         for (std::size_t j = i + 1; j < sweep_order_.size() && sweep_order_[j].first <= a_hi; ++j) {
             const SweepItem& b = sweep_items_[sweep_order_[j].second];
-            if (a.flat != b.flat) continue;
             if (a.trigger && b.trigger) continue;
-            if (!a.flat && !a.trigger && !b.trigger) continue;
+            if (!a.trigger && !b.trigger) continue;
             if (a.object == b.object) continue;
             if (!Collider::overlaps(a.bounds, a.shape, b.bounds, b.shape)) continue;
             const SweepItem* lo = &a;

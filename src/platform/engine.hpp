@@ -16,6 +16,7 @@
 #include "platform/log.hpp"
 #include "platform/main_thread_queue.hpp"
 #include "platform/physics.hpp"
+#include "platform/physics_2d.hpp"
 #include "platform/random.hpp"
 #include "platform/scene.hpp"
 #include "platform/sequence.hpp"
@@ -254,7 +255,7 @@ class Engine {
         const GameObject* object;
         std::uint32_t id;
         ColliderShape shape;
-        bool trigger, flat;
+        bool trigger;
     };
 
     const BuildListEntry* resolve(std::string_view name);
@@ -313,6 +314,8 @@ class Engine {
     std::vector<SequenceSlot> sequences_;
     std::vector<Collider*> colliders_;
     std::vector<Canvas*> canvases_;
+    Physics2D physics_2d_;  // the 2D colliders' shapes and contacts
+    std::vector<std::pair<Collider*, Collider*>> touching_2d_;
     std::vector<Collider*> live_colliders_;
     std::vector<Pair> pairs_, new_pairs_;
     // Working lists of the physics step, kept between steps so a step allocates nothing.

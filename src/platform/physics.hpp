@@ -1,18 +1,21 @@
 #pragma once
-// Colliders and rigid bodies. 3D boxes and spheres, 2D boxes and circles (in the x-y
-// plane). Each physics step compares the overlapping pairs with the last step's:
-// a pair of one trigger and one solid collider gets trigger enter/stay/exit; in 2D two
-// solid colliders get collision enter/exit; two triggers ignore each other.
+// Colliders and rigid bodies. 3D boxes and spheres; 2D boxes, circles and convex polygons
+// in the x-y plane (on Box2D, see physics_2d.hpp). Each physics step compares the
+// touching pairs with the last step's: a pair of one trigger and one solid collider gets
+// trigger enter/stay/exit; in 2D two solid colliders get collision enter/exit; two
+// triggers ignore each other. 2D colliders under one RigidBody are one body and never
+// touch each other.
 
 #include "platform/component.hpp"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <vector>
 
 namespace rr::platform {
 
-enum class ColliderShape : std::uint8_t { Box, Sphere, Box2D, Circle2D };
+enum class ColliderShape : std::uint8_t { Box, Sphere, Box2D, Circle2D, Polygon2D };
 
 class Collider : public Component {
   public:
@@ -21,7 +24,8 @@ class Collider : public Component {
 
     ColliderShape shape() const { return shape_; }
     bool is_2d() const {
-        return shape_ == ColliderShape::Box2D || shape_ == ColliderShape::Circle2D;
+        return shape_ == ColliderShape::Box2D || shape_ == ColliderShape::Circle2D ||
+               shape_ == ColliderShape::Polygon2D;
     }
 
     bool is_trigger = false;
@@ -29,11 +33,11 @@ class Collider : public Component {
     glm::vec3 size{1.0f};    // box edge lengths (local, before scale)
     float radius = 0.5f;     // sphere or circle (scaled by the largest scale component)
 
-    // World-space shape used for overlap tests: an axis-aligned box around it for the
-    // quick test, and the oriented box (or the radius) for the exact one.
+    // 3D colliders: the world-space shape used for overlap tests, an axis-aligned box
+    // around it for the quick test, and the oriented box (or the radius) for the exact one.
     struct Bounds {
         glm::vec3 min, max, center;
-        float radius;       // for spheres and circles; 0 for boxes
+        float radius;       // for spheres; 0 for boxes
         glm::vec3 axis[3];  // boxes: the box's own axes in the world (unit length)
         glm::vec3 half;     // boxes: half the edge lengths along those axes
     };
@@ -70,10 +74,18 @@ class CircleCollider2D : public Collider {
   public:
     CircleCollider2D() : Collider(ColliderShape::Circle2D) {}
 };
+// A convex polygon: its corners in the object's local x-y plane, offset by `center`.
+// The convex hull of the points counts, with at most 8 corners.
+class PolygonCollider2D : public Collider {
+  public:
+    PolygonCollider2D() : Collider(ColliderShape::Polygon2D) {}
+    std::vector<glm::vec2> points;
+};
 
 // A body the physics moves. Kinematic bodies are moved only by code; non-kinematic
 // ones integrate their velocity each physics step. There is no gravity or collision
-// response: the movement stand-ins drive bodies themselves.
+// response: the movement stand-ins drive bodies themselves. In 2D the colliders at and
+// below its object form one body, which turns and moves with the object.
 class RigidBody : public Component {
   public:
     bool is_kinematic = false;

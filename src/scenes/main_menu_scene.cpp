@@ -6,6 +6,7 @@
 #include "menus/privacy_policy_ui_text.hpp"
 #include "scenes/ad_objects.hpp"
 #include "scenes/menu_widgets.hpp"
+#include "wheel/small_components.hpp"
 
 #include <array>
 
@@ -56,9 +57,13 @@ void build_main_menu_scene(platform::Scene& scene) {
             &button(canvas, name, label, by_name(name), in_row(i + 1));
     }
 
-    // The way to the reward wheel: hidden until the wheel is in the game.
-    button(canvas, "RewardWheel", "Reward wheel", nullptr, {anchor::centre, {0, -100}, {360, 90}},
-           false);
+    // The way to the reward wheel: the button wakes the wheel's scene switcher, which opens
+    // the wheel (build index 2) before its first frame.
+    GameObject& to_wheel = group(canvas, "Handling", false);
+    to_wheel.add_component<Handling>();
+    button(canvas, "RewardWheel", "Reward wheel",
+           [w = platform::Ref<GameObject>(to_wheel)] { w->set_active(true); },
+           {anchor::centre, {0, -100}, {360, 90}});
 
     // Back to the splash, where the consent panels are.
     GameObject& intro = group(canvas, "MiniGameIndex");

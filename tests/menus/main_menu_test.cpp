@@ -195,9 +195,15 @@ TEST_F(MainMenu, BringsTheBannerAndAnInterstitialOnEveryReturnAfterTheFirst) {
     EXPECT_EQ(mediation->count("show_interstitial interstitial"), 1u);
 }
 
-TEST_F(MainMenu, TheRewardWheelWaitsHiddenAndTheIntroButtonGoesBackToTheSplash) {
+TEST_F(MainMenu, TheRewardWheelButtonOpensTheWheelAndTheIntroButtonGoesBackToTheSplash) {
     t.load("MainMenu");
-    EXPECT_FALSE(shown("RewardWheel"));
+    EXPECT_TRUE(shown("RewardWheel"));
+    tap("RewardWheel");
+    t.frame();  // the wheel's switcher wakes and asks for build index 2
+    t.frame();
+    EXPECT_EQ(t->active_scene()->build_index(), 2);
+    EXPECT_EQ(t->active_scene()->name(), "RewardWheel");
+    t.load("MainMenu");
     tap("MiniGameIndex/LoadScene");
     t.frame();
     EXPECT_EQ(t->active_scene()->build_index(), 0);

@@ -87,14 +87,11 @@ class MenuLayout : public testing::MenuScreens {
 TEST_F(MenuLayout, MainMenu) {
     t.load("MainMenu");
     const auto shown = buttons_under(at("Canvas"));
-    EXPECT_EQ(shown.size(), 7u);  // play, one sound button, four links, intro
+    EXPECT_EQ(shown.size(), 8u);  // play, one sound button, four links, intro, reward wheel
     expect_covers("PrivacyPolicy", shown);
     expect_laid_out(shown);
     tap("SOUNDON");
     expect_laid_out(buttons_under(at("Canvas")));
-    at("RewardWheel").set_active(true);  // where it will show once the wheel is in the game
-    expect_laid_out(buttons_under(at("Canvas")));
-    at("RewardWheel").set_active(false);
     expect_covers("exitPanal", shown);
 }
 

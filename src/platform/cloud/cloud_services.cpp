@@ -23,8 +23,14 @@ CloudServices& cloud_services(Engine& engine) {
         RemoteConfigClient::Options{});
     s->push = std::make_unique<PushMessaging>(std::string(), &engine.log());
     s->dependencies = std::make_unique<DependencyCheck>(DependencyStatus::Available, &engine.log());
-    engine.add_poller([s] {
-        if (s->dependencies) s->dependencies->settle();
+    // A completion may post to the main-thread queue before or after this frame's turn of
+    // the queue, depending on the worker; running what it handed back right after the wait
+    // makes it land in the same frame in every run.
+    engine.add_poller([s, &engine] {
+        if (s->dependencies && s->dependencies->settle())
+            engine.main_thread().drain([&engine](std::function<void()>& fn) {
+                engine.guarded(nullptr, "main thread", fn);
+            });
     });
     services[&engine] = s;
     return *s;

@@ -39,12 +39,13 @@ void DependencyCheck::check_async(std::function<void(DependencyStatus)> done) {
     });
 }
 
-void DependencyCheck::settle() {
+bool DependencyCheck::settle() {
     std::vector<std::thread> running;
     {
         std::lock_guard lock(mutex_);
         running.swap(workers_);
     }
+    if (running.empty()) return false;
     for (auto& t : running)
         if (t.joinable()) t.join();
     std::vector<std::string> failures;
@@ -55,6 +56,7 @@ void DependencyCheck::settle() {
     if (log_)
         for (auto& what : failures)
             log_->errorf("cloud services: a dependency-check completion failed: {}", what);
+    return true;
 }
 
 }  // namespace rr::platform

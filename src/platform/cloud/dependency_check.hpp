@@ -38,10 +38,9 @@ class DependencyCheck {
     // what is safe from another thread (the main-thread queue, thread-safe services).
     void check_async(std::function<void(DependencyStatus)> done);
 
-    // Waits for the checks started so far and logs the completions that threw. The engine
-    // calls it once a frame, on the game thread, so the frame in which a completion has run
-    // is the same in every run.
-    void settle();
+    // Waits for the checks started so far and logs the completions that threw; returns
+    // whether any had been started. Called once a frame on the game thread.
+    bool settle();
 
     DependencyStatus status() const { return status_; }
     void set_status(DependencyStatus status) { status_ = status; }

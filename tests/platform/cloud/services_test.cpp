@@ -109,9 +109,8 @@ TEST(CloudServices, OneSetPerEngineWithCompletionsLandingOnTheGameThread) {
             ran_on = std::this_thread::get_id();
             text.text = std::string(dependency_status_name(s));
         }));
-    t.frame();  // the poll waits for the check, the queue runs it one frame later
     EXPECT_EQ(marker.text, "");
-    t.frame();
+    t.frame();  // the poll waits for the check and runs what it handed back
     EXPECT_EQ(marker.text, "Available");
     EXPECT_EQ(ran_on, std::this_thread::get_id());
 

@@ -29,6 +29,9 @@ Collider& add_collider(GameObject& o, ColliderShape shape, bool trigger) {
         case ColliderShape::Circle2D:
             c = &o.add_component<CircleCollider2D>();
             break;
+        case ColliderShape::Polygon2D:
+            c = &o.add_component<PolygonCollider2D>();
+            break;
     }
     c->is_trigger = trigger;
     return *c;

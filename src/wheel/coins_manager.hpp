@@ -1,0 +1,59 @@
+#pragma once
+// The reward wheel's prize manager: the three balances of this visit, the variant shown,
+// the charge of a spin and every prize. Each charge and prize is stored at once, and the
+// wheel's texts count up to the new balance.
+
+#include "platform/engine.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+class FortuneWheelManager;
+
+class Coins_manager : public platform::Component {
+  public:
+    static constexpr std::int32_t kFirstVisitCoins = 2000;
+    static constexpr std::int32_t kCheapVariant = 4;  // its spins cost 50
+    static constexpr std::int32_t kCheapSpinCost = 50;
+    static constexpr std::int32_t kMinCoinPrize = 100;
+    static constexpr std::int32_t kMaxCoinPrize = 1499;
+
+    std::int32_t coins = 0;
+    std::int32_t diamonds = 0;
+    std::int32_t Gems = 0;
+    static inline platform::Ref<Coins_manager> instance;
+    platform::Ref<rr::FortuneWheelManager> FortuneWheelManager;
+    std::string string1;
+    std::string string2;
+    std::vector<platform::Ref<platform::GameObject>> Games;
+    platform::Ref<platform::GameObject> No_Enough_Coins;
+    // The variant to show; -1 picks one at random.
+    static inline std::int32_t MiniGamesIndex = -1;
+    std::int32_t no = 0;
+
+    void awake() override;
+    void start() override;
+
+    void TaptoSpin();
+    // What one spin costs on this variant.
+    std::int32_t spin_cost() const;
+    void OnWinCoins();
+    void OnWinDiamonds();
+    void OnWin10Diamonds();
+    void OnWinGems();
+    void compare();
+    void NotEnoughCoins();
+    void ActiveGame();
+
+    // Takes the balances as stored now. Every charge and prize starts from them, so coins
+    // the store gained meanwhile (a rewarded video's) are not written over.
+    void read_balances();
+
+  private:
+    void show_balances();
+};
+
+}  // namespace rr
