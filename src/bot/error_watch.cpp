@@ -18,6 +18,11 @@ bool ErrorWatch::by_design(std::string_view text) {
     };
     for (std::string_view note : kNotes)
         if (text == note) return true;
+    // The reward wheel's spin counts.
+    if (constexpr std::string_view kCount = "Count "; text.starts_with(kCount)) {
+        const std::string_view n = text.substr(kCount.size());
+        if (!n.empty() && n.find_first_not_of("0123456789") == std::string_view::npos) return true;
+    }
     for (std::string_view prefix : kNotePrefixes)
         if (text.starts_with(prefix)) return true;
     return false;
