@@ -36,9 +36,11 @@ std::vector<Mission> asked_missions(std::optional<int> mode, std::optional<int> 
 }
 
 std::string describe(const MissionResult& r) {
-    std::string line =
-        fmt::format("mode {} level {}: {}, {} s of {} s, {:.3f} s wall", r.mission.mode,
-                    r.mission.level, r.won ? "won" : "lost", r.used, r.limit, r.wall_seconds);
+    std::string line = fmt::format("mode {} level {}: {}", r.mission.mode, r.mission.level,
+                                   r.won ? "won" : "lost");
+    // A mission that never began has no countdown to speak of.
+    if (r.limit > 0) line += fmt::format(", {} s of {} s", r.used, r.limit);
+    line += fmt::format(", {:.3f} s wall", r.wall_seconds);
     if (!r.won && !r.why.empty()) line += " (" + r.why + ")";
     if (!r.errors.empty()) line += fmt::format(", {} runtime error lines", r.errors.size());
     return line;

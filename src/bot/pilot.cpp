@@ -1,8 +1,7 @@
 #include "bot/pilot.hpp"
 
+#include "bot/screen.hpp"
 #include "bot/steering.hpp"
-#include "platform/ui.hpp"
-#include "platform/ui_touch.hpp"
 
 #include <glm/geometric.hpp>
 
@@ -15,9 +14,7 @@ namespace {
 
 bool tappable(const platform::Ref<platform::GameObject>& button) {
     const platform::GameObject* o = button.get();
-    if (!o || !o->active_in_hierarchy()) return false;
-    const auto* b = o->get_component<platform::Button>();
-    return b && b->interactable && platform::uncovered(*o);
+    return o && o->active_in_hierarchy() && takes_tap_now(*o);
 }
 
 }  // namespace

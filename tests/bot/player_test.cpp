@@ -176,5 +176,38 @@ TEST(Autoplay, SaysWhichMissionsWereWonAndFailsWhenOneWasNot) {
     }
 }
 
+// Through the menus on a fresh store only the first levels are open: the bot goes to them,
+// and says that a later one is locked.
+TEST(Autoplay, ThroughTheMenusTakesTheOpenLevelAndFindsALaterOneLocked) {
+    const char* assets = std::getenv("RR_ASSETS");
+    ASSERT_NE(assets, nullptr) << "RR_ASSETS is not set";
+    struct Case {
+        int mode, level;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {1, 0, 0, "mode 1 level 0: won, "},
+        {1, 3, 1, "mode 1 level 3: lost, "},
+        {3, 0, 1, "mode 3 level 0: lost, "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        testing::reset_run_statics();
+        app::HostOptions host;
+        host.assets = assets;
+        host.fps = 10;
+        AutoplayOptions asked;
+        asked.mode = c.mode;
+        asked.level = c.level;
+        asked.from_menu = true;
+        std::ostringstream out, err;
+        EXPECT_EQ(run_autoplay(host, scenes::game_build_list(), asked, out, err), c.code)
+            << out.str() << err.str();
+        EXPECT_NE(out.str().find(c.says), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("(the level is locked)") != std::string::npos, c.code != 0);
+    }
+}
+
 }  // namespace
 }  // namespace rr::bot

@@ -332,6 +332,9 @@ TEST(OnScreenControls, FeedTheirAxesOnlyWhileShownAndUncoveredAtTheirCentre) {
         EXPECT_EQ(stick->axis("Horizontal"), c.feeds ? 0.7f : 0.0f);
         EXPECT_EQ(stick->axis("Vertical"), 0.0f) << "an axis it does not feed";
         EXPECT_EQ(held_axis(Ref<OnScreenControl>(stick), "Horizontal"), c.feeds ? 0.7f : 0.0f);
+        // Both axes with one look: as each alone.
+        const glm::vec2 both = held_axes(Ref<OnScreenControl>(stick), "Horizontal", "Vertical");
+        EXPECT_EQ(both, glm::vec2(c.feeds ? 0.7f : 0.0f, 0.0f));
     }
 
     // A controller without a control reads the axes as they are held; one whose control
@@ -349,6 +352,9 @@ TEST(OnScreenControls, FeedTheirAxesOnlyWhileShownAndUncoveredAtTheirCentre) {
     EXPECT_TRUE(reachable(Ref<OnScreenControl>()));
     EXPECT_EQ(held_axis(gone, "Horizontal"), 0.0f);
     EXPECT_FALSE(reachable(gone));
+    t->input().set_axis("Vertical", 0.3f);
+    EXPECT_EQ(held_axes(Ref<OnScreenControl>(), "Horizontal", "Vertical"), glm::vec2(0.7f, 0.3f));
+    EXPECT_EQ(held_axes(gone, "Horizontal", "Vertical"), glm::vec2(0.0f));
 }
 
 }  // namespace
