@@ -3,6 +3,8 @@
 #include "wheel/try_manager.hpp"
 #include "wheel/wheel_ads.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -74,7 +76,7 @@ void FortuneWheelManager::TurnWheel() {
 
     PreviousCoinsAmount = CurrentCoinsAmount;
     CurrentCoinsAmount -= TurnCost;
-    show_delta("-" + std::to_string(TurnCost));
+    show_delta(fmt::format("-{}", TurnCost));
     start_sequence("HideCoinsDelta", HideCoinsDelta());
     start_sequence("UpdateCoinsAmount", UpdateCoinsAmount());
 }
@@ -112,7 +114,7 @@ void FortuneWheelManager::GiveAwardByAngle() {
 
 void FortuneWheelManager::RewardCoins(std::int32_t awardCoins) {
     CurrentCoinsAmount += awardCoins;
-    show_delta("+" + std::to_string(awardCoins));
+    show_delta(fmt::format("+{}", awardCoins));
     start_sequence("UpdateCoinsAmount", UpdateCoinsAmount());
 }
 

@@ -47,10 +47,10 @@ void ExchangeCoins::onExchange() {
     showed_text->text = std::to_string(m.coins) + " Coins You Get After Exchanging";
     rr::FortuneWheelManager& wheel = *FortuneWheelManager;
     wheel.CurrentCoinsText->text = std::to_string(m.coins);
-    wheel.Gems->text = "0";
-    wheel.Diamonds->text = "0";
     m.diamonds = 0;
     m.Gems = 0;
+    wheel.Gems->text = std::to_string(m.Gems);
+    wheel.Diamonds->text = std::to_string(m.diamonds);
 
     if (auto* video = engine().find_object_of_type<RewardedVideo>()) {
         wheel::load_rewarded_video();
