@@ -28,6 +28,11 @@ inline bool start_drive(platform::Engine& e, const char*& why) {
     GameObject* close = e.find("offPanal");
     platform::Button* tap = close ? close->get_component<platform::Button>() : nullptr;
     if (!tap || !tap->click()) return why = "the opening dialogue never came up", false;
+    // The first level opens its movement tutorial over the controls.
+    GameObject* tutorial = setup->tutorials.empty() ? nullptr : setup->tutorials[0].get();
+    GameObject* off = tutorial ? tutorial->find_child("OffTutorial") : nullptr;
+    platform::Button* close_tutorial = off ? off->get_component<platform::Button>() : nullptr;
+    if (!close_tutorial || !close_tutorial->click()) return why = "no tutorial to close", false;
 
     GameObject& robot = *setup->robot[0];
     GameObject* car = e.find("CAR");
