@@ -54,7 +54,7 @@ void build_models(platform::Scene& scene, GunSelection& g) {
     g.Car = display;
 }
 
-// The shop: the shown model in the middle with its arrows, name, price and specification,
+// The shop: the shown model in the middle with its arrows, name, price and stats card,
 // the purchase or play button below it, the other panels' buttons round the edges.
 GameObject& build_shop(GameObject& canvas, GunSelection& g) {
     GameObject& shop = group(canvas, "Shop");
@@ -66,10 +66,10 @@ GameObject& build_shop(GameObject& canvas, GunSelection& g) {
     g.GunPrice = notice(shop, "GunPrice", fmt::format("${}", first.price),
                         {anchor::top, {0, -215}, {300, 60}});
     for (int i = 0; i < kSelectableLooks; ++i) {
-        GameObject& spec = group(shop, element("Specifications", i), i == 0);
-        notice(spec, "text", kRobotLookCatalogue[static_cast<std::size_t>(i)].specification,
+        GameObject& card = group(shop, element("Specifications", i), i == 0);
+        notice(card, "text", kRobotLookCatalogue[static_cast<std::size_t>(i)].stats,
                {anchor::right, {-140, 0}, {250, 200}});
-        g.Specifications.push_back(spec);
+        g.Specifications.push_back(card);
     }
     // Model 1 is owned from the start: no badge, no buy button.
     GameObject& badge =

@@ -1,5 +1,5 @@
 #pragma once
-// The vehicle selection "GunSelection": the robot looks with their names, specifications,
+// The vehicle selection "GunSelection": the robot looks with their names, stats cards,
 // prices and sounds; buying, a rewarded video for coins, and the ways on.
 
 #include "platform/scene.hpp"

@@ -11,7 +11,7 @@ struct RobotLook {
     const char* name;
     int price;  // coins
     const char* sound;
-    const char* specification;
+    const char* stats;  // the card shown beside the model
 };
 
 inline constexpr std::array<RobotLook, 9> kRobotLookCatalogue = {{

@@ -19,7 +19,7 @@ namespace {
 struct Truck {
     const char* name;  // also its ownership key in the settings store
     int price;
-    const char* specification;
+    const char* stats;  // the card shown beside the model
 };
 
 constexpr std::array<Truck, 5> kTrucks = {{
@@ -56,9 +56,9 @@ void build_showroom_scene(platform::Scene& scene) {
     notice(canvas, "title", "Showroom", {anchor::top, {0, -150}, {600, 80}});
     s.CoinText = notice(canvas, "CoinText", "0", {anchor::top_right, {-140, -50}, {260, 60}});
     for (std::size_t i = 0; i < kTrucks.size(); ++i) {
-        GameObject& spec = group(canvas, element("specs", static_cast<int>(i)), i == 0);
-        notice(spec, "text", kTrucks[i].specification, {anchor::right, {-140, 0}, {250, 200}});
-        s.specs.push_back(spec);
+        GameObject& card = group(canvas, element("specs", static_cast<int>(i)), i == 0);
+        notice(card, "text", kTrucks[i].stats, {anchor::right, {-140, 0}, {250, 200}});
+        s.specs.push_back(card);
     }
     s.LockImg =
         picture(canvas, "LockImg", {anchor::centre, {0, 40}, {160, 160}}, false).game_object();
