@@ -143,17 +143,7 @@ int run_autoplay(app::HostOptions host_options, platform::BuildList build_list,
     }
     // A store of its own unless told where: the bot's wins are not the player's.
     ScratchDir scratch("robot-rescue-autoplay");
-    if (host_options.data_dir.empty()) {
-        if (scratch.path().empty()) {
-            err << "robot-rescue autoplay: no temporary folder for the settings store; pass "
-                   "--data-dir DIR\n";
-            return 2;
-        }
-        host_options.data_dir = scratch.path().string();
-    }
-    host_options.quiet = true;
-    host_options.scripts.clear();
-    host_options.script.clear();
+    if (!prepare_unattended_run(host_options, scratch, "autoplay", err)) return 2;
     app::Host host(host_options, std::move(build_list), out, err);
     if (!host.start()) return 2;
 

@@ -300,17 +300,7 @@ int Monkey::run() {
 int run_monkey(app::HostOptions host_options, platform::BuildList build_list,
                const MonkeyOptions& options, std::ostream& out, std::ostream& err) {
     ScratchDir scratch("robot-rescue-monkey");
-    if (host_options.data_dir.empty()) {
-        if (scratch.path().empty()) {
-            err << "robot-rescue monkey: no temporary folder for the settings store; pass "
-                   "--data-dir DIR\n";
-            return 2;
-        }
-        host_options.data_dir = scratch.path().string();
-    }
-    host_options.quiet = true;
-    host_options.scripts.clear();
-    host_options.script.clear();
+    if (!prepare_unattended_run(host_options, scratch, "monkey", err)) return 2;
     if (!host_options.seed) host_options.seed = options.seed;
     Monkey monkey(std::move(host_options), std::move(build_list), options, out, err);
     return monkey.run();

@@ -23,4 +23,20 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+bool prepare_unattended_run(app::HostOptions& options, const ScratchDir& scratch, const char* tool,
+                            std::ostream& err) {
+    if (options.data_dir.empty()) {
+        if (scratch.path().empty()) {
+            err << "robot-rescue " << tool
+                << ": no temporary folder for the settings store; pass --data-dir DIR\n";
+            return false;
+        }
+        options.data_dir = scratch.path().string();
+    }
+    options.quiet = true;
+    options.scripts.clear();
+    options.script.clear();
+    return true;
+}
+
 }  // namespace rr::bot

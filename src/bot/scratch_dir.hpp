@@ -3,7 +3,10 @@
 // this goes. The bot and the monkey keep their settings store there unless told where,
 // so a player's own progress is never touched.
 
+#include "app/options.hpp"
+
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace rr::bot {
@@ -21,5 +24,11 @@ class ScratchDir {
   private:
     std::filesystem::path path_;
 };
+
+// Gets `options` ready for a tool's own unattended run: quiet, no scripts, and the
+// settings store in `scratch` unless a data folder was given. False (with the reason on
+// `err`) when no scratch folder could be made.
+bool prepare_unattended_run(app::HostOptions& options, const ScratchDir& scratch, const char* tool,
+                            std::ostream& err);
 
 }  // namespace rr::bot
