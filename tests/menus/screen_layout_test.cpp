@@ -2,6 +2,7 @@
 // the others and reachable; every panel over a screen covering its buttons, with its own
 // buttons reachable on it and the rest of it swallowing taps.
 
+#include "support/screen_layout.hpp"
 #include "platform/ui_touch.hpp"
 #include "screens_fixture.hpp"
 
@@ -15,26 +16,10 @@ namespace {
 using platform::GameObject;
 using platform::ScreenRect;
 
-void buttons_under(const GameObject& o, std::vector<const GameObject*>& out) {
-    if (!o.active_in_hierarchy()) return;
-    if (o.get_component<platform::Button>()) out.push_back(&o);
-    for (const auto& c : o.children()) buttons_under(*c, out);
-}
-
-std::vector<const GameObject*> buttons_under(const GameObject& o) {
-    std::vector<const GameObject*> out;
-    buttons_under(o, out);
-    return out;
-}
-
-bool overlap(const ScreenRect& a, const ScreenRect& b) {
-    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
-}
-
-std::string cover_of(const GameObject& o) {
-    const platform::TouchHit hit = platform::hit_at_centre(o);
-    return hit.graphic ? hit.graphic->game_object().path() : "nothing";
-}
+using rr::testing::cover_of;
+using rr::testing::overlap;
+// The menus carry no on-screen controls: what takes touches there is their buttons.
+const auto buttons_under = [](const GameObject& o) { return rr::testing::touchables(o); };
 
 // Where the top banner sits once it shows, over everything of the game.
 constexpr ScreenRect kBannerStrip{{276, 630}, {728, 90}};

@@ -2,8 +2,8 @@
 // HUD on the screen, apart from the others and reachable; every panel over the HUD with
 // its own buttons reachable on it.
 
+#include "support/screen_layout.hpp"
 #include "mission_fixture.hpp"
-#include "platform/kit/on_screen_control.hpp"
 #include "platform/ui_touch.hpp"
 
 #include <string>
@@ -16,28 +16,9 @@ using platform::GameObject;
 using platform::ScreenRect;
 using testing::Mission;
 
-// The shown objects under `o` that take touches: buttons and on-screen controls.
-void touchables(const GameObject& o, std::vector<const GameObject*>& out) {
-    if (!o.active_in_hierarchy()) return;
-    if (o.get_component<platform::Button>() || o.get_component<platform::OnScreenControl>())
-        out.push_back(&o);
-    for (const auto& c : o.children()) touchables(*c, out);
-}
-
-std::vector<const GameObject*> touchables(const GameObject& o) {
-    std::vector<const GameObject*> out;
-    touchables(o, out);
-    return out;
-}
-
-bool overlap(const ScreenRect& a, const ScreenRect& b) {
-    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
-}
-
-std::string cover_of(const GameObject& o) {
-    const platform::TouchHit hit = platform::hit_at_centre(o);
-    return hit.graphic ? hit.graphic->game_object().path() : "nothing";
-}
+using rr::testing::cover_of;
+using rr::testing::overlap;
+using rr::testing::touchables;
 
 // A rescue level without a tutorial, handed to the player.
 Mission playing() {
