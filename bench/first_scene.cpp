@@ -17,10 +17,10 @@
 #include "scenes/first_scene.hpp"
 #include "menus/privacy_policy_ui_text.hpp"
 #include "menus/privacy_text_getter.hpp"
-#include "platform/device/build_settings_file.hpp"
-#include "platform/device/sqlite_settings_backend.hpp"
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "services/device/build_settings_file.hpp"
+#include "services/device/sqlite_settings_backend.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 #include "scenes/build_list.hpp"
 
 #include <benchmark/benchmark.h>

@@ -6,11 +6,11 @@
 // of each run's mean and of each run's median frame.
 
 #include "frame_probe.hpp"
-#include "platform/engine.hpp"
-#include "platform/kit/on_screen_control.hpp"
-#include "platform/physics.hpp"
-#include "platform/ui.hpp"
-#include "platform/ui_layout.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/on_screen_control.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 #include <benchmark/benchmark.h>
 

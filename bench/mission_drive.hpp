@@ -6,8 +6,8 @@
 
 #include "mission/my_game_manager.hpp"
 #include "mission/trigger_manager.hpp"
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 
 namespace rr::bench {
 

@@ -7,9 +7,9 @@
 #include "mission/timer.hpp"
 #include "mission/trigger_manager.hpp"
 #include "mission_drive.hpp"
-#include "platform/engine.hpp"
-#include "platform/kit/car_controller.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "kit/car_controller.hpp"
+#include "engine/ui/ui.hpp"
 #include "scenes/build_list.hpp"
 
 #include <benchmark/benchmark.h>

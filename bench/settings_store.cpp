@@ -8,7 +8,7 @@
 // NORMAL), or in $RR_BENCH_DIR. Targets: write median <= 30 us and <= 1/10 of the FULL
 // write; read <= 100 ns.
 
-#include "platform/device/sqlite_settings_backend.hpp"
+#include "services/device/sqlite_settings_backend.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // one allocation of a run is the change text hiding itself, a second into the turn.
 
 #include "frame_probe.hpp"
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 #include "scenes/build_list.hpp"
 #include "scenes/reward_wheel_scene.hpp"
 #include "wheel/fortune_wheel_manager.hpp"

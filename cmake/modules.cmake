@@ -1,8 +1,8 @@
-# rr_module(<folder> [DEPS folders...] [PUBLIC_LIBS libs...])
+# rr_module(<folder> [DEPS folders...] [PUBLIC_LIBS libs...] [PRIVATE_LIBS libs...])
 # Builds src/<folder>/**/*.cpp into the library rr_<folder>. A folder without
 # sources yet becomes an interface library, so later folders can already name it.
 function(rr_module name)
-  cmake_parse_arguments(M "" "" "DEPS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
   set(deps)
   foreach(d IN LISTS M_DEPS)
@@ -11,7 +11,7 @@ function(rr_module name)
   if(srcs)
     add_library(rr_${name} STATIC ${srcs})
     target_include_directories(rr_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(rr_${name} PUBLIC ${deps} ${M_PUBLIC_LIBS})
+    target_link_libraries(rr_${name} PUBLIC ${deps} ${M_PUBLIC_LIBS} PRIVATE ${M_PRIVATE_LIBS})
   else()
     add_library(rr_${name} INTERFACE)
     target_include_directories(rr_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -20,7 +20,7 @@ function(rr_module name)
 endfunction()
 
 # rr_test_dirs(): one GoogleTest program per folder under tests/ that holds
-# .cpp files (tests/platform/core -> test_platform_core), discovered by CTest. Programs
+# .cpp files (tests/services/device -> test_services_device), discovered by CTest. Programs
 # that play scenes (the game's subsystems and the host over its test scenes) carry the
 # label "scene", the others "unit".
 function(rr_test_dirs)

@@ -1,6 +1,6 @@
 #include "ads/ad_ids.hpp"
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 namespace rr::adids {
 

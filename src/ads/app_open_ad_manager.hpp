@@ -4,8 +4,8 @@
 // four hours. A return from an interstitial or a rewarded video shows none. It lives on
 // across scene loads; every creation of its object makes one more manager.
 
-#include "platform/ads/ad_sdks.hpp"
-#include "platform/engine.hpp"
+#include "services/ads/ad_sdks.hpp"
+#include "engine/engine.hpp"
 
 #include <cstdint>
 #include <functional>

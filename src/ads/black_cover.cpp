@@ -1,7 +1,7 @@
 #include "ads/black_cover.hpp"
 
-#include "platform/ui.hpp"
-#include "platform/ui_layout.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 namespace rr {
 

@@ -2,7 +2,7 @@
 // The full-screen covers of the ad managers: the black cover shown while the ad SDKs
 // start, and the loading cover under an app-open ad.
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 // the facade or the ad manager for a banner, an interstitial, a native panel or an icon,
 // or by binding a store link to its button. None waits for a result.
 
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <cstdint>
 

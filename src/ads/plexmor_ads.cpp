@@ -3,7 +3,7 @@
 #include "ads/tarvel_ads_manager.hpp"
 #include "state/game_constants.hpp"
 
-#include "platform/scene_singleton.hpp"
+#include "engine/scene_singleton.hpp"
 
 namespace rr {
 

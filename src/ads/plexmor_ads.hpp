@@ -4,7 +4,7 @@
 // top banner; the native panels and ad icons are only logged. It also answers the native
 // ad plug-in's callbacks, which reach it by name. One per scene; it ends with its scene.
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <functional>
 #include <string>

@@ -4,8 +4,8 @@
 // request and pays 300 coins for a rewarded video watched to its end. It lives on across
 // scene loads; a second one removes itself.
 
-#include "platform/ads/ad_sdks.hpp"
-#include "platform/engine.hpp"
+#include "services/ads/ad_sdks.hpp"
+#include "engine/engine.hpp"
 
 #include <cstdint>
 #include <memory>

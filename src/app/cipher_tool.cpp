@@ -1,7 +1,7 @@
 #include "app/cipher_tool.hpp"
 
 #include "app/environment.hpp"
-#include "platform/device/build_settings_file.hpp"
+#include "services/device/build_settings_file.hpp"
 #include "state/cipher/string_cipher.hpp"
 
 #include <CLI/CLI.hpp>

@@ -3,7 +3,7 @@
 // (`robot-rescue NAME ...`) that run instead of the game.
 
 #include "app/options.hpp"
-#include "platform/scene.hpp"
+#include "engine/scene.hpp"
 
 #include <functional>
 #include <istream>

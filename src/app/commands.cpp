@@ -8,9 +8,9 @@
 #include "app/screen_capture.hpp"
 #include "app/script_syntax.hpp"
 #include "app/world_view.hpp"
-#include "platform/cloud/cloud_services.hpp"
-#include "platform/ui.hpp"
-#include "platform/ui_touch.hpp"
+#include "services/cloud/cloud_services.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_touch.hpp"
 
 #include <fmt/format.h>
 

@@ -8,7 +8,7 @@
 #include "app/line_editor.hpp"
 #include "app/object_path.hpp"
 #include "app/script_syntax.hpp"
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <fmt/format.h>
 

@@ -1,12 +1,12 @@
 #include "app/environment.hpp"
 
 #include "app/options.hpp"
-#include "platform/cloud/cloud_services.hpp"
-#include "platform/cloud/cloud_settings_file.hpp"
-#include "platform/cloud/remote_config_client.hpp"
-#include "platform/device/link_opener.hpp"
-#include "platform/device/sqlite_settings_backend.hpp"
-#include "platform/device/web_requests.hpp"
+#include "services/cloud/cloud_services.hpp"
+#include "services/cloud/cloud_settings_file.hpp"
+#include "services/cloud/remote_config_client.hpp"
+#include "services/device/link_opener.hpp"
+#include "services/device/sqlite_settings_backend.hpp"
+#include "services/device/web_requests.hpp"
 
 #include <fmt/format.h>
 #include <openssl/rand.h>

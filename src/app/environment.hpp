@@ -3,11 +3,11 @@
 // services it plugs into the engine (the settings store, the link opener).
 
 #include "app/options.hpp"
-#include "platform/application.hpp"
-#include "platform/clock.hpp"
-#include "platform/engine.hpp"
-#include "platform/log.hpp"
-#include "platform/settings_store.hpp"
+#include "engine/application.hpp"
+#include "engine/clock.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/settings_store.hpp"
 
 #include <filesystem>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "app/host.hpp"
 
-#include "platform/ads/ad_sdks.hpp"
-#include "platform/device/build_settings_file.hpp"
+#include "services/ads/ad_sdks.hpp"
+#include "services/device/build_settings_file.hpp"
 
 #include "app/commands.hpp"
 #include "app/environment.hpp"

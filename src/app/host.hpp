@@ -5,8 +5,8 @@
 
 #include "app/console_output.hpp"
 #include "app/options.hpp"
-#include "platform/ads/house_ads.hpp"
-#include "platform/engine.hpp"
+#include "services/ads/house_ads.hpp"
+#include "engine/engine.hpp"
 
 #include <chrono>
 #include <istream>

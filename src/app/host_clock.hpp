@@ -3,7 +3,7 @@
 // real time of the host's manual clock) and by the console's `clock +S`. A script therefore
 // sees the same clock differences on every run.
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <cstdint>
 

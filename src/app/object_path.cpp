@@ -1,6 +1,6 @@
 #include "app/object_path.hpp"
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <fmt/format.h>
 

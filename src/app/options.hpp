@@ -1,7 +1,7 @@
 #pragma once
 // The settings of one run of the host.
 
-#include "platform/application.hpp"
+#include "engine/application.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "app/printers.hpp"
 
 #include "app/script_syntax.hpp"
-#include "platform/engine.hpp"
-#include "platform/kit/on_screen_control.hpp"
-#include "platform/ui.hpp"
-#include "platform/ui_touch.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/on_screen_control.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_touch.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

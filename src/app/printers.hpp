@@ -2,8 +2,8 @@
 // What the console shows: the screen (`look`), the settings store (`prefs`) and the log
 // lines since the last mark (`log`).
 
-#include "platform/log.hpp"
-#include "platform/settings_store.hpp"
+#include "engine/log.hpp"
+#include "engine/settings_store.hpp"
 
 #include <ostream>
 #include <string>

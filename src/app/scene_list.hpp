@@ -2,7 +2,7 @@
 // The build list as the console shows it: `scenes`, and the valid choices that an unknown
 // name given to `load` is answered with.
 
-#include "platform/scene.hpp"
+#include "engine/scene.hpp"
 
 #include <ostream>
 #include <string>

@@ -4,7 +4,7 @@
 // optional JUnit report.
 
 #include "app/options.hpp"
-#include "platform/scene.hpp"
+#include "engine/scene.hpp"
 
 #include <functional>
 #include <ostream>

@@ -1,13 +1,13 @@
 #include "app/world_view.hpp"
 
 #include "app/script_syntax.hpp"
-#include "platform/engine.hpp"
-#include "platform/kit/car_controller.hpp"
-#include "platform/kit/minimap.hpp"
-#include "platform/kit/on_screen_control.hpp"
-#include "platform/kit/robot_controller.hpp"
-#include "platform/physics.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "kit/car_controller.hpp"
+#include "kit/minimap.hpp"
+#include "engine/ui/on_screen_control.hpp"
+#include "kit/robot_controller.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 // is attached. The ad manager's progress notes go to the error level by design and are
 // not faults; they are left out.
 
-#include "platform/log.hpp"
+#include "engine/log.hpp"
 
 #include <string>
 #include <string_view>

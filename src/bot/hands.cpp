@@ -1,7 +1,7 @@
 #include "bot/hands.hpp"
 
-#include "platform/game_object.hpp"
-#include "platform/ui_touch.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/ui_touch.hpp"
 
 #include <fmt/format.h>
 

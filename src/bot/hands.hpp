@@ -4,8 +4,8 @@
 // that is shown and uncovered, and the axes it holds reach the game through that control
 // alone. A finger not held again in a frame is lifted at the frame's end.
 
-#include "platform/engine.hpp"
-#include "platform/kit/on_screen_control.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/on_screen_control.hpp"
 
 #include <glm/vec2.hpp>
 

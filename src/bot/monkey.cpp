@@ -8,10 +8,10 @@
 #include "bot/hands.hpp"
 #include "bot/scratch_dir.hpp"
 #include "bot/screen.hpp"
-#include "platform/kit/on_screen_control.hpp"
-#include "platform/ui.hpp"
-#include "platform/ui_layout.hpp"
-#include "platform/ui_touch.hpp"
+#include "engine/ui/on_screen_control.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_layout.hpp"
+#include "engine/ui/ui_touch.hpp"
 
 #include <fmt/format.h>
 

@@ -10,7 +10,7 @@
 // A failure prints the seed and the last 20 actions, so that the run can be replayed.
 
 #include "app/options.hpp"
-#include "platform/scene.hpp"
+#include "engine/scene.hpp"
 
 #include <cstdint>
 #include <iosfwd>

@@ -1,7 +1,7 @@
 #include "bot/screen.hpp"
 
-#include "platform/ui.hpp"
-#include "platform/ui_touch.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_touch.hpp"
 
 namespace rr::bot {
 

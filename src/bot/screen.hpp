@@ -2,7 +2,7 @@
 // What can be tapped on the screen now: buttons that are shown, enabled and interactable,
 // and on top at their centre, where a finger aims.
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <span>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "bot/sight.hpp"
 
 #include "bot/screen.hpp"
-#include "platform/physics.hpp"
-#include "platform/ui_touch.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui_touch.hpp"
 
 #include <glm/geometric.hpp>
 

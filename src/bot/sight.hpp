@@ -5,12 +5,12 @@
 // screen shows (the dialogue line, a close button that takes a tap, the fade, the end
 // panels). Nothing here changes the game.
 
-#include "platform/engine.hpp"
-#include "platform/kit/car_controller.hpp"
-#include "platform/kit/minimap.hpp"
-#include "platform/kit/on_screen_control.hpp"
-#include "platform/kit/robot_controller.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "kit/car_controller.hpp"
+#include "kit/minimap.hpp"
+#include "engine/ui/on_screen_control.hpp"
+#include "kit/robot_controller.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <glm/vec3.hpp>
 

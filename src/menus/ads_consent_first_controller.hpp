@@ -2,7 +2,7 @@
 // The first scene's controller: six seconds of splash, then the main menu; the buttons of
 // the advertising-consent panels; and the loaders of the consent and splash pictures.
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "menus/consent_content.hpp"
 
-#include "platform/device/pictures.hpp"
-#include "platform/device/web_requests.hpp"
+#include "services/device/pictures.hpp"
+#include "services/device/web_requests.hpp"
 #include "state/cipher/string_cipher.hpp"
 #include "state/consent_keys.hpp"
 #include "state/game_constants.hpp"

@@ -2,8 +2,8 @@
 // The shipped consent and privacy content: where each item lies in the streaming-assets
 // folder, loading a picture into a scene image, and deciphering the privacy text.
 
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <functional>
 #include <memory>

@@ -3,9 +3,9 @@
 // and chosen for the mission; coins from a rewarded video; on to the level selection or
 // straight into a mission.
 
-#include "platform/audio.hpp"
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/audio.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 #include "state/run_state.hpp"
 
 #include <string>

@@ -3,8 +3,8 @@
 // that mode (opened by the mode's own progress), and the mission after an eight-second
 // loading display.
 
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // two timed overlays whose bars fill over a set time (and switch on their panel's ad
 // placements on the way), and the way back to the first scene.
 
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "ads/plexmor_ads.hpp"
 #include "menus/scene_fields.hpp"
-#include "platform/cloud/cloud_services.hpp"
+#include "services/cloud/cloud_services.hpp"
 #include "remote/custom_analytics.hpp"
 #include "remote/remote_parameters.hpp"
 #include "state/game_constants.hpp"

@@ -2,8 +2,8 @@
 // The main menu: on to the vehicle selection, the sound switch, the quit panel, and the
 // privacy, rating and more-games links. Every button calls OnButtunClick with its name.
 
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <string>
 

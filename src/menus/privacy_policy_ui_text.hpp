@@ -2,8 +2,8 @@
 // Shows the privacy text in a screen's texts. The enciphered file is read and deciphered
 // at most once per run; later screens show the kept text.
 
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <string>
 #include <vector>

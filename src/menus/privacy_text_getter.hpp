@@ -2,8 +2,8 @@
 // Deciphers the privacy text into a run-wide string and shows the splash picture in one
 // image, when the scene asks for it.
 
-#include "platform/assets.hpp"
-#include "platform/engine.hpp"
+#include "engine/assets.hpp"
+#include "engine/engine.hpp"
 
 #include <memory>
 #include <string>

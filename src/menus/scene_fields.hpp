@@ -1,9 +1,9 @@
 #pragma once
-// Reaching what a screen component was given in the scene (see platform/scene_refs.hpp for
+// Reaching what a screen component was given in the scene (see engine/scene_refs.hpp for
 // how a gap in the scene data is handled), and by-name handlers for scene controls.
 
-#include "platform/engine.hpp"
-#include "platform/scene_refs.hpp"
+#include "engine/engine.hpp"
+#include "engine/scene_refs.hpp"
 
 #include <cstddef>
 #include <cstdint>

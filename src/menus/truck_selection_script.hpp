@@ -3,9 +3,9 @@
 // bought with coins (or a timed "not enough coins" dialogue), and the neighbouring
 // scenes in build order as the ways on and back.
 
-#include "platform/audio.hpp"
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/audio.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <memory>
 #include <string>

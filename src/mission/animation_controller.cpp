@@ -3,9 +3,9 @@
 #include "mission/dailogs.hpp"
 #include "mission/my_game_manager.hpp"
 #include "mission/scene_refs.hpp"
-#include "platform/animation.hpp"
-#include "platform/kit/minimap.hpp"
-#include "platform/kit/waypoint_follower.hpp"
+#include "engine/animation.hpp"
+#include "kit/minimap.hpp"
+#include "kit/waypoint_follower.hpp"
 #include "state/progress_keys.hpp"
 
 namespace rr {

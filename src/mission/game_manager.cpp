@@ -3,7 +3,7 @@
 #include "mission/my_game_manager.hpp"
 #include "mission/scene_refs.hpp"
 #include "mission/timer.hpp"
-#include "platform/physics.hpp"
+#include "engine/physics/physics.hpp"
 #include "remote/custom_analytics.hpp"
 #include "state/progress_keys.hpp"
 #include "state/run_state.hpp"

@@ -4,8 +4,8 @@
 // by name, resets the car, and keeps memory tidy while the mission runs. A mission has
 // one outcome: once it has failed or been won, nothing turns it into the other.
 
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <string>
 

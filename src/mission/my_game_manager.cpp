@@ -3,9 +3,9 @@
 #include "mission/dailogs.hpp"
 #include "mission/scene_refs.hpp"
 #include "mission/trigger_manager.hpp"
-#include "platform/kit/cameras.hpp"
-#include "platform/kit/minimap.hpp"
-#include "platform/kit/waypoint_follower.hpp"
+#include "kit/follow_cameras.hpp"
+#include "kit/minimap.hpp"
+#include "kit/waypoint_follower.hpp"
 #include "state/progress_keys.hpp"
 #include "state/run_state.hpp"
 

@@ -4,11 +4,11 @@
 // references the other mission components work on. One per mission scene, reached
 // through `ins`.
 
-#include "platform/animation.hpp"
-#include "platform/assets.hpp"
-#include "platform/audio.hpp"
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/animation.hpp"
+#include "engine/assets.hpp"
+#include "engine/audio.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // the sprint particles, resting earns it back; flying shows the flight particles and,
 // past the first level, swaps the take-off and landing buttons.
 
-#include "platform/kit/robot_controller.hpp"
+#include "kit/robot_controller.hpp"
 
 namespace rr {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Reaching the objects a mission component was given in the scene (see
-// platform/scene_refs.hpp for how a gap in the scene data is handled).
+// engine/scene_refs.hpp for how a gap in the scene data is handled).
 
-#include "platform/scene_refs.hpp"
+#include "engine/scene_refs.hpp"
 
 namespace rr::mission {
 

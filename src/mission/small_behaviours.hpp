@@ -3,7 +3,7 @@
 // the scene: a wheel spinner, a panel that hides another object while enabled, a
 // camera shaker and a drag-driven orbit camera.
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <glm/vec3.hpp>
 

@@ -2,8 +2,8 @@
 // The mission countdown: whole seconds left of the level's time limit, shown as M:SS,
 // and the failure flag raised when it runs out. `ispause` starts and stops it.
 
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <cstdint>
 #include <vector>

@@ -4,10 +4,10 @@
 #include "mission/game_manager.hpp"
 #include "mission/my_game_manager.hpp"
 #include "mission/scene_refs.hpp"
-#include "platform/audio.hpp"
-#include "platform/kit/minimap.hpp"
-#include "platform/physics.hpp"
-#include "platform/ui.hpp"
+#include "engine/audio.hpp"
+#include "kit/minimap.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
 #include "state/balance_keys.hpp"
 
 #include <string>

@@ -5,7 +5,7 @@
 // The hand-overs between robot and car run as delayed steps of the same instance,
 // behind the fade panel.
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <cstdint>
 

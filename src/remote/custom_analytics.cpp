@@ -1,6 +1,6 @@
 #include "remote/custom_analytics.hpp"
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 #include "state/consent_keys.hpp"
 
 #include <algorithm>

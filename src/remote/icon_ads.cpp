@@ -1,6 +1,6 @@
 #include "remote/icon_ads.hpp"
 
-#include "platform/device/pictures.hpp"
+#include "services/device/pictures.hpp"
 
 namespace rr {
 

@@ -1,7 +1,7 @@
 #include "remote/remote_value.hpp"
 
-#include "platform/cloud/cloud_services.hpp"
-#include "platform/device/web_requests.hpp"
+#include "services/cloud/cloud_services.hpp"
+#include "services/device/web_requests.hpp"
 #include "remote/cross_promotion_data.hpp"
 #include "remote/remote_parameters.hpp"
 

@@ -5,9 +5,9 @@
 // the campaigns of one parameter's JSON, each entering the list when its picture arrives.
 // It also holds the cross-promotion dialogue, so the dialogue can open over any scene.
 
-#include "platform/assets.hpp"
-#include "platform/cloud/remote_config.hpp"
-#include "platform/engine.hpp"
+#include "engine/assets.hpp"
+#include "services/cloud/remote_config.hpp"
+#include "engine/engine.hpp"
 
 #include <functional>
 #include <memory>

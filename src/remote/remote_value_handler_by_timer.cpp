@@ -1,6 +1,6 @@
 #include "remote/remote_value_handler_by_timer.hpp"
 
-#include "platform/cloud/cloud_services.hpp"
+#include "services/cloud/cloud_services.hpp"
 #include "remote/remote_parameters.hpp"
 
 namespace rr {

@@ -1,6 +1,6 @@
 #include "remote/services_initial.hpp"
 
-#include "platform/cloud/cloud_services.hpp"
+#include "services/cloud/cloud_services.hpp"
 #include "remote/custom_analytics.hpp"
 
 #include <exception>

@@ -4,9 +4,9 @@
 // logged and recorded as received or opened; one that opened the game opens each of its
 // data values as a link. Every line it writes is at error level.
 
-#include "platform/cloud/dependency_check.hpp"
-#include "platform/cloud/push_messaging.hpp"
-#include "platform/engine.hpp"
+#include "services/cloud/dependency_check.hpp"
+#include "services/cloud/push_messaging.hpp"
+#include "engine/engine.hpp"
 
 #include <optional>
 #include <string>

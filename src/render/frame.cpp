@@ -1,11 +1,11 @@
 #include "render/frame.hpp"
 
-#include "platform/engine.hpp"
-#include "platform/kit/cameras.hpp"
-#include "platform/kit/minimap.hpp"
-#include "platform/kit/renderer.hpp"
-#include "platform/physics.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "engine/camera.hpp"
+#include "kit/minimap.hpp"
+#include "engine/mesh_renderer.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
 #include "render/meshes.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -3,8 +3,8 @@
 // from the runtime on the game thread so that another thread can draw it while the game
 // goes on.
 
-#include "platform/assets.hpp"
-#include "platform/ui_layout.hpp"
+#include "engine/assets.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>

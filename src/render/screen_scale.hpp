@@ -3,7 +3,7 @@
 // (y down, pixels), both ways: the screens are drawn through it and the mouse goes back
 // through it to the one hit test.
 
-#include "platform/ui_layout.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 #include <glm/vec2.hpp>
 

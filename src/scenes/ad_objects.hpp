@@ -2,7 +2,7 @@
 // The advertising objects of the scenes: the two ad managers of the first scene (kept
 // across loads), the facade every scene with placements carries, and the panel placement.
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 namespace rr::scenes {
 

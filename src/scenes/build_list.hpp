@@ -1,7 +1,7 @@
 #pragma once
 // The game's build list: every scene the game can load, with its index and name.
 
-#include "platform/scene.hpp"
+#include "engine/scene.hpp"
 
 namespace rr::scenes {
 

@@ -1,7 +1,7 @@
 #include "scenes/cross_promotion.hpp"
 
-#include "platform/ui.hpp"
-#include "platform/ui_layout.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_layout.hpp"
 #include "remote/icon_ads.hpp"
 
 #include <string>

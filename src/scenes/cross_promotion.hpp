@@ -12,7 +12,7 @@
 //           CPText             the caption
 //           CloseCPBtn         hidden until the reveal; closes the dialogue
 
-#include "platform/scene.hpp"
+#include "engine/scene.hpp"
 #include "remote/remote_value.hpp"
 
 namespace rr::scenes {

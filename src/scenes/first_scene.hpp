@@ -3,7 +3,7 @@
 // panels with their buttons, the privacy text and the content folder name; the remote
 // values with the cross-promotion dialogue, and the start-up of push messages.
 
-#include "platform/scene.hpp"
+#include "engine/scene.hpp"
 
 namespace rr::scenes {
 

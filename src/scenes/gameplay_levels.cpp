@@ -3,13 +3,13 @@
 #include "mission/animation_controller.hpp"
 #include "mission/small_behaviours.hpp"
 #include "mission/trigger_manager.hpp"
-#include "platform/animation.hpp"
-#include "platform/kit/cameras.hpp"
-#include "platform/kit/minimap.hpp"
-#include "platform/kit/renderer.hpp"
-#include "platform/kit/timeline.hpp"
-#include "platform/kit/waypoint_follower.hpp"
-#include "platform/physics.hpp"
+#include "engine/animation.hpp"
+#include "kit/follow_cameras.hpp"
+#include "kit/minimap.hpp"
+#include "engine/mesh_renderer.hpp"
+#include "engine/timeline.hpp"
+#include "kit/waypoint_follower.hpp"
+#include "engine/physics/physics.hpp"
 
 #include <tuple>
 #include <utility>

@@ -3,7 +3,7 @@
 // the town, its time limit, its opening line, and the pieces placed under its level
 // root. The scene builder turns these into objects; level design happens here.
 
-#include "platform/game_object.hpp"
+#include "engine/game_object.hpp"
 
 #include <glm/vec4.hpp>
 

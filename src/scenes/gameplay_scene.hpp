@@ -2,7 +2,7 @@
 // The mission scene "GamePlay": the town, the robot and the car, the level roots of the
 // three modes, the mission HUD and panels, and the four mission controllers.
 
-#include "platform/scene.hpp"
+#include "engine/scene.hpp"
 
 namespace rr::scenes {
 

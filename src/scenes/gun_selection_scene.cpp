@@ -3,7 +3,7 @@
 #include "ads/placements.hpp"
 #include "menus/gun_selection.hpp"
 #include "menus/loading_screens.hpp"
-#include "platform/audio.hpp"
+#include "engine/audio.hpp"
 #include "scenes/ad_objects.hpp"
 #include "scenes/menu_widgets.hpp"
 #include "scenes/robot_looks.hpp"

@@ -2,7 +2,7 @@
 // The vehicle selection "GunSelection": the robot looks with their names, stats cards,
 // prices and sounds; buying, a rewarded video for coins, and the ways on.
 
-#include "platform/scene.hpp"
+#include "engine/scene.hpp"
 
 namespace rr::scenes {
 

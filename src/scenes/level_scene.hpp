@@ -2,7 +2,7 @@
 // The level selection "LEVEL": the three modes, the ten levels of each with their locks,
 // and the eight-second loading display before the mission.
 
-#include "platform/scene.hpp"
+#include "engine/scene.hpp"
 
 namespace rr::scenes {
 

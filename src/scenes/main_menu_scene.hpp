@@ -2,7 +2,7 @@
 // The main menu (build index 1, "MainMenu", also loaded as "MENU"): on to the vehicle
 // selection, the sound switch, the quit panel, the privacy, rating and more-games links.
 
-#include "platform/scene.hpp"
+#include "engine/scene.hpp"
 
 namespace rr::scenes {
 

@@ -3,9 +3,9 @@
 // the 1280 x 720 reference screen: groups that only hold, covers that take every tap below
 // them, notices that take none, bars, and buttons with a label.
 
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
-#include "platform/ui_layout.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>

@@ -4,7 +4,7 @@
 // fortune wheel, single-pointer wheels with every combination of rule flags, a
 // two-pointer wheel), the exchange and free-turn panels, and the prize-wheel kit's report.
 
-#include "platform/scene.hpp"
+#include "engine/scene.hpp"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "ads/placements.hpp"
 #include "menus/truck_selection_script.hpp"
-#include "platform/audio.hpp"
+#include "engine/audio.hpp"
 #include "scenes/ad_objects.hpp"
 #include "scenes/menu_widgets.hpp"
 

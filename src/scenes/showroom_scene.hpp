@@ -3,7 +3,7 @@
 // the scenes either side of it in build order as the ways on (the level selection) and
 // back (the vehicle selection).
 
-#include "platform/scene.hpp"
+#include "engine/scene.hpp"
 
 namespace rr::scenes {
 

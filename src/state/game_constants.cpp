@@ -1,7 +1,7 @@
 #include "state/game_constants.hpp"
 
-#include "platform/engine.hpp"
-#include "platform/java_bridge.hpp"
+#include "engine/engine.hpp"
+#include "services/device/java_bridge.hpp"
 
 #include <string_view>
 

@@ -2,7 +2,7 @@
 // Names the content folder of a scene's consent and privacy files and stores it for
 // their loaders.
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "state/balance_keys.hpp"
 
-#include "platform/scene_singleton.hpp"
+#include "engine/scene_singleton.hpp"
 
 namespace rr {
 

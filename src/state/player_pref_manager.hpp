@@ -2,7 +2,7 @@
 // A scene component wrapping the settings store for the three balances. One per scene:
 // a second one removes its own object. Not kept across scene loads.
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // the charge of a spin and every prize. Each charge and prize is stored at once, and the
 // wheel's texts count up to the new balance.
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <cstdint>
 #include <string>

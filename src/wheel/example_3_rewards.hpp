@@ -2,8 +2,8 @@
 // Names a prize won on the prize-wheel kit's wheel together with its two neighbours:
 // "{prev}({name}), {index}({name}), {next}({name})", raised as one text.
 
-#include "platform/engine.hpp"
-#include "platform/kit/prize_wheel.hpp"
+#include "engine/engine.hpp"
+#include "kit/prize_wheel.hpp"
 
 #include <cstdint>
 #include <string>

@@ -5,8 +5,8 @@
 // from its resting angle to -(1800 + a random sector angle); where it rests decides the
 // award. Every second award brings the mini-game interstitial.
 
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <array>
 #include <cstdint>

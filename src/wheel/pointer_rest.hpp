@@ -3,7 +3,7 @@
 // pointer meets one sector per turn, the one the wheel stopped at, instead of every
 // sector it passes. While the wheel turns they are hidden, which ends their contacts.
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // The reward wheel's small scene components: a coin prize paid when shown, a message
 // panel shown with a text, and the scene switcher with the start panel.
 
-#include "platform/animation.hpp"
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
+#include "engine/animation.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <cstdint>
 #include <string>

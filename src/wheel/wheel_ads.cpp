@@ -2,7 +2,7 @@
 
 #include "ads/placements.hpp"
 #include "ads/tarvel_ads_manager.hpp"
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 namespace rr::wheel {
 

@@ -4,9 +4,9 @@
 // pointer (its axes from -1 to 1 across its face, y up), a hold button feeds 1 until
 // the button is let go.
 
-#include "platform/engine.hpp"
-#include "platform/kit/on_screen_control.hpp"
-#include "platform/ui_layout.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/on_screen_control.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 #include <glm/vec2.hpp>
 

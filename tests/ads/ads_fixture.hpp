@@ -7,7 +7,7 @@
 #include "ads/plexmor_ads.hpp"
 #include "ads/tarvel_ads_manager.hpp"
 #include "mission/game_manager.hpp"
-#include "platform/ads/scripted_sdks.hpp"
+#include "services/ads/scripted_sdks.hpp"
 #include "scenes/ad_objects.hpp"
 #include "state/run_state.hpp"
 #include "support/engine_fixture.hpp"

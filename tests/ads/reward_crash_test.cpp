@@ -3,7 +3,7 @@
 
 #include "ads_fixture.hpp"
 
-#include "platform/device/sqlite_settings_backend.hpp"
+#include "services/device/sqlite_settings_backend.hpp"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include "ads_fixture.hpp"
 
 #include "mission/mission_fixture.hpp"
-#include "platform/ads/house_ads.hpp"
+#include "services/ads/house_ads.hpp"
 
 namespace rr {
 namespace {

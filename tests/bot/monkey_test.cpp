@@ -4,9 +4,9 @@
 #include "bot/monkey.hpp"
 #include "bot/action_log.hpp"
 #include "bot/scratch_dir.hpp"
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
-#include "platform/ui_layout.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "bot/autoplay.hpp"
 #include "bot/hands.hpp"
 #include "mission/mission_fixture.hpp"
-#include "platform/kit/robot_controller.hpp"
+#include "kit/robot_controller.hpp"
 
 #include <cstdlib>
 #include <functional>

@@ -2,9 +2,9 @@
 // controllers they steer.
 
 #include "bot/steering.hpp"
-#include "platform/kit/car_controller.hpp"
-#include "platform/kit/robot_controller.hpp"
-#include "platform/physics.hpp"
+#include "kit/car_controller.hpp"
+#include "kit/robot_controller.hpp"
+#include "engine/physics/physics.hpp"
 #include "support/engine_fixture.hpp"
 
 #include <glm/geometric.hpp>

@@ -4,7 +4,7 @@
 //         after it can go wrong is tried with a secret in the file.
 // Any crash, exception, sanitizer report or pass phrase in a log line is a finding.
 
-#include "platform/device/build_settings_file.hpp"
+#include "services/device/build_settings_file.hpp"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // of a value as switch and numbers. Any crash, sanitizer report, escaping exception or
 // broken property below is a finding.
 
-#include "platform/cloud/parameter_document.hpp"
-#include "platform/cloud/remote_config.hpp"
+#include "services/cloud/parameter_document.hpp"
+#include "services/cloud/remote_config.hpp"
 #include "remote/cross_promotion_data.hpp"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "scenes/first_scene.hpp"
 #include "menus/ads_consent_first_controller.hpp"
-#include "platform/device/web_requests.hpp"
+#include "services/device/web_requests.hpp"
 #include "state/game_id.hpp"
 
 #include "menus_fixture.hpp"

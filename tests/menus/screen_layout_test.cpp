@@ -3,7 +3,7 @@
 // buttons reachable on it and the rest of it swallowing taps.
 
 #include "support/screen_layout.hpp"
-#include "platform/ui_touch.hpp"
+#include "engine/ui/ui_touch.hpp"
 #include "screens_fixture.hpp"
 
 #include <functional>

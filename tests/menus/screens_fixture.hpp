@@ -6,8 +6,8 @@
 #include "ads/ads_fixture.hpp"
 #include "menus/gun_selection.hpp"
 #include "menus_fixture.hpp"
-#include "platform/ads/scripted_sdks.hpp"
-#include "platform/cloud/cloud_services.hpp"
+#include "services/ads/scripted_sdks.hpp"
+#include "services/cloud/cloud_services.hpp"
 #include "scenes/build_list.hpp"
 
 #include <map>

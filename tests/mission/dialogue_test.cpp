@@ -4,7 +4,7 @@
 #include "mission_fixture.hpp"
 #include "scenes/gameplay_levels.hpp"
 
-#include "platform/kit/waypoint_follower.hpp"
+#include "kit/waypoint_follower.hpp"
 
 #include <utf8.h>
 

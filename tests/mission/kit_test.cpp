@@ -1,8 +1,8 @@
 // The movement and camera stand-ins the mission scene is built from.
 
-#include "platform/kit/cameras.hpp"
-#include "platform/kit/minimap.hpp"
-#include "platform/kit/waypoint_follower.hpp"
+#include "kit/follow_cameras.hpp"
+#include "kit/minimap.hpp"
+#include "kit/waypoint_follower.hpp"
 #include "support/engine_fixture.hpp"
 
 #include <glm/geometric.hpp>

@@ -5,7 +5,7 @@
 #include "mission/game_manager.hpp"
 #include "mission/my_game_manager.hpp"
 #include "mission/timer.hpp"
-#include "platform/ui_touch.hpp"
+#include "engine/ui/ui_touch.hpp"
 #include "scenes/build_list.hpp"
 #include "scenes/gameplay_scene.hpp"
 #include "state/run_state.hpp"

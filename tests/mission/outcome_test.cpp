@@ -2,7 +2,7 @@
 // the panel buttons, the fail panel, the car reset and the periodic clean-up.
 
 #include "flow_fixture.hpp"
-#include "platform/physics.hpp"
+#include "engine/physics/physics.hpp"
 #include "scenes/gameplay_levels.hpp"
 
 #include <glm/geometric.hpp>

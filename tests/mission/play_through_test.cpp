@@ -2,10 +2,10 @@
 // the first rescue followed step by step.
 
 #include "flow_fixture.hpp"
-#include "platform/animation.hpp"
-#include "platform/kit/minimap.hpp"
-#include "platform/physics.hpp"
-#include "platform/ui.hpp"
+#include "engine/animation.hpp"
+#include "kit/minimap.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <glm/geometric.hpp>
 

@@ -4,7 +4,7 @@
 
 #include "support/screen_layout.hpp"
 #include "mission_fixture.hpp"
-#include "platform/ui_touch.hpp"
+#include "engine/ui/ui_touch.hpp"
 
 #include <string>
 #include <vector>

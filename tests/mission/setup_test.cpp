@@ -4,10 +4,10 @@
 // from the player.
 
 #include "mission_fixture.hpp"
-#include "platform/animation.hpp"
-#include "platform/kit/minimap.hpp"
-#include "platform/kit/robot_controller.hpp"
-#include "platform/kit/waypoint_follower.hpp"
+#include "engine/animation.hpp"
+#include "kit/minimap.hpp"
+#include "kit/robot_controller.hpp"
+#include "kit/waypoint_follower.hpp"
 #include "scenes/gameplay_levels.hpp"
 
 #include <glm/geometric.hpp>

@@ -3,13 +3,13 @@
 
 #include "flow_fixture.hpp"
 #include "mission/animation_controller.hpp"
-#include "platform/animation.hpp"
-#include "platform/kit/car_controller.hpp"
-#include "platform/kit/minimap.hpp"
-#include "platform/kit/timeline.hpp"
-#include "platform/kit/waypoint_follower.hpp"
-#include "platform/physics.hpp"
-#include "platform/ui.hpp"
+#include "engine/animation.hpp"
+#include "kit/car_controller.hpp"
+#include "kit/minimap.hpp"
+#include "engine/timeline.hpp"
+#include "kit/waypoint_follower.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <glm/geometric.hpp>
 

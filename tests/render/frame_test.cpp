@@ -1,9 +1,9 @@
 #include "render/frame.hpp"
 
-#include "platform/kit/cameras.hpp"
-#include "platform/kit/minimap.hpp"
-#include "platform/kit/renderer.hpp"
-#include "platform/physics.hpp"
+#include "kit/follow_cameras.hpp"
+#include "kit/minimap.hpp"
+#include "engine/mesh_renderer.hpp"
+#include "engine/physics/physics.hpp"
 #include "render/meshes.hpp"
 #include "support/engine_fixture.hpp"
 

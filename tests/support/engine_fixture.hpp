@@ -1,7 +1,7 @@
 #pragma once
 // A test engine on a manual clock, with its log captured.
 
-#include "platform/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <gtest/gtest.h>
 

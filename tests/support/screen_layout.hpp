@@ -2,11 +2,11 @@
 // What the screen-layout tests ask of a laid-out screen: the shown objects that take
 // touches, whether two rectangles overlap, and what covers an object's centre.
 
-#include "platform/game_object.hpp"
-#include "platform/kit/on_screen_control.hpp"
-#include "platform/ui.hpp"
-#include "platform/ui_layout.hpp"
-#include "platform/ui_touch.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/on_screen_control.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_layout.hpp"
+#include "engine/ui/ui_touch.hpp"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // the buttons a completed video makes usable, and the prize-wheel kit's neighbour report.
 
 #include "ads/ads_fixture.hpp"
-#include "platform/ads/scripted_sdks.hpp"
+#include "services/ads/scripted_sdks.hpp"
 #include "scenes/ad_objects.hpp"
 #include "wheel/example_3_rewards.hpp"
 #include "wheel_fixture.hpp"

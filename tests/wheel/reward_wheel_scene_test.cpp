@@ -2,7 +2,7 @@
 // turn button to the stored balances, and sector artwork that matches what the wheel pays.
 
 #include "scenes/reward_wheel_scene.hpp"
-#include "platform/ui_touch.hpp"
+#include "engine/ui/ui_touch.hpp"
 #include "scenes/build_list.hpp"
 #include "wheel/small_components.hpp"
 #include "wheel_fixture.hpp"

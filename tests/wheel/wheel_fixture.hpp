@@ -5,9 +5,9 @@
 
 #include "ads/placements.hpp"
 #include "ads/plexmor_ads.hpp"
-#include "platform/physics.hpp"
-#include "platform/random.hpp"
-#include "platform/ui.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/random.hpp"
+#include "engine/ui/ui.hpp"
 #include "state/balance_keys.hpp"
 #include "support/engine_fixture.hpp"
 #include "wheel/coins_manager.hpp"

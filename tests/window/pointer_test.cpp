@@ -1,9 +1,9 @@
 // The screens through the window's pixels: a rectangle laid out on the reference screen
 // lands where the window draws it, and a click there reaches the one hit test.
 
-#include "platform/kit/on_screen_control.hpp"
-#include "platform/ui.hpp"
-#include "platform/ui_touch.hpp"
+#include "engine/ui/on_screen_control.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_touch.hpp"
 #include "render/screen_scale.hpp"
 #include "support/engine_fixture.hpp"
 #include "window/pointer.hpp"

@@ -3,12 +3,12 @@
 
 #include "app/command_line.hpp"
 #include "app/host.hpp"
-#include "platform/cloud/cloud_services.hpp"
+#include "services/cloud/cloud_services.hpp"
 #include "remote/remote_value.hpp"
 #include "scenes/build_list.hpp"
 
-#include "loopback_http_server.hpp"
-#include "temp_dir.hpp"
+#include "support/loopback_http_server.hpp"
+#include "support/temp_dir.hpp"
 
 #include <gmock/gmock.h>
 #include <stb_image_write.h>

@@ -3,7 +3,7 @@
 
 #include "test_scenes.hpp"
 
-#include "platform/ui.hpp"
+#include "engine/ui/ui.hpp"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,11 @@
 #include "test_scenes.hpp"
 
-#include "platform/kit/car_controller.hpp"
-#include "platform/kit/minimap.hpp"
-#include "platform/kit/robot_controller.hpp"
-#include "platform/physics.hpp"
-#include "platform/ui.hpp"
-#include "platform/ui_layout.hpp"
+#include "kit/car_controller.hpp"
+#include "kit/minimap.hpp"
+#include "kit/robot_controller.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 #include <fmt/format.h>
 

@@ -3,11 +3,11 @@
 
 #include "app/world_view.hpp"
 #include "app/axes.hpp"
-#include "platform/kit/cameras.hpp"
-#include "platform/kit/car_controller.hpp"
-#include "platform/kit/minimap.hpp"
-#include "platform/kit/on_screen_control.hpp"
-#include "platform/kit/robot_controller.hpp"
+#include "kit/follow_cameras.hpp"
+#include "kit/car_controller.hpp"
+#include "kit/minimap.hpp"
+#include "engine/ui/on_screen_control.hpp"
+#include "kit/robot_controller.hpp"
 #include "test_scenes.hpp"
 
 #include <gmock/gmock.h>

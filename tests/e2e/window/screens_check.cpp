@@ -2,9 +2,9 @@
 // picture's colours where the splash is laid out, the HUD's clock and the win panel's
 // title legible in their rectangles, and the win panel dimming the whole world.
 
-#include "platform/engine.hpp"
-#include "platform/ui.hpp"
-#include "platform/ui_layout.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/ui/ui_layout.hpp"
 #include "render/font.hpp"
 #include "render/screen_scale.hpp"
 #include "scenes/build_list.hpp"

@@ -3,7 +3,7 @@
 #include "remote/remote_value_handler_by_timer.hpp"
 
 #include "fake_remote_config.hpp"
-#include "platform/cloud/cloud_services.hpp"
+#include "services/cloud/cloud_services.hpp"
 #include "support/engine_fixture.hpp"
 
 #include <gtest/gtest.h>

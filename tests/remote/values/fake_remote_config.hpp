@@ -2,7 +2,7 @@
 // A remote-configuration service the test drives: it records every call, answers with the
 // fetch information and values the test sets, and completes at once or when released.
 
-#include "platform/cloud/remote_config.hpp"
+#include "services/cloud/remote_config.hpp"
 
 #include <functional>
 #include <map>

@@ -3,7 +3,7 @@
 
 #include "remote_values_fixture.hpp"
 
-#include "platform/ui_touch.hpp"
+#include "engine/ui/ui_touch.hpp"
 
 #include <gmock/gmock.h>
 

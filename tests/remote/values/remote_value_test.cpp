@@ -4,7 +4,7 @@
 
 #include "remote_values_fixture.hpp"
 
-#include "loopback_http_server.hpp"
+#include "support/loopback_http_server.hpp"
 
 #include <gmock/gmock.h>
 

@@ -5,13 +5,13 @@
 
 #include "fake_remote_config.hpp"
 #include "mission/game_manager.hpp"
-#include "platform/cloud/cloud_services.hpp"
-#include "platform/device/web_requests.hpp"
+#include "services/cloud/cloud_services.hpp"
+#include "services/device/web_requests.hpp"
 #include "remote/icon_ads.hpp"
 #include "remote/remote_value.hpp"
 #include "scenes/cross_promotion.hpp"
 #include "support/engine_fixture.hpp"
-#include "temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>

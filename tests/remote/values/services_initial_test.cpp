@@ -3,7 +3,7 @@
 
 #include "remote/services_initial.hpp"
 
-#include "platform/cloud/cloud_services.hpp"
+#include "services/cloud/cloud_services.hpp"
 #include "support/engine_fixture.hpp"
 
 #include <gmock/gmock.h>

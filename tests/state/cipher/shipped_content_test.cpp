@@ -1,8 +1,8 @@
 // The privacy text shipped in the streaming-assets folder is assets/privacy-policy.txt
 // enciphered under the build's pass phrase: remaking one without the other shows here.
 
-#include "platform/device/build_settings_file.hpp"
-#include "platform/log.hpp"
+#include "services/device/build_settings_file.hpp"
+#include "engine/log.hpp"
 #include "state/cipher/string_cipher.hpp"
 
 #include <gtest/gtest.h>

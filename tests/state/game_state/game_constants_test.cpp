@@ -1,6 +1,6 @@
 #include "state/game_constants.hpp"
 
-#include "platform/java_bridge.hpp"
+#include "services/device/java_bridge.hpp"
 #include "state/game_id.hpp"
 #include "support/engine_fixture.hpp"
 

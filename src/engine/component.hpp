@@ -1,0 +1,107 @@
+#pragma once
+// A behaviour attached to a scene object. The engine calls its hooks in the order
+// awake -> on_enable -> start -> (fixed_update, triggers, update, late_update)* ->
+// on_disable -> on_destroy. Any exception escaping a hook is logged and swallowed.
+
+#include "engine/message.hpp"
+#include "engine/object.hpp"
+#include "engine/sequence.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rr::platform {
+
+class Collider;
+class Engine;
+class GameObject;
+class Transform;
+
+class Component : public Object {
+  public:
+    ~Component() override;
+
+    GameObject& game_object() const { return *owner_; }
+    Transform& transform() const;
+    // The object's engine; for a component that belongs to no object, the current one.
+    Engine& engine() const;
+    const std::string& name() const;  // the object's name
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool enabled);
+    bool is_active_and_enabled() const;
+
+    // Short type name for log lines ("TriggerManager").
+    std::string type_name() const;
+
+    // --- Delayed calls, counted in game time. They run even while this component is
+    // disabled or its object hidden, and die with the component.
+    void invoke(std::string name, double delay, std::function<void()> fn);
+    // Calls this component's own message handler `name`.
+    void invoke(std::string name, double delay);
+    void invoke_repeating(std::string name, double delay, double rate, std::function<void()> fn);
+    void cancel_invoke(std::string_view name);
+    void cancel_invoke();
+    bool is_invoking(std::string_view name) const;
+
+    // --- Timed sequences. They end when the object is deactivated or the component
+    // destroyed. Starting one on an inactive object logs an error and drops it.
+    void start_sequence(std::string name, Sequence seq);
+    void stop_sequence(std::string_view name);
+    void stop_all_sequences();
+    bool is_sequence_running(std::string_view name) const;
+
+    // --- By-name messages: handlers other code (animation events, the console, native
+    // plug-ins) can call by their name.
+    using MessageHandler = std::function<void(const MessageArg&)>;
+    void on_message(std::string name, MessageHandler handler);
+    void on_message(std::string name, std::function<void()> handler);
+    bool has_message(std::string_view name) const;
+    // Calls the handler; false when this component has none of that name.
+    bool receive_message(std::string_view name, const MessageArg& arg);
+
+    // --- Hooks.
+    virtual void awake() {}
+    virtual void on_enable() {}
+    virtual void start() {}
+    virtual void fixed_update() {}
+    virtual void update() {}
+    virtual void late_update() {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+    virtual void on_application_pause(bool /*paused*/) {}
+    virtual void on_trigger_enter(Collider& /*other*/) {}
+    virtual void on_trigger_stay(Collider& /*other*/) {}
+    virtual void on_trigger_exit(Collider& /*other*/) {}
+    virtual void on_trigger_enter_2d(Collider& /*other*/) {}
+    virtual void on_trigger_stay_2d(Collider& /*other*/) {}
+    virtual void on_trigger_exit_2d(Collider& /*other*/) {}
+    virtual void on_collision_enter_2d(Collider& /*other*/) {}
+    virtual void on_collision_exit_2d(Collider& /*other*/) {}
+
+  protected:
+    Component() = default;
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+
+    struct Handler {
+        std::string name;
+        MessageHandler fn;
+    };
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enable_called_ = false;  // on_enable delivered and not yet matched by on_disable
+    bool started_ = false;
+    bool destroyed_ = false;
+    std::uint64_t serial_ = 0;  // registration order, kept by the engine's lists
+    std::vector<Handler> handlers_;
+};
+
+}  // namespace rr::platform

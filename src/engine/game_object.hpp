@@ -1,0 +1,112 @@
+#pragma once
+// A scene object: a name, an active flag, a parent, ordered children, a transform and
+// components. Objects are shown and hidden, rarely created or destroyed at run time.
+
+#include "engine/component.hpp"
+#include "engine/object.hpp"
+#include "engine/transform.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rr::platform {
+
+class Engine;
+class Scene;
+
+class GameObject : public Object {
+  public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string n) { name_ = std::move(n); }
+
+    bool active_self() const { return active_self_; }
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
+    // Shows or hides the object; fires on_enable/on_disable on the components whose
+    // active-in-hierarchy state changes, parents before children.
+    void set_active(bool active);
+
+    GameObject* parent() const { return parent_; }
+    std::size_t child_count() const { return children_.size(); }
+    // Child by index; throws std::out_of_range when there is none.
+    GameObject& child(std::size_t index) const;
+    GameObject* find_child(std::string_view name) const;
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    std::size_t sibling_index() const;
+    // Creates a new child at the end of the children.
+    GameObject& add_child(std::string name);
+    // Moves this object under `new_parent` (nullptr: to the scene's roots).
+    void set_parent(GameObject* new_parent, bool keep_world_position = true);
+    bool is_descendant_of(const GameObject& other) const;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    Scene& scene() const { return *scene_; }
+    Engine& engine() const;
+    // "root/child/grandchild"
+    std::string path() const;
+
+    template <class T, class... Args>
+    T& add_component(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* get_component() const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> get_components() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // This object first, then its descendants depth-first; inactive ones too when asked.
+    template <class T>
+    T* get_component_in_children(bool include_inactive = false) const {
+        if (!include_inactive && !active_in_hierarchy_) return nullptr;
+        if (auto* t = get_component<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->get_component_in_children<T>(include_inactive)) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Delivers a by-name message to every component of this object that handles it.
+    // Returns how many handled it.
+    int send_message(std::string_view name, const MessageArg& arg = {});
+
+  private:
+    friend class Engine;
+    friend class Scene;
+    friend class Component;
+
+    void attach(std::unique_ptr<Component> c);
+    void refresh_active(bool parent_active);
+    void set_parent_internal(GameObject* p) { parent_ = p; }
+
+    Scene* scene_;
+    std::string name_;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ =
+        false;  // true once its scene is activated and all ancestors are active
+    bool destroying_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_;
+};
+
+}  // namespace rr::platform

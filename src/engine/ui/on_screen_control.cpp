@@ -1,0 +1,45 @@
+#include "engine/ui/on_screen_control.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/ui/ui_touch.hpp"
+
+#include <algorithm>
+
+namespace rr::platform {
+
+bool OnScreenControl::feeds(std::string_view axis) const {
+    return std::find(axes.begin(), axes.end(), axis) != axes.end();
+}
+
+bool OnScreenControl::available() const {
+    return is_active_and_enabled() && uncovered(game_object());
+}
+
+float OnScreenControl::axis(std::string_view name) const {
+    // Nothing held needs no hit test.
+    const float held = engine().input().axis(name);
+    return held != 0.0f && feeds(name) && available() ? held : 0.0f;
+}
+
+bool reachable(const Ref<OnScreenControl>& control) {
+    if (const OnScreenControl* c = control.get()) return c->available();
+    return !control.expired();
+}
+
+float held_axis(const Ref<OnScreenControl>& control, std::string_view axis) {
+    if (const OnScreenControl* c = control.get()) return c->axis(axis);
+    return control.expired() ? 0.0f : engine().input().axis(axis);
+}
+
+glm::vec2 held_axes(const Ref<OnScreenControl>& control, std::string_view x, std::string_view y) {
+    const Input& input = engine().input();
+    const glm::vec2 held(input.axis(x), input.axis(y));
+    if (held == glm::vec2(0.0f)) return held;  // nothing held needs no hit test
+    if (const OnScreenControl* c = control.get()) {
+        if (!c->available()) return glm::vec2(0.0f);
+        return {c->feeds(x) ? held.x : 0.0f, c->feeds(y) ? held.y : 0.0f};
+    }
+    return control.expired() ? glm::vec2(0.0f) : held;
+}
+
+}  // namespace rr::platform

@@ -1,0 +1,37 @@
+#pragma once
+// Kinematic driving for the car body: throttle and steering from the virtual input axes,
+// as they reach it through its stick, set the body's velocity and heading each physics
+// step. The body's RigidBody does the moving, so making it kinematic parks the car where
+// it stands.
+
+#include "engine/component.hpp"
+#include "engine/ui/on_screen_control.hpp"
+#include "engine/object.hpp"
+
+#include <string>
+
+namespace rr::platform {
+
+class CarController : public Component {
+  public:
+    std::string steer_axis = "Horizontal";
+    std::string throttle_axis = "Vertical";
+    float max_speed = 22.0f;     // metres per second forwards
+    float reverse_speed = 6.0f;  // metres per second backwards
+    float acceleration = 10.0f;  // metres per second per second
+    float braking = 25.0f;       // when the throttle opposes the motion, or is released
+    float turn_rate = 70.0f;     // degrees per second at full lock, at speed
+
+    // The driving stick the axes reach the car through (see OnScreenControl). Unset: the
+    // axes as they are held.
+    Ref<OnScreenControl> stick;
+
+    float speed() const { return speed_; }  // signed, along the car's heading
+
+    void fixed_update() override;
+
+  private:
+    float speed_ = 0.0f;
+};
+
+}  // namespace rr::platform

@@ -1,0 +1,44 @@
+#include "kit/follow_cameras.hpp"
+
+#include "engine/engine.hpp"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rr::platform {
+
+void OrbitCamera::late_update() {
+    GameObject* t = target.get();
+    if (!t) return;
+    const Input& input = engine().input();
+    const float dt = static_cast<float>(engine().delta_time());
+    float dx = input.axis(yaw_axis), dy = input.axis(pitch_axis);
+    if (std::isfinite(dx)) yaw = std::fmod(yaw + dx * turn_speed * dt, 360.0f);
+    if (std::isfinite(dy)) pitch = std::clamp(pitch - dy * turn_speed * dt, min_pitch, max_pitch);
+
+    const glm::vec3 focus = t->transform().position() + glm::vec3(0, height, 0);
+    const glm::quat turn = Transform::euler_to_quat({pitch, yaw, 0.0f});
+    Transform& tr = transform();
+    tr.set_position(focus + turn * glm::vec3(0, 0, -distance));
+    tr.look_at(focus);
+}
+
+void SmoothFollowCamera::late_update() {
+    GameObject* t = target.get();
+    if (!t) return;
+    const float dt = static_cast<float>(engine().delta_time());
+    const Transform& tt = t->transform();
+    glm::vec3 back = tt.forward();
+    back.y = 0.0f;
+    back = glm::length(back) > 1e-4f ? glm::normalize(back) : glm::vec3(0, 0, 1);
+    const glm::vec3 wanted = tt.position() - back * distance + glm::vec3(0, height, 0);
+    Transform& tr = transform();
+    const float k = std::clamp(damping * dt, 0.0f, 1.0f);
+    tr.set_position(glm::mix(tr.position(), wanted, k));
+    tr.look_at(tt.position());
+}
+
+}  // namespace rr::platform

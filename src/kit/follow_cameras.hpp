@@ -1,0 +1,40 @@
+#pragma once
+// Third-person cameras: an orbit camera steered by the look axes and a smooth-follow
+// camera that trails behind its target. A camera object usually carries both, with
+// one of them enabled, and a Camera that says it is one.
+
+#include "engine/camera.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
+
+#include <string>
+
+namespace rr::platform {
+
+class OrbitCamera : public Component {
+  public:
+    Ref<GameObject> target;
+    float distance = 6.0f;
+    float height = 1.5f;  // the point looked at, above the target's origin
+    float yaw = 0.0f;     // degrees about the world's up axis
+    float pitch = 15.0f;  // degrees above the horizon
+    float min_pitch = -10.0f;
+    float max_pitch = 70.0f;
+    float turn_speed = 120.0f;  // degrees per second at full axis
+    std::string yaw_axis = "Look X";
+    std::string pitch_axis = "Look Y";
+
+    void late_update() override;
+};
+
+class SmoothFollowCamera : public Component {
+  public:
+    Ref<GameObject> target;
+    float distance = 8.0f;  // behind the target
+    float height = 4.0f;    // above the target
+    float damping = 3.0f;   // higher follows more tightly
+
+    void late_update() override;
+};
+
+}  // namespace rr::platform

@@ -1,0 +1,415 @@
+#include "services/device/sqlite_settings_backend.hpp"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+namespace rr::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kKindInt = 0;
+constexpr int kKindFloat = 1;
+constexpr int kKindString = 2;
+
+// Checkpoints run from save() and when the store closes, never behind a write, so a write
+// never waits for an fsync. Past this many log pages (about 32 MB) a write checkpoints
+// anyway rather than let the log grow without end in a run that never saves.
+constexpr int kWalPagesBeforeForcedCheckpoint = 8192;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL,"
+    " value"
+    ") WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
+
+int forced_checkpoint(void*, sqlite3* db, const char* name, int pages) {
+    if (pages >= kWalPagesBeforeForcedCheckpoint)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+std::string error_text(sqlite3* db, int rc) {
+    if (db && sqlite3_errcode(db) != SQLITE_OK) return sqlite3_errmsg(db);
+    return sqlite3_errstr(rc);
+}
+
+// Runs one statement to its end; the first result row's first column goes to `first`.
+int run(sqlite3* db, const char* sql, std::string* first = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool got = false;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (first && !got) {
+            const unsigned char* t = sqlite3_column_text(stmt, 0);
+            *first = t ? reinterpret_cast<const char*>(t) : "";
+            got = true;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The files of one store: the database and the write-ahead log and index beside it.
+constexpr const char* kStoreFileSuffixes[] = {"", "-wal", "-shm"};
+
+// What sits at `path` where a store file belongs, when it is something no open can ever
+// use: a folder, a FIFO (which would hang the open), a device or socket. Empty for a
+// regular file, a link to one, or nothing at all.
+std::string unusable_kind(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};  // nothing there (or a link to nothing)
+    if (S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    return "not a regular file";
+}
+
+// "settings.db-wal is a folder, not a file" for the first unusable file of the store.
+std::string unusable_store_files(const fs::path& file) {
+    for (const char* suffix : kStoreFileSuffixes) {
+        const fs::path p = file.string() + suffix;
+        if (std::string kind = unusable_kind(p); !kind.empty())
+            return p.filename().string() + " is " + kind + ", not a file";
+    }
+    return {};
+}
+
+bool is_link_to_nothing(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+           ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+// Only a file that is not a store at all is set aside. A passing trouble (busy, a full
+// disk, no memory, too many open files) leaves the file alone for the next start, so it
+// never costs the player their progress.
+SqliteSettingsBackend::Failure classify(int rc, const fs::path& file) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+            return SqliteSettingsBackend::Failure::Damaged;
+        case SQLITE_CANTOPEN:
+            // A link whose target cannot be made fails the same way at every start.
+            return is_link_to_nothing(file) ? SqliteSettingsBackend::Failure::Damaged
+                                            : SqliteSettingsBackend::Failure::Unavailable;
+        default:
+            return SqliteSettingsBackend::Failure::Unavailable;
+    }
+}
+
+// A `prefs` table other than ours (other columns, or a view of that name) fails every
+// write of the store: the file holds some other database. Empty when there is no such
+// table yet or it is ours; otherwise why not, or the SQLite error in `rc`.
+std::string foreign_prefs_table(sqlite3* db, int& rc) {
+    std::string type, columns;
+    rc = run(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", &type);
+    if (rc != SQLITE_OK || type.empty()) return {};
+    rc = run(db,
+             "SELECT group_concat(name || ':' || pk, ',') FROM"
+             " (SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid)",
+             &columns);
+    if (rc != SQLITE_OK) return {};
+    if (type == "table" && columns == "key:1,kind:0,value:0") return {};
+    return "its prefs " + type + " is not a settings table";
+}
+
+std::string path_text(const fs::path& p) {
+    return p.string();
+}
+
+}  // namespace
+
+SqliteSettingsBackend::SqliteSettingsBackend(fs::path file, Log& log, sqlite3* db)
+    : file_(std::move(file)), log_(log), db_(db) {}
+
+SqliteSettingsBackend::~SqliteSettingsBackend() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(select_all_);
+    // Closing the last connection checkpoints the log into the database file.
+    if (db_) sqlite3_close_v2(db_);
+}
+
+SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, Log& log,
+                                                          SqliteSettingsOptions options) {
+    // Before SQLite touches anything: a folder or a FIFO where a file belongs fails (or
+    // hangs) every open, and only moving it aside helps.
+    if (std::string why = unusable_store_files(file); !why.empty())
+        return {nullptr, Failure::Damaged, why};
+
+    std::error_code ec;
+    const bool existed = fs::exists(file, ec);  // through a link, to what it points at
+    const std::string name = path_text(file);
+
+    // Check an existing file through a read-only connection first: closing it never
+    // checkpoints or removes a log, so a damaged store is set aside exactly as it was.
+    if (existed) {
+        sqlite3* ro = nullptr;
+        int rc =
+            sqlite3_open_v2(name.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::string verdict, foreign;
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(ro, 200);
+            rc = run(ro, "PRAGMA integrity_check(8)", &verdict);
+        }
+        if (rc == SQLITE_OK && verdict == "ok") foreign = foreign_prefs_table(ro, rc);
+        std::string msg = rc == SQLITE_OK ? std::string() : error_text(ro, rc);
+        sqlite3_close_v2(ro);
+        if (rc != SQLITE_OK) return {nullptr, classify(rc, file), msg};
+        if (verdict != "ok") return {nullptr, Failure::Damaged, "integrity check: " + verdict};
+        if (!foreign.empty()) return {nullptr, Failure::Damaged, foreign};
+    }
+
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(name.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = error_text(db, rc);
+        sqlite3_close_v2(db);
+        const Failure failure = classify(rc, file);
+        if (failure == Failure::Damaged && is_link_to_nothing(file))
+            msg =
+                file.filename().string() + " is a link to nowhere a file can be made (" + msg + ")";
+        return {nullptr, failure, msg};
+    }
+    std::unique_ptr<SqliteSettingsBackend> b(new SqliteSettingsBackend(file, log, db));
+    sqlite3_busy_timeout(db, 200);
+    sqlite3_extended_result_codes(db, 1);
+
+    auto fail = [&](int code) {
+        return Opened{nullptr, classify(code, file), error_text(db, code)};
+    };
+
+    // One game owns its store: the exclusive lock spares every write the file locks and
+    // shared-memory index of a store open in several processes (it halves a write's
+    // cost), and a second copy of the game on the same folder runs without a store
+    // instead of mixing its progress into ours.
+    if ((rc = run(db, "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) return fail(rc);
+    std::string mode;
+    if ((rc = run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
+    if (mode != "wal")
+        return {nullptr, Failure::Unavailable, "the store cannot use a write-ahead log"};
+    const char* sync =
+        options.sync_every_write ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if ((rc = run(db, sync)) != SQLITE_OK) return fail(rc);
+    if ((rc = run(db, "PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return fail(rc);
+    sqlite3_wal_hook(db, forced_checkpoint, nullptr);
+    if ((rc = run(db, kSchema)) != SQLITE_OK) return fail(rc);
+    if ((rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &b->upsert_,
+                                 nullptr)) != SQLITE_OK)
+        return fail(rc);
+    if ((rc = sqlite3_prepare_v3(db, kSelectAll, -1, SQLITE_PREPARE_PERSISTENT, &b->select_all_,
+                                 nullptr)) != SQLITE_OK)
+        return fail(rc);
+    return {std::move(b), Failure::None, {}};
+}
+
+std::vector<std::pair<std::string, PrefValue>> SqliteSettingsBackend::load_all() {
+    std::vector<std::pair<std::string, PrefValue>> out;
+    int skipped = 0;
+    int rc;
+    while ((rc = sqlite3_step(select_all_)) == SQLITE_ROW) {
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(select_all_, 0));
+        std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(select_all_, 0)));
+        int kind = sqlite3_column_int(select_all_, 1);
+        int type = sqlite3_column_type(select_all_, 2);
+        if (kind == kKindInt && type == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(select_all_, 2);
+            if (v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max()) {
+                ++skipped;
+                continue;
+            }
+            out.emplace_back(std::move(key), PrefValue{static_cast<std::int32_t>(v)});
+        } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
+            // SQLite keeps a NaN as NULL.
+            float f = type == SQLITE_NULL
+                          ? std::numeric_limits<float>::quiet_NaN()
+                          : static_cast<float>(sqlite3_column_double(select_all_, 2));
+            out.emplace_back(std::move(key), PrefValue{f});
+        } else if (kind == kKindString && type == SQLITE_TEXT) {
+            const auto* s = static_cast<const char*>(sqlite3_column_blob(select_all_, 2));
+            out.emplace_back(
+                std::move(key),
+                PrefValue{std::string(
+                    s ? s : "", static_cast<std::size_t>(sqlite3_column_bytes(select_all_, 2)))});
+        } else {
+            ++skipped;
+        }
+    }
+    if (rc != SQLITE_DONE)
+        log_.errorf("settings store: reading {} stopped early: {}", path_text(file_),
+                    sqlite3_errmsg(db_));
+    sqlite3_reset(select_all_);
+    if (skipped)
+        log_.errorf("settings store: skipped {} unreadable entries in {}", skipped,
+                    path_text(file_));
+    return out;
+}
+
+bool SqliteSettingsBackend::put(std::string_view key, const PrefValue& value) {
+    sqlite3_stmt* s = upsert_;
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    switch (value.index()) {
+        case 0:
+            sqlite3_bind_int(s, 2, kKindInt);
+            sqlite3_bind_int(s, 3, std::get<std::int32_t>(value));
+            break;
+        case 1: {
+            sqlite3_bind_int(s, 2, kKindFloat);
+            float f = std::get<float>(value);
+            if (std::isnan(f))
+                sqlite3_bind_null(s, 3);
+            else
+                sqlite3_bind_double(s, 3, f);
+            break;
+        }
+        default: {
+            sqlite3_bind_int(s, 2, kKindString);
+            const std::string& str = std::get<std::string>(value);
+            sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
+            break;
+        }
+    }
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (rc != SQLITE_DONE) {
+        note_failure("write");
+        return false;
+    }
+    failing_ = false;
+    return true;
+}
+
+void SqliteSettingsBackend::note_failure(const char* what) {
+    // A full disk fails every write: say why once, the store names each key it kept.
+    if (failing_) return;
+    failing_ = true;
+    log_.errorf("settings store: {} to {} failed: {}", what, path_text(file_), sqlite3_errmsg(db_));
+}
+
+bool SqliteSettingsBackend::flush() {
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        log_.errorf("settings store: checkpoint of {} failed: {}", path_text(file_),
+                    sqlite3_errmsg(db_));
+        return false;
+    }
+    // A store created in this run also needs its folder entry on the device.
+    if (!folder_synced_) {
+        fs::path dir = file_.parent_path();
+        int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            folder_synced_ = ::fsync(fd) == 0;
+            ::close(fd);
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- opening the store
+
+std::string damaged_store_name(const std::string& file_name, std::int64_t unix_seconds) {
+    std::time_t t = static_cast<std::time_t>(unix_seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+    return file_name + ".damaged-" + stamp;
+}
+
+namespace {
+
+bool present(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Moves the store file and its log files aside under one damaged name; they are kept as
+// they were (a link is moved, not what it points at). A log left beside a fresh file
+// would be replayed into it, so it goes with its database, or alone when that is missing.
+bool set_aside(const fs::path& file, const UtcClock& utc, fs::path& aside, std::string& why) {
+    std::string base = damaged_store_name(file.filename().string(), utc.unix_seconds());
+    aside = file.parent_path() / base;
+    auto taken = [&](const fs::path& a) {
+        for (const char* suffix : kStoreFileSuffixes)
+            if (present(a.string() + suffix)) return true;
+        return false;
+    };
+    for (int n = 2; taken(aside); ++n)
+        aside = file.parent_path() / (base + "-" + std::to_string(n));
+    for (const char* suffix : kStoreFileSuffixes) {
+        const fs::path from = file.string() + suffix;
+        if (!present(from)) continue;
+        std::error_code ec;
+        fs::rename(from, aside.string() + suffix, ec);
+        if (ec) {
+            why = "cannot move " + from.filename().string() + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> open_settings_store(const fs::path& data_dir, Log& log,
+                                                   const UtcClock& utc,
+                                                   SqliteSettingsOptions options) {
+    auto report = [&log](const std::string& s) { log.error(s); };
+    auto memory_only = [&] { return std::make_unique<SettingsStore>(nullptr, report); };
+
+    std::error_code ec;
+    fs::create_directories(data_dir, ec);
+    if (ec) {
+        log.errorf(
+            "settings store: cannot create the folder {}: {}; settings are kept for this "
+            "run only",
+            path_text(data_dir), ec.message());
+        return memory_only();
+    }
+    const fs::path file = data_dir / "settings.db";
+    auto opened = SqliteSettingsBackend::open(file, log, options);
+    if (opened.failure == SqliteSettingsBackend::Failure::Damaged) {
+        fs::path aside;
+        std::string why;
+        if (!set_aside(file, utc, aside, why)) {
+            log.errorf(
+                "settings store: {} is damaged ({}) and cannot be moved aside ({}); "
+                "settings are kept for this run only",
+                path_text(file), opened.message, why);
+            return memory_only();
+        }
+        log.errorf(
+            "settings store: {} is damaged ({}); moved it to {} and starting from an "
+            "empty store",
+            path_text(file), opened.message, path_text(aside.filename()));
+        opened = SqliteSettingsBackend::open(file, log, options);
+    }
+    if (!opened.backend) {
+        log.errorf("settings store: cannot open {}: {}; settings are kept for this run only",
+                   path_text(file), opened.message);
+        return memory_only();
+    }
+    return std::make_unique<SettingsStore>(std::move(opened.backend), report);
+}
+
+}  // namespace rr::platform

@@ -1,0 +1,85 @@
+#pragma once
+// The settings store on the device: SQLite in WAL mode in <data-dir>/settings.db, one
+// row per key with its kind, one transaction per write.
+
+#include "engine/clock.hpp"
+#include "engine/log.hpp"
+#include "engine/settings_store.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rr::platform {
+
+struct SqliteSettingsOptions {
+    // false: synchronous=NORMAL, a finished write survives a crash of the process and
+    // save() makes it survive power loss. true: synchronous=FULL, an fsync per write;
+    // only the store benchmark uses it, to show what NORMAL saves.
+    bool sync_every_write = false;
+};
+
+class SqliteSettingsBackend final : public SettingsBackend {
+  public:
+    enum class Failure {
+        None,
+        // What is there can never be this store (not a database, corrupt, another
+        // program's prefs table, a folder or FIFO where a file belongs, a link to
+        // nothing): set it aside.
+        Damaged,
+        Unavailable,  // a passing trouble (in use, full disk, no memory): leave the file alone
+    };
+    struct Opened {
+        std::unique_ptr<SqliteSettingsBackend> backend;  // null on failure
+        Failure failure = Failure::None;
+        std::string message;
+    };
+
+    // Opens or creates the store file and checks it. `log` must outlive the backend.
+    static Opened open(const std::filesystem::path& file, Log& log,
+                       SqliteSettingsOptions options = {});
+    ~SqliteSettingsBackend() override;
+    SqliteSettingsBackend(const SqliteSettingsBackend&) = delete;
+    SqliteSettingsBackend& operator=(const SqliteSettingsBackend&) = delete;
+
+    std::vector<std::pair<std::string, PrefValue>> load_all() override;
+    bool put(std::string_view key, const PrefValue& value) override;
+    // Checkpoints the write-ahead log into the database file with both synced.
+    bool flush() override;
+
+    const std::filesystem::path& file() const { return file_; }
+
+  private:
+    SqliteSettingsBackend(std::filesystem::path file, Log& log, sqlite3* db);
+    void note_failure(const char* what);
+
+    std::filesystem::path file_;
+    Log& log_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* select_all_ = nullptr;
+    bool failing_ = false;  // the last write failed; its reason was logged once
+    bool folder_synced_ = false;
+};
+
+// The store of the game: opens <data_dir>/settings.db, creating the folder. A store that
+// can never be opened as it is (see Failure::Damaged) is renamed to
+// "settings.db.damaged-<UTC time>" (with its -wal and -shm files) and the game starts from
+// an empty store. A passing trouble (another copy holding the store, a full disk), or a
+// store that cannot be moved aside, keeps the values in memory for this run and leaves
+// the file for the next. Errors go to `log` as error lines; `log` must outlive the store.
+std::unique_ptr<SettingsStore> open_settings_store(const std::filesystem::path& data_dir, Log& log,
+                                                   const UtcClock& utc,
+                                                   SqliteSettingsOptions options = {});
+
+// "settings.db.damaged-20260101T000000Z" for a store file named settings.db.
+std::string damaged_store_name(const std::string& file_name, std::int64_t unix_seconds);
+
+}  // namespace rr::platform

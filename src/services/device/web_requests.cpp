@@ -1,0 +1,433 @@
+#include "services/device/web_requests.hpp"
+
+#include "services/device/background_work.hpp"
+#include "services/device/pictures.hpp"
+#include "services/device/regular_file.hpp"
+#include "engine/engine.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <unordered_map>
+
+namespace rr::platform {
+
+namespace {
+
+// Nothing the game asks for comes near this; a larger answer is cut off as an error.
+constexpr std::size_t kMaxBodyBytes = 64u << 20;
+constexpr const char* kAborted = "Request aborted";
+
+void global_init() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+enum class Source { Http, File, Unsupported };
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string percent_decode(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 &&
+            hex_value(s[i + 2]) >= 0) {
+            out += static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// http(s) links go to curl; file:/// links and plain paths are read from the disk.
+// `detail` receives the file path, or the reason a link is refused.
+Source classify(const std::string& url, std::string& detail) {
+    if (url.empty()) {
+        detail = "empty link";
+        return Source::Unsupported;
+    }
+    auto sep = url.find("://");
+    bool scheme_ok =
+        sep != std::string::npos && sep > 0 && std::isalpha(static_cast<unsigned char>(url[0]));
+    for (std::size_t i = 0; scheme_ok && i < sep; ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        scheme_ok = std::isalnum(c) || c == '+' || c == '-' || c == '.';
+    }
+    if (!scheme_ok) {
+        detail = url;  // a plain path, as the Android form of the game passes it
+        return Source::File;
+    }
+    std::string scheme = url.substr(0, sep);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scheme == "http" || scheme == "https") return Source::Http;
+    if (scheme == "file") {
+        std::string_view rest(url);
+        rest.remove_prefix(sep + 3);
+        if (rest.starts_with("localhost/")) rest.remove_prefix(9);
+        if (!rest.starts_with('/')) {
+            detail = "file links must name a file on this device: " + url;
+            return Source::Unsupported;
+        }
+        detail = percent_decode(rest);
+        return Source::File;
+    }
+    detail = "Protocol \"" + scheme + "\" not supported";
+    return Source::Unsupported;
+}
+
+std::string picture_name(const std::string& url) {
+    std::string s = url.substr(0, url.find_first_of("?#"));
+    auto slash = s.find_last_of('/');
+    return slash == std::string::npos ? s : s.substr(slash + 1);
+}
+
+// An answer turned into what the request gives: the picture decoded, the caller's
+// processing done. Made away from the request, on the worker when there is one.
+struct Processed {
+    std::string body;
+    std::shared_ptr<Texture> texture;
+    std::string error;  // empty when all went well
+};
+
+Processed process_answer(WebRequestKind kind, const std::string& url, std::string body,
+                         const std::function<void(std::string&)>& process) {
+    Processed out;
+    out.body = std::move(body);
+    if (kind == WebRequestKind::Texture) {
+        const std::span<const std::uint8_t> bytes(
+            reinterpret_cast<const std::uint8_t*>(out.body.data()), out.body.size());
+        out.texture = decode_picture(bytes, picture_name(url), &out.error);
+        if (!out.texture) return out;
+    }
+    if (process) {
+        try {
+            process(out.body);
+        } catch (const std::exception& e) {
+            out.error = e.what();
+        } catch (...) {
+            out.error = "the answer could not be processed";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+float WebRequest::progress() const {
+    if (is_done()) return 1.0f;
+    if (processing_) return 0.99f;
+    if (expected_size_ <= 0) return 0.0f;
+    return std::min(0.99f, static_cast<float>(body_.size()) / static_cast<float>(expected_size_));
+}
+
+void WebRequest::on_done(std::function<void(const WebRequest&)> fn) {
+    if (!fn) return;
+    if (is_done())
+        fn(*this);
+    else
+        callbacks_.push_back(std::move(fn));
+}
+
+// ---------------------------------------------------------------- the service
+
+struct WebRequests::Impl {
+    struct Pending {
+        std::shared_ptr<WebRequest> request;
+        CURL* easy = nullptr;  // null: read from the disk (or refused) at the next poll
+        Source source = Source::Http;
+        std::string detail;
+        std::function<void(std::string&)> process;
+        bool too_large = false;
+        char error[CURL_ERROR_SIZE] = {};
+    };
+
+    Log* log = nullptr;
+    std::unique_ptr<BackgroundWork> background;  // null: answers are processed in poll()
+    std::weak_ptr<Impl> self;                    // for what the worker hands back
+    CURLM* multi = nullptr;
+    std::vector<std::unique_ptr<Pending>> pending;
+    std::vector<std::shared_ptr<WebRequest>> finished;  // this poll's, for their callbacks
+    int transfers = 0;                                  // pending entries with a curl handle
+
+    static std::size_t on_body(char* data, std::size_t size, std::size_t n, void* user) {
+        auto* p = static_cast<Pending*>(user);
+        std::size_t len = size * n;
+        std::string& body = p->request->body_;
+        if (body.size() + len > kMaxBodyBytes) {
+            p->too_large = true;
+            return 0;  // stops the transfer with a write error
+        }
+        if (p->request->expected_size_ < 0) {
+            curl_off_t total = -1;
+            if (curl_easy_getinfo(p->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) ==
+                    CURLE_OK &&
+                total > 0)
+                p->request->expected_size_ = total;
+        }
+        body.append(data, len);
+        return len;
+    }
+
+    void release_transfer(Pending& p) {
+        if (!p.easy) return;
+        curl_multi_remove_handle(multi, p.easy);
+        curl_easy_cleanup(p.easy);
+        p.easy = nullptr;
+        --transfers;
+    }
+
+    // The end of a request: what arrived is there to read (a picture still to decode or
+    // an answer still to process first); callbacks run at the end of the poll.
+    void finish(Pending& p, WebResult result, std::string error) {
+        release_transfer(p);
+        const bool processed =
+            p.request->kind_ == WebRequestKind::Texture || static_cast<bool>(p.process);
+        if (result == WebResult::Success && processed)
+            start_processing(p);
+        else
+            complete(p.request, result, std::move(error));
+    }
+
+    void complete(const std::shared_ptr<WebRequest>& r, WebResult result, std::string error) {
+        r->result_ = result;
+        r->error_ = std::move(error);
+        r->processing_ = false;
+        finished.push_back(r);
+    }
+
+    // Decoding a picture or deciphering a text takes milliseconds a frame cannot spare:
+    // with a worker it never runs on the game thread. The body travels with the work and
+    // comes back with it.
+    void start_processing(Pending& p) {
+        WebRequest& r = *p.request;
+        r.processing_ = true;
+        std::string body = std::move(r.body_);
+        r.body_.clear();
+        if (!background) {
+            land(p.request, process_answer(r.kind_, r.url_, std::move(body), p.process));
+            return;
+        }
+        auto out = std::make_shared<Processed>();
+        background->run(
+            [out, kind = r.kind_, url = r.url_, body = std::move(body), process = p.process] {
+                *out = process_answer(kind, url, std::move(body), process);
+            },
+            [weak = self, request = p.request, out] {
+                auto impl = weak.lock();
+                if (!impl) return;  // the service ended; its requests ended with it
+                impl->land(request, std::move(*out));
+                impl->drop_finished();
+                impl->run_callbacks();
+            });
+    }
+
+    void land(const std::shared_ptr<WebRequest>& r, Processed out) {
+        if (r->is_done()) return;  // aborted while it was processed
+        r->body_ = std::move(out.body);
+        r->texture_ = std::move(out.texture);
+        const bool ok = out.error.empty();
+        complete(r, ok ? WebResult::Success : WebResult::DataProcessingError, std::move(out.error));
+    }
+
+    void finish_transfer(Pending& p, CURLcode code) {
+        long status = 0;
+        curl_easy_getinfo(p.easy, CURLINFO_RESPONSE_CODE, &status);
+        p.request->status_ = status;
+        if (p.too_large)
+            finish(p, WebResult::DataProcessingError,
+                   "the answer is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MB");
+        else if (code != CURLE_OK)
+            finish(p, WebResult::ConnectionError,
+                   p.error[0] ? std::string(p.error) : std::string(curl_easy_strerror(code)));
+        else if (status >= 400)
+            finish(p, WebResult::ProtocolError, "HTTP " + std::to_string(status));
+        else
+            finish(p, WebResult::Success, {});
+    }
+
+    void run_callbacks() {
+        // Callbacks may start new requests: take this poll's list first.
+        auto done = std::move(finished);
+        finished.clear();
+        for (auto& r : done) {
+            auto callbacks = std::move(r->callbacks_);
+            r->callbacks_.clear();
+            for (auto& fn : callbacks) {
+                try {
+                    fn(*r);
+                } catch (const std::exception& e) {
+                    if (log)
+                        log->errorf("web request {}: completion failed: {}", r->url_, e.what());
+                } catch (...) {
+                    if (log) log->errorf("web request {}: completion failed", r->url_);
+                }
+            }
+        }
+    }
+
+    void drop_finished() {
+        std::erase_if(pending, [](const auto& p) { return p->request->is_done(); });
+    }
+};
+
+WebRequests::WebRequests(Log* log, std::unique_ptr<BackgroundWork> background)
+    : impl_(std::make_shared<Impl>()) {
+    global_init();
+    impl_->log = log;
+    impl_->background = std::move(background);
+    impl_->self = impl_;
+    impl_->multi = curl_multi_init();
+}
+
+WebRequests::~WebRequests() {
+    for (auto& p : impl_->pending) {
+        if (p->request->is_done()) continue;
+        p->request->result_ = WebResult::ConnectionError;
+        p->request->error_ = kAborted;
+        p->request->processing_ = false;
+        p->request->callbacks_.clear();
+        impl_->release_transfer(*p);
+    }
+    curl_multi_cleanup(impl_->multi);
+    // The worker, if any, stops with the service; what it would hand back finds no service.
+}
+
+std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kind,
+                                             WebRequestOptions options) {
+    auto req = std::make_shared<WebRequest>();
+    req->url_ = std::move(url);
+    req->kind_ = kind;
+    auto p = std::make_unique<Impl::Pending>();
+    p->request = req;
+    p->process = std::move(options.process);
+    p->source = classify(req->url_, p->detail);
+    if (p->source == Source::Http) {
+        CURL* e = curl_easy_init();
+        if (!e) {
+            p->source = Source::Unsupported;
+            p->detail = "Out of memory";
+        } else {
+            p->easy = e;
+            curl_easy_setopt(e, CURLOPT_URL, req->url_.c_str());
+            // Redirects stay on the web: a server cannot send us to file:// or elsewhere.
+            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+            curl_easy_setopt(e, CURLOPT_USERAGENT, "RobotRescue/1.0");
+            if (options.timeout_seconds > 0)
+                curl_easy_setopt(
+                    e, CURLOPT_TIMEOUT_MS,
+                    static_cast<long>(std::max(1.0, options.timeout_seconds * 1000.0)));
+            if (options.low_speed_bytes_per_second > 0 && options.low_speed_seconds > 0) {
+                curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options.low_speed_bytes_per_second);
+                curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options.low_speed_seconds);
+            }
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::on_body);
+            curl_easy_setopt(e, CURLOPT_WRITEDATA, p.get());
+            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, p->error);
+            curl_easy_setopt(e, CURLOPT_PRIVATE, p.get());
+            if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK) {
+                curl_easy_cleanup(e);
+                p->easy = nullptr;
+                p->source = Source::Unsupported;
+                p->detail = "cannot start the request";
+            } else {
+                ++impl_->transfers;
+            }
+        }
+    }
+    impl_->pending.push_back(std::move(p));
+    return req;
+}
+
+void WebRequests::abort(WebRequest& request) {
+    for (auto& p : impl_->pending)
+        if (p->request.get() == &request && !request.is_done()) {
+            impl_->finish(*p, WebResult::ConnectionError, kAborted);
+            impl_->run_callbacks();
+            break;
+        }
+    impl_->drop_finished();
+}
+
+void WebRequests::poll() {
+    Impl& m = *impl_;
+    if (m.pending.empty()) return;
+    // Disk reads and refusals started before this poll finish now.
+    std::size_t n = m.pending.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Impl::Pending& p = *m.pending[i];
+        if (p.easy || p.request->is_done() || p.request->processing_) continue;
+        if (p.source == Source::Unsupported) {
+            m.finish(p, WebResult::ConnectionError, p.detail);
+            continue;
+        }
+        std::string why;
+        if (read_regular_file(p.detail, kMaxBodyBytes, p.request->body_, why))
+            m.finish(p, WebResult::Success, {});
+        else
+            m.finish(p, WebResult::ConnectionError, "Cannot read file " + p.detail + ": " + why);
+    }
+    if (m.transfers > 0) {
+        int running = 0;
+        curl_multi_perform(m.multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Impl::Pending* p = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &p);
+            if (p) m.finish_transfer(*p, msg->data.result);
+        }
+    }
+    m.drop_finished();
+    m.run_callbacks();
+    // On a manual clock this poll waits for the decoding it started, so a request ends
+    // in the same frame on every run.
+    if (m.background) m.background->settle();
+}
+
+void WebRequests::wait(double seconds) {
+    if (impl_->transfers > 0) {
+        int ms = static_cast<int>(std::clamp(seconds * 1000.0, 0.0, 60'000.0));
+        curl_multi_poll(impl_->multi, nullptr, 0, ms, nullptr);
+    }
+    poll();
+}
+
+std::size_t WebRequests::active() const {
+    return static_cast<std::size_t>(
+        std::count_if(impl_->pending.begin(), impl_->pending.end(),
+                      [](const auto& p) { return !p->request->is_done(); }));
+}
+
+// ---------------------------------------------------------------- the engine's service
+
+WebRequests& web_requests(Engine& engine) {
+    // The engine owns the service through its poller; this only finds it again. An entry
+    // of an engine that is gone has expired, so a new engine at the same address gets a
+    // new service.
+    static std::unordered_map<const Engine*, std::weak_ptr<WebRequests>> services;
+    if (auto it = services.find(&engine); it != services.end())
+        if (auto s = it->second.lock()) return *s;
+    std::erase_if(services, [](const auto& kv) { return kv.second.expired(); });
+    auto s = std::make_shared<WebRequests>(&engine.log(), std::make_unique<BackgroundWork>(engine));
+    engine.add_poller([s] { s->poll(); });
+    services[&engine] = s;
+    return *s;
+}
+
+}  // namespace rr::platform
