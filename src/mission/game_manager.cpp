@@ -9,22 +9,112 @@
 #include "state/run_state.hpp"
 #include "state/vehicle_keys.hpp"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace rr {
 
 namespace {
 constexpr const char* kMe = "GAME_MANAGER";
 
-platform::SettingsStore& store() {
-    return platform::prefs();
-}
-}  // namespace
-
 using mission::entry;
 using mission::hide;
 using mission::ref;
 using mission::show;
+
+platform::SettingsStore& store() {
+    return platform::prefs();
+}
+
+// An analytics report of the mission: `name` with the stored level.
+void report(const char* name) {
+    CustomAnalytics::logLevelStarted(std::string(name),
+                                     std::to_string(store().get_int(prefkeys::kClevels, 0)));
+}
+
+void hide_robot_controls() {
+    if (auto* setup = ref(MyGameManager::ins, kMe, "MyGameManager::ins"))
+        hide(entry(setup->robot, 2, kMe, "robot"));
+}
+
+// ---------------------------------------------------------------- panel buttons
+
+// Stops only the countdown: game time runs on at a time scale of 1.
+void pause(GAME_MANAGER& g) {
+    TIMER::ispause = false;
+    report("GamePlay_Pause_Level");
+    g.engine().set_time_scale(1);
+    show(ref(g.pausePanal, kMe, "pausePanal"));
+}
+void resume(GAME_MANAGER& g) {
+    TIMER::ispause = true;
+    g.engine().set_time_scale(1);
+    hide(ref(g.pausePanal, kMe, "pausePanal"));
+}
+void home(GAME_MANAGER&) {
+    report("GamePlay_Home_Level");
+}
+void restart_fail(GAME_MANAGER& g) {
+    g.engine().set_time_scale(1);
+    report("GamePlay_Restart_Fail_Level");
+    hide(ref(g.GameFail, kMe, "GameFail"));
+}
+// The mission plays again from the stored level: a win moved it on, so it goes back to the
+// level just won.
+void restart_win(GAME_MANAGER& g) {
+    TIMER::ispause = true;
+    report("GamePlay_Restart_Win_Level");
+    g.engine().set_time_scale(1);
+    store().set_int(prefkeys::kClevels, store().get_int(prefkeys::kClevels, 0) - 1);
+}
+// After the tenth level the stored level is back at 0; the tenth is the one just won.
+void restart_complete(GAME_MANAGER& g) {
+    TIMER::ispause = true;
+    report("GamePlay_Restart_Win_Level");
+    g.engine().set_time_scale(1);
+    store().set_int(prefkeys::kClevels, 9);
+}
+void next(GAME_MANAGER& g) {
+    TIMER::ispause = true;
+    report("GamePlay_Next_Level");
+    g.engine().set_time_scale(1);
+}
+void show_exit(GAME_MANAGER& g) {
+    show(ref(g.ExitPanal, kMe, "ExitPanal"));
+    hide(ref(g.GameWin, kMe, "GameWin"));
+}
+void hide_exit(GAME_MANAGER& g) {
+    show(ref(g.GameWin, kMe, "GameWin"));
+    hide(ref(g.ExitPanal, kMe, "ExitPanal"));
+    hide_robot_controls();
+}
+void quit(GAME_MANAGER& g) {
+    g.engine().app().quit();
+}
+
+struct PanelButton {
+    std::string_view name;
+    void (*act)(GAME_MANAGER&);
+    const char* scene;  // loaded once the button has acted; nullptr: the mission goes on
+};
+
+// The restarts load the mission again, which starts from the stored level as the button
+// left it; "HOME" leaves the mission for the main menu.
+constexpr std::array<PanelButton, 10> kButtons = {{
+    {"PAUSE", pause, nullptr},
+    {"RESUME", resume, nullptr},
+    {"HOME", home, "MainMenu"},
+    {"RESTARTFAIL", restart_fail, "GamePlay"},
+    {"RESTARTWIN", restart_win, "GamePlay"},
+    {"RESTARTCOMPLETE", restart_complete, "GamePlay"},
+    {"NEXT", next, "LEVEL"},
+    {"EXIT", show_exit, nullptr},
+    {"NO", hide_exit, nullptr},
+    {"YES", quit, nullptr},
+}};
+
+}  // namespace
 
 GAME_MANAGER::GAME_MANAGER() {
     on_message("GameComplete", [this] { GameComplete(); });
@@ -71,16 +161,6 @@ void GAME_MANAGER::update() {
     GameConstant::showCPTrigger = true;
     isGameFail = false;
     outcome_ = Outcome::failed;
-}
-
-void GAME_MANAGER::report(const char* name) {
-    CustomAnalytics::logLevelStarted(std::string(name),
-                                     std::to_string(store().get_int(prefkeys::kClevels, 0)));
-}
-
-void GAME_MANAGER::hide_robot_controls() {
-    if (auto* setup = ref(MyGameManager::ins, kMe, "MyGameManager::ins"))
-        hide(entry(setup->robot, 2, kMe, "robot"));
 }
 
 void GAME_MANAGER::GameComplete() {
@@ -140,46 +220,11 @@ void GAME_MANAGER::end_countdown() {
 }
 
 void GAME_MANAGER::OnButtunClick(const std::string& ButtonName) {
-    platform::Engine& e = engine();
-    if (ButtonName == "PAUSE") {
-        TIMER::ispause = false;
-        report("GamePlay_Pause_Level");
-        e.set_time_scale(1);
-        show(ref(pausePanal, kMe, "pausePanal"));
-    } else if (ButtonName == "RESUME") {
-        TIMER::ispause = true;
-        e.set_time_scale(1);
-        hide(ref(pausePanal, kMe, "pausePanal"));
-    } else if (ButtonName == "HOME") {
-        report("GamePlay_Home_Level");
-    } else if (ButtonName == "RESTARTFAIL") {
-        e.set_time_scale(1);
-        report("GamePlay_Restart_Fail_Level");
-        hide(ref(GameFail, kMe, "GameFail"));
-    } else if (ButtonName == "RESTARTWIN") {
-        TIMER::ispause = true;
-        report("GamePlay_Restart_Win_Level");
-        e.set_time_scale(1);
-        store().set_int(prefkeys::kClevels, store().get_int(prefkeys::kClevels, 0) - 1);
-    } else if (ButtonName == "RESTARTCOMPLETE") {
-        TIMER::ispause = true;
-        report("GamePlay_Restart_Win_Level");
-        e.set_time_scale(1);
-        store().set_int(prefkeys::kClevels, 9);
-    } else if (ButtonName == "NEXT") {
-        TIMER::ispause = true;
-        report("GamePlay_Next_Level");
-        e.load_scene("LEVEL");
-        e.set_time_scale(1);
-    } else if (ButtonName == "EXIT") {
-        show(ref(ExitPanal, kMe, "ExitPanal"));
-        hide(ref(GameWin, kMe, "GameWin"));
-    } else if (ButtonName == "NO") {
-        show(ref(GameWin, kMe, "GameWin"));
-        hide(ref(ExitPanal, kMe, "ExitPanal"));
-        hide_robot_controls();
-    } else if (ButtonName == "YES") {
-        e.app().quit();
+    for (const PanelButton& b : kButtons) {
+        if (b.name != ButtonName) continue;
+        b.act(*this);
+        if (b.scene) engine().load_scene(b.scene);
+        return;
     }
 }
 

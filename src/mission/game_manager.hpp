@@ -49,8 +49,6 @@ class GAME_MANAGER : public platform::Component {
     Outcome outcome() const { return outcome_; }
 
   private:
-    void report(const char* name);
-    void hide_robot_controls();
     void end_countdown();
 
     Outcome outcome_ = Outcome::open;

@@ -602,28 +602,22 @@ GameObject& make_panel(GameObject& canvas, const char* name, std::string title,
 
 void build_panels(GameObject& canvas, const Controllers& c) {
     Ref<GAME_MANAGER> outcome(c.outcome);
-    platform::Engine& engine = canvas.engine();
+    // Every panel button goes to the outcome controller, which also loads the scene the
+    // button leads to.
     auto by_name = [outcome](const char* name) {
         return [outcome, name] {
             if (outcome) outcome->OnButtunClick(name);
         };
     };
-    // Buttons that also change the scene: the outcome controller sees them first.
-    auto and_load = [outcome, &engine](const char* name, const char* scene) {
-        return [outcome, name, scene, e = &engine] {
-            if (outcome) outcome->OnButtunClick(name);
-            e->load_scene(scene);
-        };
-    };
 
     c.outcome->pausePanal =
         &make_panel(canvas, "pausePanal", "Paused",
-                    {{"RESUME", by_name("RESUME")}, {"HOME", and_load("HOME", "MainMenu")}});
+                    {{"RESUME", by_name("RESUME")}, {"HOME", by_name("HOME")}});
     c.outcome->pausePanal->add_component<PanelAds>();
 
     GameObject& win = make_panel(canvas, "GameWin", "Mission complete!",
                                  {{"NEXT", by_name("NEXT")},
-                                  {"RESTARTWIN", and_load("RESTARTWIN", "GamePlay")},
+                                  {"RESTARTWIN", by_name("RESTARTWIN")},
                                   {"EXIT", by_name("EXIT")}});
     c.outcome->GameWin = &win;
     win.add_component<PanelAds>();
@@ -631,16 +625,16 @@ void build_panels(GameObject& canvas, const Controllers& c) {
     win.add_component<New>().Timer = &c.timer->timetext->game_object();
 
     c.outcome->GameFail = &make_panel(canvas, "GameFail", "Mission failed",
-                                      {{"RESTARTFAIL", and_load("RESTARTFAIL", "GamePlay")},
-                                       {"HOME", and_load("HOME", "MainMenu")}});
+                                      {{"RESTARTFAIL", by_name("RESTARTFAIL")},
+                                       {"HOME", by_name("HOME")}});
     c.outcome->GameFail->add_component<PanelAds>();
 
     c.outcome->ExitPanal = &make_panel(canvas, "ExitPanal", "Quit the game?",
                                        {{"YES", by_name("YES")}, {"NO", by_name("NO")}});
 
     GameObject& finish = make_panel(canvas, "GameFinish", "Every level of this mode is done!",
-                                    {{"RESTARTCOMPLETE", and_load("RESTARTCOMPLETE", "GamePlay")},
-                                     {"HOME", and_load("HOME", "MainMenu")}});
+                                    {{"RESTARTCOMPLETE", by_name("RESTARTCOMPLETE")},
+                                     {"HOME", by_name("HOME")}});
     c.outcome->GameFinish = &finish;
     finish.add_component<PanelAds>();
     finish.add_component<New>().Timer = &c.timer->timetext->game_object();
