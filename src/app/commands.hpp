@@ -39,5 +39,7 @@ struct CommandHelp {
 };
 // Every command with its arguments and meaning, in the order `help` lists them.
 const std::vector<CommandHelp>& command_help();
+// The words that may follow `expect`, in the order `help` lists them.
+const std::vector<std::string>& expect_kinds();
 
 }  // namespace rr::app

@@ -57,22 +57,14 @@ void print_help(std::ostream& out) {
 // Everything Tab may offer, as the game stands when it is pressed.
 CompletionWords completion_words(const platform::Engine& engine) {
     CompletionWords w;
-    std::set<std::string> commands, kinds;
-    for (auto& h : command_help()) {
-        std::string usage = h.usage;
-        std::string first = usage.substr(0, usage.find(' '));
-        commands.insert(first);
-        if (first == "expect") {
-            std::string rest = usage.substr(first.size() + 1);
-            kinds.insert(rest.substr(0, rest.find(' ')));
-        }
-    }
+    std::set<std::string> commands;
+    for (auto& h : command_help()) commands.insert(h.usage.substr(0, h.usage.find(' ')));
     for (auto& c : kConsoleCommands) {
         std::string usage = c.usage;
         commands.insert(usage.substr(0, usage.find(' ')));
     }
     w.commands.assign(commands.begin(), commands.end());
-    w.expect_kinds.assign(kinds.begin(), kinds.end());
+    w.expect_kinds = expect_kinds();
     for (auto& e : engine.build_list().entries()) {
         w.scenes.push_back(e.name);
         w.scenes.insert(w.scenes.end(), e.aliases.begin(), e.aliases.end());
