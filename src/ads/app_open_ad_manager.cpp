@@ -1,5 +1,7 @@
 #include "ads/app_open_ad_manager.hpp"
 
+#include "engine/engine.hpp"
+
 namespace rr {
 
 namespace {

@@ -5,7 +5,8 @@
 // across scene loads; every creation of its object makes one more manager.
 
 #include "services/ads/ad_sdks.hpp"
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "ads/black_cover.hpp"
 
+#include "engine/scene.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
 

@@ -2,9 +2,16 @@
 // The full-screen covers of the ad managers: the black cover shown while the ad SDKs
 // start, and the loading cover under an app-open ad.
 
-#include "engine/engine.hpp"
+#include <glm/vec4.hpp>
 
 #include <string>
+
+namespace rr::platform {
+
+class GameObject;
+class Scene;
+
+}  // namespace rr::platform
 
 namespace rr {
 

@@ -2,6 +2,7 @@
 
 #include "ads/plexmor_ads.hpp"
 #include "ads/tarvel_ads_manager.hpp"
+#include "engine/engine.hpp"
 
 namespace rr {
 

@@ -4,7 +4,8 @@
 // the facade or the ad manager for a banner, an interstitial, a native panel or an icon,
 // or by binding a store link to its button. None waits for a result.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>

@@ -4,10 +4,13 @@
 // top banner; the native panels and ad icons are only logged. It also answers the native
 // ad plug-in's callbacks, which reach it by name. One per scene; it ends with its scene.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace rr {
 

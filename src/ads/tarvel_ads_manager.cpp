@@ -2,6 +2,7 @@
 
 #include "ads/app_open_ad_manager.hpp"
 #include "ads/black_cover.hpp"
+#include "engine/engine.hpp"
 #include "mission/game_manager.hpp"
 #include "state/balance_keys.hpp"
 #include "state/run_state.hpp"

@@ -5,11 +5,13 @@
 // scene loads; a second one removes itself.
 
 #include "services/ads/ad_sdks.hpp"
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rr {
 

@@ -8,6 +8,7 @@
 #include "app/screen_capture.hpp"
 #include "app/script_syntax.hpp"
 #include "app/world_view.hpp"
+#include "engine/engine.hpp"
 #include "services/cloud/cloud_services.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_touch.hpp"

@@ -1,6 +1,7 @@
 #include "app/environment.hpp"
 
 #include "app/options.hpp"
+#include "engine/engine.hpp"
 #include "services/cloud/cloud_services.hpp"
 #include "services/cloud/cloud_settings_file.hpp"
 #include "services/cloud/remote_config_client.hpp"

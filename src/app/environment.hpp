@@ -5,13 +5,18 @@
 #include "app/options.hpp"
 #include "engine/application.hpp"
 #include "engine/clock.hpp"
-#include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/settings_store.hpp"
 
 #include <filesystem>
 #include <memory>
 #include <string>
+
+namespace rr::platform {
+
+class Engine;
+
+}  // namespace rr::platform
 
 namespace rr::app {
 

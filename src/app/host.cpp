@@ -1,5 +1,6 @@
 #include "app/host.hpp"
 
+#include "engine/engine.hpp"
 #include "services/ads/ad_sdks.hpp"
 #include "services/device/build_settings_file.hpp"
 

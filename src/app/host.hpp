@@ -6,14 +6,23 @@
 #include "app/console_output.hpp"
 #include "app/options.hpp"
 #include "services/ads/house_ads.hpp"
-#include "engine/engine.hpp"
+#include "engine/application.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
 
 #include <chrono>
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+
+namespace rr::platform {
+
+class Engine;
+
+}  // namespace rr::platform
 
 namespace rr::app {
 

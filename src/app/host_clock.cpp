@@ -1,5 +1,7 @@
 #include "app/host_clock.hpp"
 
+#include "engine/engine.hpp"
+
 #include <cmath>
 
 namespace rr::app {

@@ -3,9 +3,15 @@
 // real time of the host's manual clock) and by the console's `clock +S`. A script therefore
 // sees the same clock differences on every run.
 
-#include "engine/engine.hpp"
+#include "engine/clock.hpp"
 
 #include <cstdint>
+
+namespace rr::platform {
+
+class Engine;
+
+}  // namespace rr::platform
 
 namespace rr::app {
 

@@ -5,6 +5,7 @@
 #include "app/printers.hpp"
 #include "app/script_syntax.hpp"
 #include "app/world_view.hpp"
+#include "engine/engine.hpp"
 
 #include <fmt/format.h>
 

@@ -5,6 +5,7 @@
 #include "bot/menu_guide.hpp"
 #include "bot/player.hpp"
 #include "bot/scratch_dir.hpp"
+#include "engine/engine.hpp"
 #include "mission/timer.hpp"
 #include "state/progress_keys.hpp"
 

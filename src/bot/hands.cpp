@@ -1,5 +1,6 @@
 #include "bot/hands.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/ui_touch.hpp"
 

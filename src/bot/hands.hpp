@@ -4,7 +4,7 @@
 // that is shown and uncovered, and the axes it holds reach the game through that control
 // alone. A finger not held again in a frame is lifted at the frame's end.
 
-#include "engine/engine.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/on_screen_control.hpp"
 
 #include <glm/vec2.hpp>
@@ -12,6 +12,13 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace rr::platform {
+
+class Engine;
+class GameObject;
+
+}  // namespace rr::platform
 
 namespace rr::bot {
 

@@ -1,6 +1,7 @@
 #include "bot/menu_guide.hpp"
 
 #include "bot/screen.hpp"
+#include "engine/engine.hpp"
 
 #include <fmt/format.h>
 

@@ -8,6 +8,7 @@
 #include "bot/hands.hpp"
 #include "bot/scratch_dir.hpp"
 #include "bot/screen.hpp"
+#include "engine/engine.hpp"
 #include "engine/ui/on_screen_control.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"

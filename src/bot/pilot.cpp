@@ -2,6 +2,7 @@
 
 #include "bot/screen.hpp"
 #include "bot/steering.hpp"
+#include "engine/game_object.hpp"
 
 #include <glm/geometric.hpp>
 

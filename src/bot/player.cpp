@@ -1,5 +1,7 @@
 #include "bot/player.hpp"
 
+#include "engine/engine.hpp"
+
 #include <fmt/format.h>
 
 namespace rr::bot {

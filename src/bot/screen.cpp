@@ -1,5 +1,6 @@
 #include "bot/screen.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_touch.hpp"
 

@@ -2,11 +2,16 @@
 // What can be tapped on the screen now: buttons that are shown, enabled and interactable,
 // and on top at their centre, where a finger aims.
 
-#include "engine/engine.hpp"
-
 #include <span>
 #include <string_view>
 #include <vector>
+
+namespace rr::platform {
+
+class Engine;
+class GameObject;
+
+}  // namespace rr::platform
 
 namespace rr::bot {
 

@@ -1,6 +1,7 @@
 #include "bot/sight.hpp"
 
 #include "bot/screen.hpp"
+#include "engine/engine.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui_touch.hpp"
 

@@ -5,7 +5,7 @@
 // screen shows (the dialogue line, a close button that takes a tap, the fade, the end
 // panels). Nothing here changes the game.
 
-#include "engine/engine.hpp"
+#include "engine/object.hpp"
 #include "kit/car_controller.hpp"
 #include "kit/minimap.hpp"
 #include "engine/ui/on_screen_control.hpp"
@@ -17,6 +17,13 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace rr::platform {
+
+class Collider;
+class Engine;
+
+}  // namespace rr::platform
 
 namespace rr::bot {
 

@@ -1,5 +1,6 @@
 #include "menus/ads_consent_first_controller.hpp"
 
+#include "engine/engine.hpp"
 #include "menus/consent_content.hpp"
 #include "state/consent_keys.hpp"
 

@@ -2,7 +2,8 @@
 // The first scene's controller: six seconds of splash, then the main menu; the buttons of
 // the advertising-consent panels; and the loaders of the consent and splash pictures.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "menus/consent_content.hpp"
 
+#include "engine/engine.hpp"
 #include "services/device/pictures.hpp"
 #include "services/device/web_requests.hpp"
 #include "state/cipher/string_cipher.hpp"

@@ -2,7 +2,8 @@
 // The shipped consent and privacy content: where each item lies in the streaming-assets
 // folder, loading a picture into a scene image, and deciphering the privacy text.
 
-#include "engine/engine.hpp"
+#include "engine/object.hpp"
+#include "engine/sequence.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <functional>

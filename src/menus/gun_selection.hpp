@@ -4,7 +4,8 @@
 // straight into a mission.
 
 #include "engine/audio.hpp"
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 #include "state/run_state.hpp"
 

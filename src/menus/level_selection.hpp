@@ -3,7 +3,8 @@
 // that mode (opened by the mode's own progress), and the mission after an eight-second
 // loading display.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <vector>

@@ -3,12 +3,20 @@
 // two timed overlays whose bars fill over a set time (and switch on their panel's ad
 // placements on the way), and the way back to the first scene.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/game_object.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <memory>
 #include <string>
 #include <string_view>
+
+namespace rr::platform {
+
+class SceneLoadOperation;
+
+}  // namespace rr::platform
 
 namespace rr::menus {
 

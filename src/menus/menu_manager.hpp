@@ -2,7 +2,8 @@
 // The main menu: on to the vehicle selection, the sound switch, the quit panel, and the
 // privacy, rating and more-games links. Every button calls OnButtunClick with its name.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "menus/privacy_policy_ui_text.hpp"
 
+#include "engine/engine.hpp"
 #include "menus/consent_content.hpp"
 #include "state/consent_keys.hpp"
 

@@ -2,7 +2,8 @@
 // Shows the privacy text in a screen's texts. The enciphered file is read and deciphered
 // at most once per run; later screens show the kept text.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "menus/privacy_text_getter.hpp"
 
+#include "engine/engine.hpp"
 #include "menus/consent_content.hpp"
 
 namespace rr {

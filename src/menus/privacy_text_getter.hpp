@@ -3,7 +3,8 @@
 // image, when the scene asks for it.
 
 #include "engine/assets.hpp"
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 
 #include <memory>
 #include <string>

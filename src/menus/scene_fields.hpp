@@ -2,7 +2,7 @@
 // Reaching what a screen component was given in the scene (see engine/scene_refs.hpp for
 // how a gap in the scene data is handled), and by-name handlers for scene controls.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
 #include "engine/scene_refs.hpp"
 
 #include <cstddef>

@@ -4,12 +4,19 @@
 // scenes in build order as the ways on and back.
 
 #include "engine/audio.hpp"
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace rr::platform {
+
+class SceneLoadOperation;
+
+}  // namespace rr::platform
 
 namespace rr::menus {
 

@@ -4,7 +4,7 @@
 // other figures of the cut-scene walking, and a two-stage swap of one object for another.
 // It sits on an object of the cut-scene's group; siblings are the group's children.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
 
 namespace rr {
 

@@ -3,7 +3,8 @@
 // when the player closes it hands the mission over (HUD, countdown, tutorials, and in
 // the race the "Go" count). The hospital and doctor messages use the same panel.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>

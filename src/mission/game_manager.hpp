@@ -4,7 +4,8 @@
 // by name, resets the car, and keeps memory tidy while the mission runs. A mission has
 // one outcome: once it has failed or been won, nothing turns it into the other.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <string>

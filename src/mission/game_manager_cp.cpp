@@ -1,6 +1,7 @@
 // The one-time opener of the cross-promotion dialogue. It needs no live mission: it touches
 // only run-wide state, and the ad manager calls it from whatever scene is open.
 
+#include "engine/engine.hpp"
 #include "mission/game_manager.hpp"
 #include "remote/remote_value.hpp"
 

@@ -7,7 +7,8 @@
 #include "engine/animation.hpp"
 #include "engine/assets.hpp"
 #include "engine/audio.hpp"
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>

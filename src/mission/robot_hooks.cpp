@@ -1,5 +1,6 @@
 #include "mission/robot_hooks.hpp"
 
+#include "engine/game_object.hpp"
 #include "mission/my_game_manager.hpp"
 
 namespace rr {

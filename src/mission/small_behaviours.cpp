@@ -1,5 +1,7 @@
 #include "mission/small_behaviours.hpp"
 
+#include "engine/engine.hpp"
+
 #include <glm/geometric.hpp>
 
 namespace rr {

@@ -3,7 +3,8 @@
 // the scene: a wheel spinner, a panel that hides another object while enabled, a
 // camera shaker and a drag-driven orbit camera.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 
 #include <glm/vec3.hpp>
 

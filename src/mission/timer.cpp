@@ -1,5 +1,6 @@
 #include "mission/timer.hpp"
 
+#include "engine/engine.hpp"
 #include "mission/game_manager.hpp"
 #include "state/progress_keys.hpp"
 

@@ -2,7 +2,8 @@
 // The mission countdown: whole seconds left of the level's time limit, shown as M:SS,
 // and the failure flag raised when it runs out. `ispause` starts and stops it.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>

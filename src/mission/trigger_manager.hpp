@@ -5,9 +5,10 @@
 // The hand-overs between robot and car run as delayed steps of the same instance,
 // behind the fade panel.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
 
 #include <cstdint>
+#include <string>
 
 namespace rr {
 

@@ -1,5 +1,6 @@
 #include "remote/icon_ads.hpp"
 
+#include "engine/engine.hpp"
 #include "services/device/pictures.hpp"
 
 namespace rr {

@@ -4,7 +4,8 @@
 // button after 4 seconds and closes the dialogue 3 seconds later, all in real time. With no
 // campaigns, or none of that name, the dialogue closes at once.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 #include "remote/remote_value.hpp"
 

@@ -1,5 +1,6 @@
 #include "remote/remote_value.hpp"
 
+#include "engine/engine.hpp"
 #include "services/cloud/cloud_services.hpp"
 #include "services/device/web_requests.hpp"
 #include "remote/cross_promotion_data.hpp"

@@ -7,7 +7,8 @@
 
 #include "engine/assets.hpp"
 #include "services/cloud/remote_config.hpp"
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 
 #include <functional>
 #include <memory>

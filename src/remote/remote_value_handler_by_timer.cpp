@@ -1,5 +1,6 @@
 #include "remote/remote_value_handler_by_timer.hpp"
 
+#include "engine/engine.hpp"
 #include "services/cloud/cloud_services.hpp"
 #include "remote/remote_parameters.hpp"
 

@@ -3,7 +3,7 @@
 // interval down in game time and, each time it runs out, logs the parameter's name and
 // starts again from a fresh read. It requests no advertisement.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
 
 namespace rr {
 

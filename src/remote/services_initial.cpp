@@ -1,5 +1,6 @@
 #include "remote/services_initial.hpp"
 
+#include "engine/engine.hpp"
 #include "services/cloud/cloud_services.hpp"
 #include "remote/custom_analytics.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "services/cloud/dependency_check.hpp"
 #include "services/cloud/push_messaging.hpp"
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
 
 #include <optional>
 #include <string>

@@ -5,6 +5,7 @@
 #include "ads/black_cover.hpp"
 #include "ads/plexmor_ads.hpp"
 #include "ads/tarvel_ads_manager.hpp"
+#include "engine/scene.hpp"
 
 namespace rr::scenes {
 

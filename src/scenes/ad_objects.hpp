@@ -2,7 +2,11 @@
 // The advertising objects of the scenes: the two ad managers of the first scene (kept
 // across loads), the facade every scene with placements carries, and the panel placement.
 
-#include "engine/engine.hpp"
+namespace rr::platform {
+
+class Scene;
+
+}  // namespace rr::platform
 
 namespace rr::scenes {
 

@@ -1,6 +1,7 @@
 #include "scenes/gameplay_scene.hpp"
 
 #include "ads/placements.hpp"
+#include "engine/engine.hpp"
 #include "mission/dailogs.hpp"
 #include "mission/game_manager.hpp"
 #include "mission/my_game_manager.hpp"

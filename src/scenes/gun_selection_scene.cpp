@@ -1,6 +1,7 @@
 #include "scenes/gun_selection_scene.hpp"
 
 #include "ads/placements.hpp"
+#include "engine/engine.hpp"
 #include "menus/gun_selection.hpp"
 #include "menus/loading_screens.hpp"
 #include "engine/audio.hpp"

@@ -3,7 +3,8 @@
 // the 1280 x 720 reference screen: groups that only hold, covers that take every tap below
 // them, notices that take none, bars, and buttons with a label.
 
-#include "engine/engine.hpp"
+#include "engine/game_object.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "ads/placements.hpp"
 #include "engine/animation.hpp"
+#include "engine/engine.hpp"
 #include "kit/prize_wheel.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"

@@ -1,5 +1,6 @@
 #include "state/game_id.hpp"
 
+#include "engine/engine.hpp"
 #include "state/consent_keys.hpp"
 
 namespace rr {

@@ -2,7 +2,7 @@
 // Names the content folder of a scene's consent and privacy files and stores it for
 // their loaders.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
 
 #include <string>
 

@@ -2,7 +2,8 @@
 // A scene component wrapping the settings store for the three balances. One per scene:
 // a second one removes its own object. Not kept across scene loads.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 
 #include <cstdint>
 

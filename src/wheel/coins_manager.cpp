@@ -1,5 +1,6 @@
 #include "wheel/coins_manager.hpp"
 
+#include "engine/engine.hpp"
 #include "state/balance_keys.hpp"
 #include "wheel/fortune_wheel_manager.hpp"
 #include "wheel/wheel_ads.hpp"

@@ -3,7 +3,8 @@
 // the charge of a spin and every prize. Each charge and prize is stored at once, and the
 // wheel's texts count up to the new balance.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,7 @@
 #include "wheel/example_3_rewards.hpp"
 
+#include "engine/engine.hpp"
+
 #include <fmt/format.h>
 
 namespace rr {

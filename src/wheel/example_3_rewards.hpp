@@ -2,7 +2,8 @@
 // Names a prize won on the prize-wheel kit's wheel together with its two neighbours:
 // "{prev}({name}), {index}({name}), {next}({name})", raised as one text.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "kit/prize_wheel.hpp"
 
 #include <cstdint>

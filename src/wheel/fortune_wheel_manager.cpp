@@ -1,5 +1,6 @@
 #include "wheel/fortune_wheel_manager.hpp"
 
+#include "engine/engine.hpp"
 #include "wheel/try_manager.hpp"
 #include "wheel/wheel_ads.hpp"
 

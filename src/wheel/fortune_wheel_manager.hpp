@@ -5,7 +5,8 @@
 // from its resting angle to -(1800 + a random sector angle); where it rests decides the
 // award. Every second award brings the mini-game interstitial.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <array>

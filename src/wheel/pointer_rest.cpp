@@ -1,5 +1,6 @@
 #include "wheel/pointer_rest.hpp"
 
+#include "engine/game_object.hpp"
 #include "wheel/fortune_wheel_manager.hpp"
 
 namespace rr {

@@ -3,7 +3,8 @@
 // pointer meets one sector per turn, the one the wheel stopped at, instead of every
 // sector it passes. While the wheel turns they are hidden, which ends their contacts.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 
 #include <vector>
 

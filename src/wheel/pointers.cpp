@@ -1,5 +1,6 @@
 #include "wheel/pointers.hpp"
 
+#include "engine/engine.hpp"
 #include "wheel/coins_manager.hpp"
 #include "wheel/fortune_wheel_manager.hpp"
 #include "wheel/wheel_ads.hpp"

@@ -2,7 +2,7 @@
 // The pointers of the reward wheel's variants and the tags of the sectors they meet.
 // A pointer acts when a 2D contact begins between its collider and a sector's.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "wheel/reward_video_prizes.hpp"
 
 #include "ads/plexmor_ads.hpp"
+#include "engine/engine.hpp"
 #include "remote/custom_analytics.hpp"
 #include "state/balance_keys.hpp"
 #include "wheel/coins_manager.hpp"

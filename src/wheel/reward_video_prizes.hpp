@@ -3,7 +3,8 @@
 // diamond for coins, or a free turn. While a prize's panel is shown its flag is raised;
 // a video watched to its end then makes that prize's button usable.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "wheel/small_components.hpp"
 
+#include "engine/engine.hpp"
 #include "remote/custom_analytics.hpp"
 #include "wheel/coins_manager.hpp"
 

@@ -3,7 +3,8 @@
 // panel shown with a text, and the scene switcher with the start panel.
 
 #include "engine/animation.hpp"
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The reward wheel's tries per visit. A turn takes one try a second after it starts;
 // turns started within that second share it.
 
-#include "engine/engine.hpp"
+#include "engine/component.hpp"
 
 #include <cstdint>
 

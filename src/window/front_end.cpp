@@ -2,6 +2,7 @@
 
 #include "app/command_line.hpp"
 #include "app/host.hpp"
+#include "engine/engine.hpp"
 #include "window/game_window.hpp"
 #include "window/headless_capture.hpp"
 #include "window/pointer.hpp"

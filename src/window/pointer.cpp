@@ -1,5 +1,6 @@
 #include "window/pointer.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_touch.hpp"
 

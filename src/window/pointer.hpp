@@ -4,11 +4,17 @@
 // pointer (its axes from -1 to 1 across its face, y up), a hold button feeds 1 until
 // the button is let go.
 
-#include "engine/engine.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/on_screen_control.hpp"
 #include "engine/ui/ui_layout.hpp"
 
 #include <glm/vec2.hpp>
+
+namespace rr::platform {
+
+class Engine;
+
+}  // namespace rr::platform
 
 namespace rr::window {
 

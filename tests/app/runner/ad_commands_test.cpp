@@ -3,6 +3,7 @@
 
 #include "test_scenes.hpp"
 
+#include "engine/engine.hpp"
 #include "scenes/build_list.hpp"
 
 #include <gmock/gmock.h>

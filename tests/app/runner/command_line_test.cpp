@@ -2,6 +2,7 @@
 // and the streaming-assets folder.
 
 #include "app/command_line.hpp"
+#include "engine/engine.hpp"
 
 #include <CLI/CLI.hpp>
 #include "app/environment.hpp"

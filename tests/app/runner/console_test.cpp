@@ -5,6 +5,7 @@
 #include "app/completion.hpp"
 #include "app/interrupt.hpp"
 #include "app/line_editor.hpp"
+#include "engine/engine.hpp"
 #include "test_scenes.hpp"
 
 #include <gmock/gmock.h>

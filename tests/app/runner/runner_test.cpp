@@ -3,6 +3,7 @@
 
 #include "test_scenes.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,6 @@
 #include "test_scenes.hpp"
 
+#include "engine/engine.hpp"
 #include "kit/car_controller.hpp"
 #include "kit/minimap.hpp"
 #include "kit/robot_controller.hpp"

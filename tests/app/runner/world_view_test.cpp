@@ -3,6 +3,7 @@
 
 #include "app/world_view.hpp"
 #include "app/axes.hpp"
+#include "engine/engine.hpp"
 #include "kit/follow_cameras.hpp"
 #include "kit/car_controller.hpp"
 #include "kit/minimap.hpp"
