@@ -5,6 +5,7 @@
 // or by binding a store link to its button. None waits for a result.
 
 #include "engine/engine.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>
@@ -122,5 +123,8 @@ class MiniGamesAds : public platform::Component {
     void set_order(int order);
     void show_panel(bool shown);
 };
+
+// Put back as the program starts, for every new run.
+inline const bool placements_run_start = platform::keep_run_start(BackToMainMenuAd::isBack);
 
 }  // namespace rr

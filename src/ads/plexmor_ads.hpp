@@ -5,6 +5,7 @@
 // ad plug-in's callbacks, which reach it by name. One per scene; it ends with its scene.
 
 #include "engine/engine.hpp"
+#include "engine/run_statics.hpp"
 
 #include <functional>
 #include <string>
@@ -54,5 +55,10 @@ class PlexmorAds : public platform::Component {
     void guarded(F&& body);
     void logged_only(const char* line);
 };
+
+// Put back as the program starts, for every new run.
+inline const bool plexmor_ads_run_start =
+    platform::on_run_start(&PlexmorAds::reset_registration) &&
+    platform::keep_run_start(PlexmorAds::rewarded_video_completed_step);
 
 }  // namespace rr

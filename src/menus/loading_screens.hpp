@@ -4,6 +4,7 @@
 // placements on the way), and the way back to the first scene.
 
 #include "engine/engine.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <memory>
@@ -96,5 +97,8 @@ class MiniGameIndex : public platform::Component {
     MiniGameIndex();
     void LoadScene();
 };
+
+// Put back as the program starts, for every new run.
+inline const bool loading_screens_run_start = platform::keep_run_start(PanelDealy::ins);
 
 }  // namespace rr::menus

@@ -3,6 +3,7 @@
 // at most once per run; later screens show the kept text.
 
 #include "engine/engine.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <string>
@@ -32,5 +33,9 @@ class Privacy_PolicyUIText : public platform::Component {
     platform::Sequence ReadPrivacyText();
     void ShowResult();
 };
+
+// Put back as the program starts, for every new run.
+inline const bool privacy_policy_ui_text_run_start =
+    platform::keep_run_start(Privacy_PolicyUIText::result, Privacy_PolicyUIText::check);
 
 }  // namespace rr

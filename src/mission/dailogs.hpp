@@ -4,6 +4,7 @@
 // the race the "Go" count). The hospital and doctor messages use the same panel.
 
 #include "engine/engine.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>
@@ -42,5 +43,8 @@ class dailogs : public platform::Component {
     platform::Sequence Type();
     platform::Sequence TextCall();
 };
+
+// Put back as the program starts, for every new run.
+inline const bool dailogs_run_start = platform::keep_run_start(dailogs::instance, dailogs::i);
 
 }  // namespace rr

@@ -5,6 +5,7 @@
 // one outcome: once it has failed or been won, nothing turns it into the other.
 
 #include "engine/engine.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <string>
@@ -55,5 +56,10 @@ class GAME_MANAGER : public platform::Component {
 
     Outcome outcome_ = Outcome::open;
 };
+
+// Put back as the program starts, for every new run.
+inline const bool game_manager_run_start =
+    platform::keep_run_start(GAME_MANAGER::instance, GAME_MANAGER::isGameOver,
+                             GAME_MANAGER::isGameFail, GAME_MANAGER::once);
 
 }  // namespace rr

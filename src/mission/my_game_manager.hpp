@@ -8,6 +8,7 @@
 #include "engine/assets.hpp"
 #include "engine/audio.hpp"
 #include "engine/engine.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>
@@ -83,5 +84,8 @@ class MyGameManager : public platform::Component {
     void place_robot(platform::GameObject* root);
     void robot_camera(bool orbit);
 };
+
+// Put back as the program starts, for every new run.
+inline const bool my_game_manager_run_start = platform::keep_run_start(MyGameManager::ins);
 
 }  // namespace rr

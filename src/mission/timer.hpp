@@ -3,6 +3,7 @@
 // and the failure flag raised when it runs out. `ispause` starts and stops it.
 
 #include "engine/engine.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>
@@ -32,5 +33,8 @@ class TIMER : public platform::Component {
   private:
     bool stopped_for_good_ = false;
 };
+
+// Put back as the program starts, for every new run.
+inline const bool timer_run_start = platform::keep_run_start(TIMER::ispause);
 
 }  // namespace rr

@@ -5,6 +5,7 @@
 // campaigns, or none of that name, the dialogue closes at once.
 
 #include "engine/engine.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 #include "remote/remote_value.hpp"
 
@@ -37,5 +38,8 @@ class IconAds : public platform::Component {
   private:
     void close_dialogue_now();
 };
+
+// Put back as the program starts, for every new run.
+inline const bool icon_ads_run_start = platform::keep_run_start(IconAds::mList);
 
 }  // namespace rr

@@ -3,6 +3,7 @@
 // a second one removes its own object. Not kept across scene loads.
 
 #include "engine/engine.hpp"
+#include "engine/run_statics.hpp"
 
 #include <cstdint>
 
@@ -41,5 +42,9 @@ class PlayerPrefManager : public platform::Component {
   private:
     static void add_to(const char* key, std::int32_t amount);
 };
+
+// Put back as the program starts, for every new run.
+inline const bool player_pref_manager_run_start =
+    platform::on_run_start(&PlayerPrefManager::reset_registration);
 
 }  // namespace rr

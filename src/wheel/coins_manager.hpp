@@ -4,6 +4,7 @@
 // wheel's texts count up to the new balance.
 
 #include "engine/engine.hpp"
+#include "engine/run_statics.hpp"
 
 #include <cstdint>
 #include <string>
@@ -55,5 +56,9 @@ class Coins_manager : public platform::Component {
   private:
     void show_balances();
 };
+
+// Put back as the program starts, for every new run.
+inline const bool coins_manager_run_start =
+    platform::keep_run_start(Coins_manager::instance, Coins_manager::MiniGamesIndex);
 
 }  // namespace rr

@@ -4,6 +4,7 @@
 // a video watched to its end then makes that prize's button usable.
 
 #include "engine/engine.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>
@@ -62,5 +63,9 @@ class GetFreeTurn : public platform::Component {
 
     void LoadScene(std::int32_t index);
 };
+
+// Put back as the program starts, for every new run.
+inline const bool reward_video_prizes_run_start =
+    platform::keep_run_start(ExchangeCoins::IsExchangeCoins, GetFreeTurn::IsGetFreeTurn);
 
 }  // namespace rr

@@ -1,11 +1,12 @@
 #pragma once
-// A test engine with the scripted ad SDKs installed, a manual UTC clock, the build's ad
-// identifiers, and the run-wide ad statics as a run starts.
+// A test engine with the scripted ad SDKs installed, a manual UTC clock and the build's ad
+// identifiers.
 
 #include "ads/app_open_ad_manager.hpp"
 #include "ads/placements.hpp"
 #include "ads/plexmor_ads.hpp"
 #include "ads/tarvel_ads_manager.hpp"
+#include "engine/run_statics.hpp"
 #include "mission/game_manager.hpp"
 #include "services/ads/scripted_sdks.hpp"
 #include "scenes/ad_objects.hpp"
@@ -29,25 +30,14 @@ inline constexpr char kAppOpenUnit[] = "ca-app-pub-0000000000000000/1000000004";
 // The first line of GAME_MANAGER::ShowCP when it opens the cross-promotion dialogue.
 inline constexpr char kCrossPromotionLine[] = "CPD!!!!!!!!!";
 
-inline void reset_ad_statics() {
-    TarvelAdsManager::instance.reset();
-    TarvelAdsManager::appKey.clear();
-    AppOpenAdManager::shouldShowOnLoad = false;
-    AppOpenAdManager::shouldShowOpenAd = true;
-    AppOpenAdManager::show = false;
-    PlexmorAds::reset_registration();
-    BackToMainMenuAd::isBack = false;
-    GameConstant::showCPTrigger = false;
-    GAME_MANAGER::once = false;
-}
-
-// The engine and its SDKs; a test may make more than one.
+// The engine and its SDKs; a test may make more than one, each a run of its own even
+// while the first still lives.
 class AdsWorld {
   public:
     AdsWorld()
         : mediation(std::make_shared<platform::ads::ScriptedMediationSdk>()),
           banner(std::make_shared<platform::ads::ScriptedBannerSdk>()) {
-        reset_ad_statics();
+        platform::reset_run_statics();
         auto clock = std::make_unique<platform::ManualUtcClock>();
         utc = clock.get();
         t->set_utc_clock(std::move(clock));
@@ -57,7 +47,6 @@ class AdsWorld {
         t->build_settings().more_games_url = "https://store.example/more";
         platform::ads::install_ad_sdks(t.engine(), mediation, banner);
     }
-    ~AdsWorld() { reset_ad_statics(); }
     AdsWorld(const AdsWorld&) = delete;
     AdsWorld& operator=(const AdsWorld&) = delete;
 

@@ -153,14 +153,10 @@ class MenusTest : public ScreenTest {
     static constexpr int kConsentW = 16, kConsentH = 32;
 
     MenusTest() : ScreenTest(build_list()) {
-        Privacy_PolicyUIText::result.clear();
-        Privacy_PolicyUIText::check = false;
-        PrivacyTextGetter::privacy_Content.clear();
         t->app().set_streaming_assets_path(folder.path().string());
         t->build_settings().privacy_pass_phrase = kTestPassPhrase;
         fs::create_directories(content());
         // The first scene's remote values come from a document with no parameters.
-        RemoteValue::reset_instance();
         write_file(folder.path() / "remote-config.json", R"({"parameters": {}})");
         platform::RemoteConfigClient::Options remote;
         remote.document = (folder.path() / "remote-config.json").string();
@@ -169,7 +165,6 @@ class MenusTest : public ScreenTest {
                 platform::web_requests(t.engine()), [this] { return t->utc().unix_seconds(); },
                 t->log(), remote);
     }
-    ~MenusTest() override { RemoteValue::reset_instance(); }
 
     // The game's scenes, plus two later screens that each show the privacy text in two
     // texts: "PrivacyLater" (index 3) and "PrivacyAgain" (index 4).

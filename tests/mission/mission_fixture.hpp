@@ -19,17 +19,6 @@
 
 namespace rr::testing {
 
-// Run-wide statics as the program starts.
-inline void reset_run_statics() {
-    TIMER::ispause = true;
-    GAME_MANAGER::isGameOver = false;
-    GAME_MANAGER::isGameFail = false;
-    GAME_MANAGER::once = false;
-    dailogs::i = 0;
-    GameConstant::showCPTrigger = false;
-    GunSelection::activeObjectIdx = 0;
-}
-
 // The game's build list, with stand-in scenes for the ones the mission leaves for, and
 // an optional change to the mission scene's data right after it is built.
 inline platform::BuildList mission_build_list(std::function<void(platform::Scene&)> tweak = {}) {
@@ -76,7 +65,6 @@ class Mission {
     Mission(int mode, int level, double fps = 60.0,
             std::function<void(platform::Scene&)> tweak = {}, bool load_now = true)
         : t_(std::make_unique<TestEngine>(mission_build_list(std::move(tweak)), fps)), fps_(fps) {
-        reset_run_statics();
         prefs().set_int("Mode", mode);
         prefs().set_int("Clevels", level);
         if (load_now) load();

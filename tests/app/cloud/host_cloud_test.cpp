@@ -4,7 +4,6 @@
 #include "app/command_line.hpp"
 #include "app/host.hpp"
 #include "services/cloud/cloud_services.hpp"
-#include "remote/remote_value.hpp"
 #include "scenes/build_list.hpp"
 
 #include "support/loopback_http_server.hpp"
@@ -41,15 +40,10 @@ std::string jpeg(int w, int h) {
 
 class HostCloudTest : public ::testing::Test {
   protected:
-    HostCloudTest() { RemoteValue::reset_instance(); }
-    ~HostCloudTest() override {
-        host.reset();
-        RemoteValue::reset_instance();
-    }
+    ~HostCloudTest() override { host.reset(); }
 
     Host& start(HostOptions options = {}) {
         host.reset();
-        RemoteValue::reset_instance();
         options.data_dir = (dir / "data").string();
         const char* assets = std::getenv("RR_ASSETS");
         options.assets = assets ? assets : "assets";

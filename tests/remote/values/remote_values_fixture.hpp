@@ -1,8 +1,8 @@
 #pragma once
 // A test engine whose remote-configuration service is a fake, with a streaming-assets folder
-// of the test's own for shipped campaign pictures, and the run-wide cross-promotion statics
-// cleared as at the start of a run.
+// of the test's own for shipped campaign pictures.
 
+#include "engine/run_statics.hpp"
 #include "fake_remote_config.hpp"
 #include "mission/game_manager.hpp"
 #include "services/cloud/cloud_services.hpp"
@@ -67,19 +67,11 @@ inline std::string campaigns_json(const std::vector<Campaign>& list) {
 class RemoteValuesTest : public ::testing::Test {
   protected:
     RemoteValuesTest() {
-        clear_statics();
         auto fake = std::make_unique<FakeRemoteConfig>();
         config = fake.get();
         platform::cloud_services(t.engine()).remote_config = std::move(fake);
         t->app().set_streaming_assets_path(folder.path().string());
         fs::create_directories(folder.path() / "CrossPromotion");
-    }
-    ~RemoteValuesTest() override { clear_statics(); }
-
-    static void clear_statics() {
-        RemoteValue::reset_instance();
-        IconAds::mList.reset();
-        GAME_MANAGER::once = false;
     }
 
     // A picture shipped in the streaming-assets folder; the name a campaign gives it.
