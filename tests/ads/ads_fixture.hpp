@@ -12,6 +12,7 @@
 #include "scenes/ad_objects.hpp"
 #include "state/run_state.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/scene_objects.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -69,15 +70,7 @@ class AdsWorld {
         if (!m) throw std::runtime_error("no app-open ad manager");
         return *m;
     }
-    platform::GameObject& object(std::string_view name) {
-        platform::GameObject* found = nullptr;
-        for (auto* s : t->loaded_scenes())
-            s->for_each_object([&](platform::GameObject& o) {
-                if (!found && o.name() == name) found = &o;
-            });
-        if (!found) throw std::runtime_error("no object " + std::string(name));
-        return *found;
-    }
+    platform::GameObject& object(std::string_view name) { return object_named(t.engine(), name); }
     bool shown(std::string_view name) { return object(name).active_in_hierarchy(); }
 
     // The log since the mark, one text a line, errors marked "error: ".

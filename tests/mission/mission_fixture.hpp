@@ -10,6 +10,7 @@
 #include "scenes/gameplay_scene.hpp"
 #include "state/run_state.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/scene_objects.hpp"
 
 #include <functional>
 #include <memory>
@@ -37,16 +38,6 @@ inline platform::BuildList mission_build_list(std::function<void(platform::Scene
     if (!list.by_name("MainMenu")) list.add(1, "MainMenu", [](platform::Scene&) {});
     if (!list.by_name("LEVEL")) list.add(3, "LEVEL", [](platform::Scene&) {});
     return list;
-}
-
-// The first object of that name in the loaded scene, shown or not.
-inline platform::GameObject* find_any(platform::Engine& e, std::string_view name) {
-    platform::GameObject* found = nullptr;
-    if (auto* s = e.active_scene())
-        s->for_each_object([&](platform::GameObject& o) {
-            if (!found && o.name() == name) found = &o;
-        });
-    return found;
 }
 
 // The first component of a type in a scene being built.
@@ -91,10 +82,7 @@ class Mission {
         return *timer->get_component<TIMER>();
     }
 
-    platform::GameObject& obj(std::string_view name) {
-        if (auto* o = find_any(engine(), name)) return *o;
-        throw std::runtime_error("no object named " + std::string(name));
-    }
+    platform::GameObject& obj(std::string_view name) { return object_named(engine(), name); }
     platform::Button& button(std::string_view name) {
         auto* b = obj(name).get_component<platform::Button>();
         if (!b) throw std::runtime_error("no button on " + std::string(name));

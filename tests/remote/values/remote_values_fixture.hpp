@@ -11,10 +11,11 @@
 #include "remote/remote_value.hpp"
 #include "scenes/cross_promotion.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/pictures.hpp"
+#include "support/scene_objects.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -29,19 +30,6 @@
 namespace rr::testing {
 
 namespace fs = std::filesystem;
-
-inline void append_bytes(void* ctx, void* data, int size) {
-    static_cast<std::string*>(ctx)->append(static_cast<char*>(data),
-                                           static_cast<std::size_t>(size));
-}
-
-// A w x h JPEG of one colour.
-inline std::string jpeg_bytes(int w, int h) {
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(w * h * 3), 140);
-    std::string out;
-    stbi_write_jpg_to_func(append_bytes, &out, w, h, 3, rgb.data(), 90);
-    return out;
-}
 
 struct Campaign {
     std::string name;
@@ -139,15 +127,7 @@ class RemoteValuesTest : public ::testing::Test {
         return std::nullopt;
     }
 
-    platform::GameObject& object(std::string_view name) {
-        platform::GameObject* found = nullptr;
-        for (auto* s : t->loaded_scenes())
-            s->for_each_object([&](platform::GameObject& o) {
-                if (!found && o.name() == name) found = &o;
-            });
-        if (!found) throw std::runtime_error("no object " + std::string(name));
-        return *found;
-    }
+    platform::GameObject& object(std::string_view name) { return object_named(t.engine(), name); }
     bool shown(std::string_view name) { return object(name).active_in_hierarchy(); }
 
     TempDir folder;
