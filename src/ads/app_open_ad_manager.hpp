@@ -4,6 +4,7 @@
 // four hours. A return from an interstitial or a rewarded video shows none. It lives on
 // across scene loads; every creation of its object makes one more manager.
 
+#include "engine/run_statics.hpp"
 #include "services/ads/ad_sdks.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
@@ -51,5 +52,10 @@ class AppOpenAdManager : public platform::Component {
 
     bool closed_ = false;  // this manager's ad is the one that closed
 };
+
+// Put back as the program starts, for every new run.
+inline const bool app_open_ad_manager_run_start =
+    platform::keep_run_start(AppOpenAdManager::shouldShowOnLoad,
+                             AppOpenAdManager::shouldShowOpenAd, AppOpenAdManager::show);
 
 }  // namespace rr

@@ -6,6 +6,7 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>
@@ -123,5 +124,8 @@ class MiniGamesAds : public platform::Component {
     void set_order(int order);
     void show_panel(bool shown);
 };
+
+// Put back as the program starts, for every new run.
+inline const bool placements_run_start = platform::keep_run_start(BackToMainMenuAd::isBack);
 
 }  // namespace rr

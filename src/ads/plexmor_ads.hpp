@@ -6,6 +6,7 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/run_statics.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -57,5 +58,10 @@ class PlexmorAds : public platform::Component {
     void guarded(F&& body);
     void logged_only(const char* line);
 };
+
+// Put back as the program starts, for every new run.
+inline const bool plexmor_ads_run_start =
+    platform::on_run_start(&PlexmorAds::reset_registration) &&
+    platform::keep_run_start(PlexmorAds::rewarded_video_completed_step);
 
 }  // namespace rr

@@ -4,6 +4,7 @@
 // request and pays 300 coins for a rewarded video watched to its end. It lives on across
 // scene loads; a second one removes itself.
 
+#include "engine/run_statics.hpp"
 #include "services/ads/ad_sdks.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
@@ -71,5 +72,9 @@ struct TarvelAdsManager::EventHandler {
     void (TarvelAdsManager::*effect)(const platform::ads::AdEventArgs&);
     bool effect_before_log;
 };
+
+// Put back as the program starts, for every new run.
+inline const bool tarvel_ads_manager_run_start =
+    platform::keep_run_start(TarvelAdsManager::instance, TarvelAdsManager::appKey);
 
 }  // namespace rr

@@ -70,7 +70,7 @@ CommandLine::CommandLine(std::string default_assets, std::string version)
         ->option_text("house|none")
         ->check(CLI::IsMember({"house", "none"}))
         ->capture_default_str();
-    app.add_option("--wheel-variant", wheel_variant_,
+    app.add_option("--wheel-variant", options_.wheel_variant,
                    "the reward wheel's variant on every visit (default -1: a random one)")
         ->option_text("N")
         ->check(CLI::Range(-1, scenes::kWheelVariantCount - 1));
@@ -134,7 +134,6 @@ int CommandLine::run(platform::BuildList build_list, std::istream& in, std::ostr
                      std::ostream& err, TerminalInfo terminal) {
     for (auto& sub : subcommands_)
         if (sub.parser->parsed()) return sub.run();
-    scenes::set_wheel_variant(wheel_variant_);
     HostOptions options = options_;
     if (!options.scripts.empty()) {
         ScriptPlayer play;

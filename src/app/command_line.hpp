@@ -71,7 +71,6 @@ class CommandLine {
     std::string size_ = "1280x720";
     FrontEnd front_end_;
     CLI::Option* seed_option_ = nullptr;
-    int wheel_variant_ = -1;  // the reward wheel's variant for the run; -1: random
     std::unique_ptr<CLI::App> cli_;
     std::vector<Subcommand> subcommands_;
 };

@@ -1,6 +1,7 @@
 #include "app/host.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/run_statics.hpp"
 #include "services/ads/ad_sdks.hpp"
 #include "services/device/build_settings_file.hpp"
 
@@ -9,6 +10,7 @@
 #include "app/host_clock.hpp"
 #include "app/interrupt.hpp"
 #include "app/world_view.hpp"
+#include "scenes/reward_wheel_scene.hpp"
 
 #include <fmt/format.h>
 
@@ -58,6 +60,9 @@ Host::Host(HostOptions options, platform::BuildList build_list, std::ostream& ou
       out_palette_{options_.terminal.output, options_.terminal.colour},
       err_palette_{options_.terminal.errors, options_.terminal.colour},
       status_(out_) {
+    // A host is a run of the game: a script, a bot's game or one started again after it
+    // quit begins where the program does, whatever ran before it in this process.
+    platform::reset_run_statics();
     engine_->log().add_sink(&capture_);
     if (!options_.quiet) {
         echo_ = std::make_unique<StreamLogSink>(out_, err_, out_palette_, err_palette_, status_);
@@ -73,6 +78,7 @@ Host::~Host() {
     // Unloading the scenes may still log; the sinks are members that outlive the engine.
     engine_.reset();
     house_ads_.reset();
+    platform::reset_run_statics();
 }
 
 void Host::note(std::string_view text) {
@@ -114,6 +120,7 @@ bool Host::start() {
         e.app().set_identifier(e.build_settings().application_identifier);
     }
     e.app().set_platform(options_.platform);
+    scenes::set_wheel_variant(options_.wheel_variant);
     if (options_.seed) e.random().seed(*options_.seed);
     link_opener_ = make_link_opener(options_.open_links, e.log());
     if (link_opener_) e.app().set_link_opener(link_opener_.get());

@@ -43,6 +43,7 @@ struct HostOptions {
     bool cloud_available = true;  // false: the cloud services' dependency check fails
     std::string remote_config;    // the remote-config document; empty: the build's
     AdNetworkChoice ads = AdNetworkChoice::House;
+    int wheel_variant = -1;  // the reward wheel's variant on every visit; -1: a random one
 };
 
 }  // namespace rr::app

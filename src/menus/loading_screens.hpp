@@ -6,6 +6,7 @@
 #include "engine/component.hpp"
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <memory>
@@ -104,5 +105,8 @@ class MiniGameIndex : public platform::Component {
     MiniGameIndex();
     void LoadScene();
 };
+
+// Put back as the program starts, for every new run.
+inline const bool loading_screens_run_start = platform::keep_run_start(PanelDealy::ins);
 
 }  // namespace rr::menus

@@ -4,6 +4,7 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <string>
@@ -33,5 +34,9 @@ class Privacy_PolicyUIText : public platform::Component {
     platform::Sequence ReadPrivacyText();
     void ShowResult();
 };
+
+// Put back as the program starts, for every new run.
+inline const bool privacy_policy_ui_text_run_start =
+    platform::keep_run_start(Privacy_PolicyUIText::result, Privacy_PolicyUIText::check);
 
 }  // namespace rr

@@ -5,6 +5,7 @@
 #include "engine/assets.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/run_statics.hpp"
 
 #include <memory>
 #include <string>
@@ -28,5 +29,9 @@ class PrivacyTextGetter : public platform::Component {
   private:
     platform::Sequence ReadPrivacyContent();
 };
+
+// Put back as the program starts, for every new run.
+inline const bool privacy_text_getter_run_start =
+    platform::keep_run_start(PrivacyTextGetter::privacy_Content);
 
 }  // namespace rr

@@ -5,6 +5,7 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>
@@ -43,5 +44,8 @@ class dailogs : public platform::Component {
     platform::Sequence Type();
     platform::Sequence TextCall();
 };
+
+// Put back as the program starts, for every new run.
+inline const bool dailogs_run_start = platform::keep_run_start(dailogs::instance, dailogs::i);
 
 }  // namespace rr

@@ -6,6 +6,7 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <string>
@@ -54,5 +55,10 @@ class GAME_MANAGER : public platform::Component {
 
     Outcome outcome_ = Outcome::open;
 };
+
+// Put back as the program starts, for every new run.
+inline const bool game_manager_run_start =
+    platform::keep_run_start(GAME_MANAGER::instance, GAME_MANAGER::isGameOver,
+                             GAME_MANAGER::isGameFail, GAME_MANAGER::once);
 
 }  // namespace rr

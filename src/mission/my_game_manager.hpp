@@ -9,6 +9,7 @@
 #include "engine/audio.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>
@@ -84,5 +85,8 @@ class MyGameManager : public platform::Component {
     void place_robot(platform::GameObject* root);
     void robot_camera(bool orbit);
 };
+
+// Put back as the program starts, for every new run.
+inline const bool my_game_manager_run_start = platform::keep_run_start(MyGameManager::ins);
 
 }  // namespace rr

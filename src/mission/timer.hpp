@@ -4,6 +4,7 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>
@@ -33,5 +34,8 @@ class TIMER : public platform::Component {
   private:
     bool stopped_for_good_ = false;
 };
+
+// Put back as the program starts, for every new run.
+inline const bool timer_run_start = platform::keep_run_start(TIMER::ispause);
 
 }  // namespace rr

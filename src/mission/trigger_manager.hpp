@@ -6,6 +6,7 @@
 // behind the fade panel.
 
 #include "engine/component.hpp"
+#include "engine/run_statics.hpp"
 
 #include <cstdint>
 #include <string>
@@ -70,5 +71,9 @@ class TriggerManager : public platform::Component {
 
     bool robot_finished_ = false;  // the robot has reached this finish
 };
+
+// Put back as the program starts, for every new run.
+inline const bool trigger_manager_run_start =
+    platform::keep_run_start(TriggerManager::level9Counter);
 
 }  // namespace rr

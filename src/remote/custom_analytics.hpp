@@ -1,6 +1,8 @@
 #pragma once
 // The game's analytics event writer: events are log lines beginning "Analytics: ".
 
+#include "engine/run_statics.hpp"
+
 #include <optional>
 #include <string>
 
@@ -27,5 +29,9 @@ class CustomAnalytics {
     static void logDesignEvent(const AnalyticsText& eventName);
     static int getConsentValue();
 };
+
+// Put back as the program starts, for every new run.
+inline const bool custom_analytics_run_start =
+    platform::keep_run_start(CustomAnalytics::ConsentValue);
 
 }  // namespace rr

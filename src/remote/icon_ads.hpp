@@ -6,6 +6,7 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 #include "remote/remote_value.hpp"
 
@@ -38,5 +39,8 @@ class IconAds : public platform::Component {
   private:
     void close_dialogue_now();
 };
+
+// Put back as the program starts, for every new run.
+inline const bool icon_ads_run_start = platform::keep_run_start(IconAds::mList);
 
 }  // namespace rr

@@ -6,6 +6,7 @@
 // It also holds the cross-promotion dialogue, so the dialogue can open over any scene.
 
 #include "engine/assets.hpp"
+#include "engine/run_statics.hpp"
 #include "services/cloud/remote_config.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
@@ -73,5 +74,8 @@ class RemoteValue : public platform::Component {
     void read_parameters();
     platform::RemoteConfig& config() const;
 };
+
+// Put back as the program starts, for every new run.
+inline const bool remote_value_run_start = platform::on_run_start(&RemoteValue::reset_instance);
 
 }  // namespace rr

@@ -4,6 +4,7 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/run_statics.hpp"
 
 #include <cstdint>
 
@@ -42,5 +43,9 @@ class PlayerPrefManager : public platform::Component {
   private:
     static void add_to(const char* key, std::int32_t amount);
 };
+
+// Put back as the program starts, for every new run.
+inline const bool player_pref_manager_run_start =
+    platform::on_run_start(&PlayerPrefManager::reset_registration);
 
 }  // namespace rr

@@ -1,6 +1,8 @@
 #pragma once
 // Run-wide values that one scene leaves for the next without storing them.
 
+#include "engine/run_statics.hpp"
+
 namespace rr {
 
 // The look chosen on the vehicle selection screen: an index into the mission's
@@ -14,5 +16,9 @@ struct GunSelection {
 struct GameConstant {
     static inline bool showCPTrigger = false;
 };
+
+// Put back as the program starts, for every new run.
+inline const bool run_state_run_start =
+    platform::keep_run_start(GunSelection::activeObjectIdx, GameConstant::showCPTrigger);
 
 }  // namespace rr

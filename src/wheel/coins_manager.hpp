@@ -5,6 +5,7 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/run_statics.hpp"
 
 #include <cstdint>
 #include <string>
@@ -56,5 +57,9 @@ class Coins_manager : public platform::Component {
   private:
     void show_balances();
 };
+
+// Put back as the program starts, for every new run.
+inline const bool coins_manager_run_start =
+    platform::keep_run_start(Coins_manager::instance, Coins_manager::MiniGamesIndex);
 
 }  // namespace rr

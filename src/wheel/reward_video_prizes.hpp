@@ -5,6 +5,7 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
 #include <cstdint>
@@ -63,5 +64,9 @@ class GetFreeTurn : public platform::Component {
 
     void LoadScene(std::int32_t index);
 };
+
+// Put back as the program starts, for every new run.
+inline const bool reward_video_prizes_run_start =
+    platform::keep_run_start(ExchangeCoins::IsExchangeCoins, GetFreeTurn::IsGetFreeTurn);
 
 }  // namespace rr

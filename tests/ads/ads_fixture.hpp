@@ -1,16 +1,18 @@
 #pragma once
-// A test engine with the scripted ad SDKs installed, a manual UTC clock, the build's ad
-// identifiers, and the run-wide ad statics as a run starts.
+// A test engine with the scripted ad SDKs installed, a manual UTC clock and the build's ad
+// identifiers.
 
 #include "ads/app_open_ad_manager.hpp"
 #include "ads/placements.hpp"
 #include "ads/plexmor_ads.hpp"
 #include "ads/tarvel_ads_manager.hpp"
+#include "engine/run_statics.hpp"
 #include "mission/game_manager.hpp"
 #include "services/ads/scripted_sdks.hpp"
 #include "scenes/ad_objects.hpp"
 #include "state/run_state.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/scene_objects.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,25 +31,14 @@ inline constexpr char kAppOpenUnit[] = "ca-app-pub-0000000000000000/1000000004";
 // The first line of GAME_MANAGER::ShowCP when it opens the cross-promotion dialogue.
 inline constexpr char kCrossPromotionLine[] = "CPD!!!!!!!!!";
 
-inline void reset_ad_statics() {
-    TarvelAdsManager::instance.reset();
-    TarvelAdsManager::appKey.clear();
-    AppOpenAdManager::shouldShowOnLoad = false;
-    AppOpenAdManager::shouldShowOpenAd = true;
-    AppOpenAdManager::show = false;
-    PlexmorAds::reset_registration();
-    BackToMainMenuAd::isBack = false;
-    GameConstant::showCPTrigger = false;
-    GAME_MANAGER::once = false;
-}
-
-// The engine and its SDKs; a test may make more than one.
+// The engine and its SDKs; a test may make more than one, each a run of its own even
+// while the first still lives.
 class AdsWorld {
   public:
     AdsWorld()
         : mediation(std::make_shared<platform::ads::ScriptedMediationSdk>()),
           banner(std::make_shared<platform::ads::ScriptedBannerSdk>()) {
-        reset_ad_statics();
+        platform::reset_run_statics();
         auto clock = std::make_unique<platform::ManualUtcClock>();
         utc = clock.get();
         t->set_utc_clock(std::move(clock));
@@ -57,7 +48,6 @@ class AdsWorld {
         t->build_settings().more_games_url = "https://store.example/more";
         platform::ads::install_ad_sdks(t.engine(), mediation, banner);
     }
-    ~AdsWorld() { reset_ad_statics(); }
     AdsWorld(const AdsWorld&) = delete;
     AdsWorld& operator=(const AdsWorld&) = delete;
 
@@ -80,15 +70,7 @@ class AdsWorld {
         if (!m) throw std::runtime_error("no app-open ad manager");
         return *m;
     }
-    platform::GameObject& object(std::string_view name) {
-        platform::GameObject* found = nullptr;
-        for (auto* s : t->loaded_scenes())
-            s->for_each_object([&](platform::GameObject& o) {
-                if (!found && o.name() == name) found = &o;
-            });
-        if (!found) throw std::runtime_error("no object " + std::string(name));
-        return *found;
-    }
+    platform::GameObject& object(std::string_view name) { return object_named(t.engine(), name); }
     bool shown(std::string_view name) { return object(name).active_in_hierarchy(); }
 
     // The log since the mark, one text a line, errors marked "error: ".

@@ -249,7 +249,7 @@ namespace rr {
 namespace {
 
 TEST(FacadeStandIn, AFailedLookUpGivesAFacadeOfNoSceneThatStillForwardsAndASceneFacadeTakesOver) {
-    testing::reset_ad_statics();
+    platform::reset_run_statics();
     ASSERT_FALSE(platform::Engine::has_current());
     ::testing::internal::CaptureStderr();
     auto stand_in = PlexmorAds::Instance();
@@ -270,7 +270,6 @@ TEST(FacadeStandIn, AFailedLookUpGivesAFacadeOfNoSceneThatStillForwardsAndAScene
 
     t.scene_with([](platform::Scene& s) { scenes::place_ad_facade(s); });
     EXPECT_EQ(PlexmorAds::Instance().get(), t->find("PlexmorAds")->get_component<PlexmorAds>());
-    testing::reset_ad_statics();
 }
 
 }  // namespace

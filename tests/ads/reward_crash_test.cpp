@@ -25,7 +25,6 @@ TEST(RewardCrash, CoinsPaidJustBeforeAKillAreInTheStore) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The game: a store on disk, the manager, one reward; then the process dies at once.
-        testing::reset_ad_statics();
         testing::TestEngine t;
         platform::ManualUtcClock utc;
         t->set_settings_store(platform::open_settings_store(dir, t->log(), utc));

@@ -15,11 +15,7 @@ using ::testing::ElementsAre;
 
 class GameScenes : public testing::AdsTest {
   protected:
-    GameScenes() {
-        testing::reset_run_statics();
-        t->set_build_list(testing::mission_build_list());
-    }
-    ~GameScenes() override { testing::reset_run_statics(); }
+    GameScenes() { t->set_build_list(testing::mission_build_list()); }
     int count_in_loaded_scenes(const char* name) {
         int n = 0;
         for (auto* s : t->loaded_scenes())

@@ -161,7 +161,6 @@ TEST(Autoplay, SaysWhichMissionsWereWonAndFailsWhenOneWasNot) {
     asked.level = 0;
     for (bool cut : {false, true}) {
         SCOPED_TRACE(cut);
-        testing::reset_run_statics();
         std::ostringstream out, err;
         const int code = run_autoplay(
             host, testing::mission_build_list(cut ? cut_first_limit : nullptr), asked, out, err);
@@ -193,7 +192,6 @@ TEST(Autoplay, ThroughTheMenusTakesTheOpenLevelAndFindsALaterOneLocked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
-        testing::reset_run_statics();
         app::HostOptions host;
         host.assets = assets;
         host.fps = 10;

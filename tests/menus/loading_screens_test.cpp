@@ -83,15 +83,6 @@ struct Timeline {
     }
 };
 
-// The ad statics of a run, as it starts, for each test.
-class OverlayTest : public ::testing::Test {
-  protected:
-    OverlayTest() { testing::reset_ad_statics(); }
-    ~OverlayTest() override { testing::reset_ad_statics(); }
-};
-using PanelDealyTest = OverlayTest;
-using LoadingDelayTest = OverlayTest;
-
 // The log lines from the first holding `from` on.
 std::vector<std::string> lines_from(TestEngine& t, std::string_view from) {
     std::vector<std::string> out;
@@ -100,7 +91,7 @@ std::vector<std::string> lines_from(TestEngine& t, std::string_view from) {
     return out;
 }
 
-TEST_F(PanelDealyTest, AtFiftyFramesASecondThePlacementsComeAtSeventyPercentAndItClosesAtTwo) {
+TEST(PanelDealyTest, AtFiftyFramesASecondThePlacementsComeAtSeventyPercentAndItClosesAtTwo) {
     for (bool keep_time : {false, true}) {
         SCOPED_TRACE(keep_time ? "isNeededTimeScale" : "pauses on closing");
         TestEngine t({}, 50.0);
@@ -144,7 +135,7 @@ TEST_F(PanelDealyTest, AtFiftyFramesASecondThePlacementsComeAtSeventyPercentAndI
     }
 }
 
-TEST_F(PanelDealyTest, ShowingItAgainStartsFromEmptyWithThePlacementsRearmed) {
+TEST(PanelDealyTest, ShowingItAgainStartsFromEmptyWithThePlacementsRearmed) {
     TestEngine t({}, 50.0);
     PanelDealy* overlay = nullptr;
     t.scene_with([&](Scene& s) {
@@ -169,7 +160,7 @@ TEST_F(PanelDealyTest, ShowingItAgainStartsFromEmptyWithThePlacementsRearmed) {
     EXPECT_FALSE(overlay->game_object().active_self());
 }
 
-TEST_F(PanelDealyTest, AMissingPlacementIsSkippedAndTheNewestOverlayIsTheOneWatched) {
+TEST(PanelDealyTest, AMissingPlacementIsSkippedAndTheNewestOverlayIsTheOneWatched) {
     TestEngine t({}, 50.0);
     PanelDealy *first = nullptr, *second = nullptr;
     t.scene_with([&](Scene& s) {
@@ -188,7 +179,7 @@ TEST_F(PanelDealyTest, AMissingPlacementIsSkippedAndTheNewestOverlayIsTheOneWatc
     EXPECT_EQ(PanelDealy::ins.get(), second);
 }
 
-TEST_F(LoadingDelayTest, SwitchesItsPlacementOnDuringTheFirstFillOnlyAndLeavesTheTimeScale) {
+TEST(LoadingDelayTest, SwitchesItsPlacementOnDuringTheFirstFillOnlyAndLeavesTheTimeScale) {
     TestEngine t({}, 50.0);
     LoadingDelay* overlay = nullptr;
     t.scene_with([&](Scene& s) { overlay = &overlay_scene<LoadingDelay>(s, false, 2.0f); });

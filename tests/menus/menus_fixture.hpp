@@ -13,10 +13,12 @@
 #include "scenes/build_list.hpp"
 #include "state/cipher/string_cipher.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/pictures.hpp"
+#include "support/scene_objects.hpp"
+#include "support/temp_dir.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,57 +40,13 @@ inline constexpr char kOtherPassPhrase[] = "An0therPhrase999";
 inline constexpr char kPlainPrivacyText[] =
     "Privacy — we keep your progress on this device. Ünïcödé ✓";
 
-inline void append_bytes(void* ctx, void* data, int size) {
-    static_cast<std::string*>(ctx)->append(static_cast<char*>(data),
-                                           static_cast<std::size_t>(size));
-}
-
-// A w x h JPEG of one grey.
-inline std::string jpeg_bytes(int w, int h) {
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(w * h * 3), 120);
-    std::string out;
-    stbi_write_jpg_to_func(append_bytes, &out, w, h, 3, rgb.data(), 90);
-    return out;
-}
-
-inline void write_file(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "rr-menus-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
 // A test engine over a build list, with the look-ups and taps the screen tests share.
 class ScreenTest : public ::testing::Test {
   protected:
     explicit ScreenTest(platform::BuildList list, double fps = 60.0) : t(std::move(list), fps) {}
 
     // An object of the loaded scenes by name, shown or hidden.
-    platform::GameObject* object(std::string_view name) {
-        platform::GameObject* found = nullptr;
-        for (auto* s : t->loaded_scenes())
-            s->for_each_object([&](platform::GameObject& o) {
-                if (!found && o.name() == name) found = &o;
-            });
-        return found;
-    }
+    platform::GameObject* object(std::string_view name) { return find_any(t.engine(), name); }
     platform::GameObject& at(std::string_view path) {
         auto slash = path.find('/');
         platform::GameObject* o = object(path.substr(0, slash));
@@ -153,14 +111,10 @@ class MenusTest : public ScreenTest {
     static constexpr int kConsentW = 16, kConsentH = 32;
 
     MenusTest() : ScreenTest(build_list()) {
-        Privacy_PolicyUIText::result.clear();
-        Privacy_PolicyUIText::check = false;
-        PrivacyTextGetter::privacy_Content.clear();
         t->app().set_streaming_assets_path(folder.path().string());
         t->build_settings().privacy_pass_phrase = kTestPassPhrase;
         fs::create_directories(content());
         // The first scene's remote values come from a document with no parameters.
-        RemoteValue::reset_instance();
         write_file(folder.path() / "remote-config.json", R"({"parameters": {}})");
         platform::RemoteConfigClient::Options remote;
         remote.document = (folder.path() / "remote-config.json").string();
@@ -169,7 +123,6 @@ class MenusTest : public ScreenTest {
                 platform::web_requests(t.engine()), [this] { return t->utc().unix_seconds(); },
                 t->log(), remote);
     }
-    ~MenusTest() override { RemoteValue::reset_instance(); }
 
     // The game's scenes, plus two later screens that each show the privacy text in two
     // texts: "PrivacyLater" (index 3) and "PrivacyAgain" (index 4).
@@ -213,7 +166,7 @@ class MenusTest : public ScreenTest {
                    EncryptStringSample::StringCipher::Encrypt(kPlainPrivacyText, pass_phrase));
     }
 
-    TempFolder folder;
+    TempDir folder;
 };
 
 }  // namespace rr::testing

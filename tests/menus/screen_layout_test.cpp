@@ -16,31 +16,15 @@ namespace {
 using platform::GameObject;
 using platform::ScreenRect;
 
-using rr::testing::cover_of;
-using rr::testing::overlap;
 // The menus carry no on-screen controls: what takes touches there is their buttons.
 const auto buttons_under = [](const GameObject& o) { return rr::testing::touchables(o); };
 
 // Where the top banner sits once it shows, over everything of the game.
 constexpr ScreenRect kBannerStrip{{276, 630}, {728, 90}};
 
+// Every menu screen keeps the banner's strip clear.
 void expect_laid_out(const std::vector<const GameObject*>& shown) {
-    const ScreenRect screen{{0, 0}, platform::kReferenceScreen};
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const GameObject& o = *shown[i];
-        SCOPED_TRACE(o.path());
-        const auto r = platform::screen_rect(o);
-        ASSERT_TRUE(r);
-        EXPECT_GE(r->min.x, screen.min.x);
-        EXPECT_GE(r->min.y, screen.min.y);
-        EXPECT_LE(r->max().x, screen.max().x);
-        EXPECT_LE(r->max().y, screen.max().y);
-        EXPECT_TRUE(platform::uncovered(o)) << "covered by " << cover_of(o);
-        EXPECT_FALSE(overlap(*r, kBannerStrip)) << "under the banner";
-        for (std::size_t k = i + 1; k < shown.size(); ++k)
-            EXPECT_FALSE(overlap(*r, *platform::screen_rect(*shown[k])))
-                << "overlaps " << shown[k]->path();
-    }
+    rr::testing::expect_laid_out(shown, kBannerStrip);
 }
 
 class MenuLayout : public testing::MenuScreens {

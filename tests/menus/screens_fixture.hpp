@@ -50,8 +50,6 @@ class MenuScreens : public ScreenTest {
         : ScreenTest(scenes::game_build_list()),
           mediation(std::make_shared<platform::ads::ScriptedMediationSdk>()),
           banner(std::make_shared<platform::ads::ScriptedBannerSdk>()) {
-        reset_ad_statics();
-        menus::GunSelection::activeObjectIdx = 0;
         platform::ads::install_ad_sdks(t.engine(), mediation, banner);
         auto config = std::make_unique<SetRemoteConfig>();
         remote = config.get();
@@ -59,10 +57,6 @@ class MenuScreens : public ScreenTest {
         t->build_settings().rate_us_url = "https://store.example/rate";
         t->build_settings().more_games_url = "https://store.example/more";
         t->build_settings().privacy_policy_url = "https://robotrescue.example/privacy-policy";
-    }
-    ~MenuScreens() override {
-        menus::GunSelection::activeObjectIdx = 0;
-        reset_ad_statics();
     }
 
     // The game from its first scene, which brings the ad managers that live on across

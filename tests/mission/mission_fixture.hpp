@@ -10,6 +10,7 @@
 #include "scenes/gameplay_scene.hpp"
 #include "state/run_state.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/scene_objects.hpp"
 
 #include <functional>
 #include <memory>
@@ -18,17 +19,6 @@
 #include <string_view>
 
 namespace rr::testing {
-
-// Run-wide statics as the program starts.
-inline void reset_run_statics() {
-    TIMER::ispause = true;
-    GAME_MANAGER::isGameOver = false;
-    GAME_MANAGER::isGameFail = false;
-    GAME_MANAGER::once = false;
-    dailogs::i = 0;
-    GameConstant::showCPTrigger = false;
-    GunSelection::activeObjectIdx = 0;
-}
 
 // The game's build list, with stand-in scenes for the ones the mission leaves for, and
 // an optional change to the mission scene's data right after it is built.
@@ -50,16 +40,6 @@ inline platform::BuildList mission_build_list(std::function<void(platform::Scene
     return list;
 }
 
-// The first object of that name in the loaded scene, shown or not.
-inline platform::GameObject* find_any(platform::Engine& e, std::string_view name) {
-    platform::GameObject* found = nullptr;
-    if (auto* s = e.active_scene())
-        s->for_each_object([&](platform::GameObject& o) {
-            if (!found && o.name() == name) found = &o;
-        });
-    return found;
-}
-
 // The first component of a type in a scene being built.
 template <class T>
 T* component_in(platform::Scene& s) {
@@ -76,7 +56,6 @@ class Mission {
     Mission(int mode, int level, double fps = 60.0,
             std::function<void(platform::Scene&)> tweak = {}, bool load_now = true)
         : t_(std::make_unique<TestEngine>(mission_build_list(std::move(tweak)), fps)), fps_(fps) {
-        reset_run_statics();
         prefs().set_int("Mode", mode);
         prefs().set_int("Clevels", level);
         if (load_now) load();
@@ -103,10 +82,7 @@ class Mission {
         return *timer->get_component<TIMER>();
     }
 
-    platform::GameObject& obj(std::string_view name) {
-        if (auto* o = find_any(engine(), name)) return *o;
-        throw std::runtime_error("no object named " + std::string(name));
-    }
+    platform::GameObject& obj(std::string_view name) { return object_named(engine(), name); }
     platform::Button& button(std::string_view name) {
         auto* b = obj(name).get_component<platform::Button>();
         if (!b) throw std::runtime_error("no button on " + std::string(name));

@@ -13,11 +13,9 @@ namespace rr {
 namespace {
 
 using platform::GameObject;
-using platform::ScreenRect;
 using testing::Mission;
 
-using rr::testing::cover_of;
-using rr::testing::overlap;
+using rr::testing::expect_laid_out;
 using rr::testing::touchables;
 
 // A rescue level without a tutorial, handed to the player.
@@ -28,24 +26,6 @@ Mission playing() {
     m.close_dialogue();
     m.frame();
     return m;
-}
-
-void expect_laid_out(const std::vector<const GameObject*>& shown) {
-    const ScreenRect screen{{0, 0}, platform::kReferenceScreen};
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const GameObject& o = *shown[i];
-        SCOPED_TRACE(o.path());
-        const auto r = platform::screen_rect(o);
-        ASSERT_TRUE(r);
-        EXPECT_GE(r->min.x, screen.min.x);
-        EXPECT_GE(r->min.y, screen.min.y);
-        EXPECT_LE(r->max().x, screen.max().x);
-        EXPECT_LE(r->max().y, screen.max().y);
-        EXPECT_TRUE(platform::uncovered(o)) << "covered by " << cover_of(o);
-        for (std::size_t k = i + 1; k < shown.size(); ++k)
-            EXPECT_FALSE(overlap(*r, *platform::screen_rect(*shown[k])))
-                << "overlaps " << shown[k]->path();
-    }
 }
 
 TEST(ScreenLayout, EveryShownHudButtonAndControlIsOnScreenApartAndReachable) {

@@ -400,7 +400,6 @@ TEST(CountdownArming, TheDialogueStopsTheCountdownWhicheverStartsFirst) {
     for (const Pair& p : orders) {
         SCOPED_TRACE(::testing::PrintToString(p.dialogue_first) +
                      ::testing::PrintToString(p.same_object));
-        testing::reset_run_statics();
         testing::TestEngine t;
         TIMER* timer = nullptr;
         t.scene_with([&](platform::Scene& s) {

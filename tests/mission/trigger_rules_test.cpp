@@ -288,10 +288,11 @@ TEST(RoboPick, TheThreeVictimChainRepeatsItsThirdStepAndStartsOverOnEveryPlay) {
         {2, 11, {5, 8}, {2}},
         {2, 11, {5, 8}, {2}},
     };
-    TriggerManager::level9Counter = 2;  // left over from an earlier play in this run
     for (int play = 0; play < 2; ++play) {
         SCOPED_TRACE(play);
-        Mission m(play == 0 ? 1 : 3, 8);
+        Mission m(play == 0 ? 1 : 3, 8, 60.0, {}, false);
+        TriggerManager::level9Counter = 2;  // left over from an earlier play in this run
+        m.load();
         EXPECT_EQ(TriggerManager::level9Counter, 0);
         auto& rules = *m.setup().PickUpCarCollider->get_component<TriggerManager>();
         m.setup().PickUpCarCollider->set_active(false);

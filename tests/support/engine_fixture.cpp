@@ -1,5 +1,7 @@
 #include "support/engine_fixture.hpp"
 
+#include "engine/run_statics.hpp"
+
 namespace rr::testing {
 
 TestEngine::TestEngine(platform::BuildList list, double fps)
@@ -12,6 +14,7 @@ TestEngine::TestEngine(platform::BuildList list, double fps)
 TestEngine::~TestEngine() {
     engine_->log().remove_sink(&capture_);
     engine_.reset();
+    platform::reset_run_statics();
 }
 
 void TestEngine::load(std::string_view name) {

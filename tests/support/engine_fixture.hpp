@@ -1,5 +1,9 @@
 #pragma once
-// A test engine on a manual clock, with its log captured.
+// A test engine on a manual clock, with its log captured. Each one is a run of the game:
+// when it goes, the game's run-wide statics are put back as the program starts, so the
+// next test (or the next engine of a test) begins a run of its own. What a test sets
+// before it makes the engine, such as a stand-in found with no engine running, carries
+// into that engine's run.
 
 #include "engine/engine.hpp"
 

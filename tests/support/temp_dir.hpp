@@ -13,7 +13,7 @@ namespace rr::testing {
 class TempDir {
   public:
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "rr-device-XXXXXX").string();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "rr-test-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
         path_ = tmpl;
     }

@@ -1,7 +1,7 @@
 // What a watched rewarded video buys: the exchange of gems and diamonds, the free turn,
 // the buttons a completed video makes usable, and the prize-wheel kit's neighbour report.
 
-#include "ads/ads_fixture.hpp"
+#include "services/ads/ad_sdks.hpp"
 #include "services/ads/scripted_sdks.hpp"
 #include "scenes/ad_objects.hpp"
 #include "wheel/example_3_rewards.hpp"
@@ -16,8 +16,6 @@ using testing::Balances;
 using testing::WheelRig;
 
 struct Panels {
-    Panels() { testing::reset_ad_statics(); }
-    ~Panels() { testing::reset_ad_statics(); }
     ExchangeCoins* exchange = nullptr;
     GetFreeTurn* free_turn = nullptr;
     RewardedVideo* video = nullptr;

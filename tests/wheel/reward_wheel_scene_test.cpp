@@ -16,7 +16,6 @@ using testing::TestEngine;
 struct Visit {
     explicit Visit(int variant, Balances stored = {5000, 0, 0}, std::uint64_t seed = 9)
         : t(scenes::game_build_list(), 50.0) {
-        testing::reset_wheel_statics();
         scenes::set_wheel_variant(variant);
         auto& p = t->prefs();
         p.set_int("first_time", 1);
@@ -28,7 +27,6 @@ struct Visit {
         manager = Coins_manager::instance.get();
         wheel = manager->FortuneWheelManager.get();
     }
-    ~Visit() { testing::reset_wheel_statics(); }
 
     platform::Button& button(std::string_view name) {
         platform::GameObject* o = t->find(name);
@@ -73,7 +71,6 @@ TEST(RewardWheelScene, OpensOnTheVariantAskedForAndStaysWithoutLoadingItselfAgai
 }
 
 TEST(RewardWheelScene, HandlingElsewhereOpensTheWheelBeforeItsFirstFrame) {
-    testing::reset_wheel_statics();
     platform::BuildList list = scenes::game_build_list();
     list.add(9, "Elsewhere",
              [](platform::Scene& s) { s.create("Handling").add_component<Handling>(); });
@@ -84,7 +81,6 @@ TEST(RewardWheelScene, HandlingElsewhereOpensTheWheelBeforeItsFirstFrame) {
     EXPECT_EQ(t->active_scene()->name(), scenes::kRewardWheelSceneName);
     t.frames(10);
     EXPECT_EQ(t->active_scene()->name(), scenes::kRewardWheelSceneName);
-    testing::reset_wheel_statics();
 }
 
 TEST(RewardWheelScene, BackCancelAndTheFreeTurnPanelsMenuButtonReturnToTheMainMenu) {

@@ -1,10 +1,9 @@
 #pragma once
 // A small reward-wheel scene: the prize manager, the wheel with its texts and button, the
 // tries, the mini-game interstitial's cover, and a pointer over one tagged sector that a
-// test shows to begin a contact. The run-wide statics start as at the start of a run.
+// test shows to begin a contact.
 
 #include "ads/placements.hpp"
-#include "ads/plexmor_ads.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/random.hpp"
 #include "engine/ui/ui.hpp"
@@ -23,14 +22,6 @@
 #include <vector>
 
 namespace rr::testing {
-
-inline void reset_wheel_statics() {
-    Coins_manager::MiniGamesIndex = -1;
-    Coins_manager::instance.reset();
-    ExchangeCoins::IsExchangeCoins = false;
-    GetFreeTurn::IsGetFreeTurn = false;
-    PlexmorAds::rewarded_video_completed_step = nullptr;
-}
 
 struct Balances {
     int coins, diamonds, gems;
@@ -57,7 +48,6 @@ class WheelRig {
     using Options = WheelOptions;
 
     explicit WheelRig(Options o = Options(), double fps = 50.0) : t({}, fps) {
-        reset_wheel_statics();
         if (o.visited) t->prefs().set_int("first_time", 1);
         t->prefs().set_int(prefkeys::kCoins, o.stored.coins);
         t->prefs().set_int(prefkeys::kDiamonds, o.stored.diamonds);
@@ -65,7 +55,6 @@ class WheelRig {
         Coins_manager::MiniGamesIndex = o.variant;
         t.scene_with([this, o](platform::Scene& s) { build(s, o); });
     }
-    ~WheelRig() { reset_wheel_statics(); }
 
     Balances stored() {
         auto& p = t->prefs();

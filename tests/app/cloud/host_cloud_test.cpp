@@ -4,14 +4,13 @@
 #include "app/command_line.hpp"
 #include "app/host.hpp"
 #include "services/cloud/cloud_services.hpp"
-#include "remote/remote_value.hpp"
 #include "scenes/build_list.hpp"
 
 #include "support/loopback_http_server.hpp"
+#include "support/pictures.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gmock/gmock.h>
-#include <stb_image_write.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -27,29 +26,12 @@ using rr::testing::LoopbackHttpServer;
 using Answer = LoopbackHttpServer::Answer;
 using ::testing::HasSubstr;
 
-void append_bytes(void* ctx, void* data, int size) {
-    static_cast<std::string*>(ctx)->append(static_cast<char*>(data),
-                                           static_cast<std::size_t>(size));
-}
-
-std::string jpeg(int w, int h) {
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(w * h * 3), 200);
-    std::string out;
-    stbi_write_jpg_to_func(append_bytes, &out, w, h, 3, rgb.data(), 90);
-    return out;
-}
-
 class HostCloudTest : public ::testing::Test {
   protected:
-    HostCloudTest() { RemoteValue::reset_instance(); }
-    ~HostCloudTest() override {
-        host.reset();
-        RemoteValue::reset_instance();
-    }
+    ~HostCloudTest() override { host.reset(); }
 
     Host& start(HostOptions options = {}) {
         host.reset();
-        RemoteValue::reset_instance();
         options.data_dir = (dir / "data").string();
         const char* assets = std::getenv("RR_ASSETS");
         options.assets = assets ? assets : "assets";
@@ -87,7 +69,7 @@ TEST_F(HostCloudTest, RemoteValuesComeFromTheGivenServerAndStayForALaterRun) {
                             {"KRT517_interstitial_countdown", 30},
                             {"KRT517_xpromo_campaigns", campaigns}}}};
     server.route("/config.json", Answer::ok(doc.dump(), "application/json"));
-    server.route("/loop.jpg", Answer::ok(jpeg(20, 10), "image/jpeg"));
+    server.route("/loop.jpg", Answer::ok(rr::testing::jpeg_bytes(20, 10), "image/jpeg"));
 
     HostOptions options;
     options.remote_config = server.url("/config.json");

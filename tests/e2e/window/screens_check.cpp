@@ -8,6 +8,7 @@
 #include "render/font.hpp"
 #include "render/screen_scale.hpp"
 #include "scenes/build_list.hpp"
+#include "support/scene_objects.hpp"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -67,10 +68,8 @@ render::PixelRect laid_out(const char* scene, const char* name, const char* chil
     e.prefs().set_int("Mode", 1);
     e.load_scene(scene);
     e.step(1.0 / 60);
-    platform::GameObject* o = nullptr;
-    e.active_scene()->for_each_object([&](platform::GameObject& g) {
-        if (!o && g.name() == name) o = child ? g.find_child(child) : &g;
-    });
+    platform::GameObject* o = rr::testing::find_any(e, name);
+    if (o && child) o = o->find_child(child);
     if (!o) return {};
     if (auto* t = o->get_component<platform::Text>()) *font_size = t->font_size;
     return render::ScreenScale(1280, 720).to_pixels(platform::screen_rect(*o).value());
@@ -150,7 +149,7 @@ TEST(WindowScreens, TheWinPanelCoversTheWorldWithItsTitleOnTop) {
     // The sky and the ground, at both sides: dimmed to well under half their brightness.
     for (auto [x0, y0] : {std::pair{0.0f, 0.35f}, std::pair{0.8f, 0.35f}, std::pair{0.0f, 0.9f},
                           std::pair{0.8f, 0.9f}}) {
-        SCOPED_TRACE(testing::Message() << x0 << "," << y0);
+        SCOPED_TRACE(::testing::Message() << x0 << "," << y0);
         const glm::vec3 lit = mission.mean(x0, y0, x0 + 0.2f, y0 + 0.08f);
         const glm::vec3 dim = win.mean(x0, y0, x0 + 0.2f, y0 + 0.08f);
         EXPECT_LT(dim.r + dim.g + dim.b, 0.45f * (lit.r + lit.g + lit.b));

@@ -109,7 +109,6 @@ TEST(CustomAnalytics, NoneNameEndsTheEventWithAnErrorLineAfterWhatWasWritten) {
 
 TEST(CustomAnalytics, ConsentIsReadAgainOnlyWhileTheCacheIsOneOrLess) {
     TestEngine t;
-    CustomAnalytics::ConsentValue = -1;
     auto& prefs = t->prefs();
 
     EXPECT_EQ(CustomAnalytics::getConsentValue(), 0);  // unset
@@ -125,7 +124,6 @@ TEST(CustomAnalytics, ConsentIsReadAgainOnlyWhileTheCacheIsOneOrLess) {
     CustomAnalytics::ConsentValue = -1;
     prefs.set_string("ConsentValue", "7");
     EXPECT_EQ(CustomAnalytics::getConsentValue(), 0);
-    CustomAnalytics::ConsentValue = -1;
 }
 
 }  // namespace

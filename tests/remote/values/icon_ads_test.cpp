@@ -79,7 +79,7 @@ TEST_F(IconAdsTest, WithoutAListTheDialogueClosesAtOnce) {
 TEST_F(IconAdsTest, WithoutAnExactMatchTheDialogueClosesOnTheNextFrame) {
     for (const char* current : {"qmx583", "NOPE42"}) {
         SCOPED_TRACE(current);
-        clear_statics();
+        platform::reset_run_statics();  // each case a run of its own
         t.log().clear();
         client_with({"QMX583"}, current);
         std::size_t from = t.log().lines().size();

@@ -68,7 +68,7 @@ TEST_F(RemoteValueTest, StartUpReportsEachFetchStateThenReadsTheParameters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.value_or("failure for another reason"));
         t.log().clear();
-        clear_statics();
+        platform::reset_run_statics();  // each case a run of its own
         config->fetch_info = {c.status, c.reason, kNewYearMs, kNewYearMs + 60'000};
         config->fetch_outcome = c.status == LastFetchStatus::Success
                                     ? platform::TaskOutcome::Completed
@@ -145,7 +145,7 @@ TEST_F(RemoteValueTest, CampaignTextsShorterThanTenUnitsAreNotParsed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        clear_statics();
+        platform::reset_run_statics();  // each case a run of its own
         t.log().clear();
         config->active["KRT517_xpromo_campaigns"] = c.text;
         RemoteValue& client = start_and_read();
@@ -247,7 +247,7 @@ TEST_F(RemoteValueTest, ADamagedOrStrangeCampaignsTextIsLoggedAndTheGameGoesOn) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 80));
-        clear_statics();
+        platform::reset_run_statics();  // each case a run of its own
         t.log().clear();
         config->active["KRT517_xpromo_campaigns"] = c.text;
         RemoteValue& client = start_and_read();

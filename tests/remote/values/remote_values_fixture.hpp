@@ -1,8 +1,8 @@
 #pragma once
 // A test engine whose remote-configuration service is a fake, with a streaming-assets folder
-// of the test's own for shipped campaign pictures, and the run-wide cross-promotion statics
-// cleared as at the start of a run.
+// of the test's own for shipped campaign pictures.
 
+#include "engine/run_statics.hpp"
 #include "fake_remote_config.hpp"
 #include "mission/game_manager.hpp"
 #include "services/cloud/cloud_services.hpp"
@@ -11,10 +11,11 @@
 #include "remote/remote_value.hpp"
 #include "scenes/cross_promotion.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/pictures.hpp"
+#include "support/scene_objects.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -29,19 +30,6 @@
 namespace rr::testing {
 
 namespace fs = std::filesystem;
-
-inline void append_bytes(void* ctx, void* data, int size) {
-    static_cast<std::string*>(ctx)->append(static_cast<char*>(data),
-                                           static_cast<std::size_t>(size));
-}
-
-// A w x h JPEG of one colour.
-inline std::string jpeg_bytes(int w, int h) {
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(w * h * 3), 140);
-    std::string out;
-    stbi_write_jpg_to_func(append_bytes, &out, w, h, 3, rgb.data(), 90);
-    return out;
-}
 
 struct Campaign {
     std::string name;
@@ -67,19 +55,11 @@ inline std::string campaigns_json(const std::vector<Campaign>& list) {
 class RemoteValuesTest : public ::testing::Test {
   protected:
     RemoteValuesTest() {
-        clear_statics();
         auto fake = std::make_unique<FakeRemoteConfig>();
         config = fake.get();
         platform::cloud_services(t.engine()).remote_config = std::move(fake);
         t->app().set_streaming_assets_path(folder.path().string());
         fs::create_directories(folder.path() / "CrossPromotion");
-    }
-    ~RemoteValuesTest() override { clear_statics(); }
-
-    static void clear_statics() {
-        RemoteValue::reset_instance();
-        IconAds::mList.reset();
-        GAME_MANAGER::once = false;
     }
 
     // A picture shipped in the streaming-assets folder; the name a campaign gives it.
@@ -147,15 +127,7 @@ class RemoteValuesTest : public ::testing::Test {
         return std::nullopt;
     }
 
-    platform::GameObject& object(std::string_view name) {
-        platform::GameObject* found = nullptr;
-        for (auto* s : t->loaded_scenes())
-            s->for_each_object([&](platform::GameObject& o) {
-                if (!found && o.name() == name) found = &o;
-            });
-        if (!found) throw std::runtime_error("no object " + std::string(name));
-        return *found;
-    }
+    platform::GameObject& object(std::string_view name) { return object_named(t.engine(), name); }
     bool shown(std::string_view name) { return object(name).active_in_hierarchy(); }
 
     TempDir folder;

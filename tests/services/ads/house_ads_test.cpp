@@ -8,10 +8,11 @@
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_touch.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/pictures.hpp"
+#include "support/temp_dir.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -326,30 +327,20 @@ TEST_F(HouseAds, WhileTheGameIsPausedNothingFills) {
 class Catalogue : public ::testing::Test {
   protected:
     Catalogue() {
-        std::string tmpl = (fs::temp_directory_path() / "rr-house-ads-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        dir = tmpl;
         build.rate_us_url = "https://store.example/rate";
         build.more_games_url = "https://store.example/more";
     }
-    ~Catalogue() override { fs::remove_all(dir); }
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
     }
     static std::string png() {
-        static const unsigned char rgba[16] = {255, 0, 0,   255, 0, 255, 0, 255,
-                                               0,   0, 255, 255, 9, 9,   9, 255};
-        std::string out;
-        stbi_write_png_to_func(
-            [](void* ctx, void* data, int size) {
-                static_cast<std::string*>(ctx)->append(static_cast<char*>(data),
-                                                       static_cast<std::size_t>(size));
-            },
-            &out, 2, 2, 4, rgba, 8);
-        return out;
+        static const std::uint8_t rgba[16] = {255, 0, 0,   255, 0, 255, 0, 255,
+                                              0,   0, 255, 255, 9, 9,   9, 255};
+        return testing::png_bytes(2, 2, rgba);
     }
 
-    fs::path dir;
+    testing::TempDir folder;
+    const fs::path dir = folder.path();
     BuildSettings build;
     Log log;
     CaptureLogSink capture;

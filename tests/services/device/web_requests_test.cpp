@@ -5,11 +5,11 @@
 
 #include "support/fifo.hpp"
 #include "support/loopback_http_server.hpp"
+#include "support/pictures.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <atomic>
 #include <chrono>
@@ -31,23 +31,11 @@ const std::uint8_t kPixels[3 * 2 * 4] = {
     10,  20, 30, 255, 200, 100, 50, 128, 255, 255, 255, 0,
 };
 
-void append_to(void* ctx, void* data, int size) {
-    static_cast<std::string*>(ctx)->append(static_cast<char*>(data),
-                                           static_cast<std::size_t>(size));
-}
-
 std::string png_bytes() {
-    std::string out;
-    stbi_write_png_to_func(append_to, &out, 3, 2, 4, kPixels, 3 * 4);
-    return out;
+    return rr::testing::png_bytes(3, 2, kPixels);
 }
 
-std::string jpeg_bytes(int w, int h) {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w * h * 3), 90);
-    std::string out;
-    stbi_write_jpg_to_func(append_to, &out, w, h, 3, rgb.data(), 90);
-    return out;
-}
+using rr::testing::jpeg_bytes;
 
 class WebRequestsTest : public ::testing::Test {
   protected:

@@ -1,5 +1,6 @@
 #include "state/player_pref_manager.hpp"
 
+#include "engine/run_statics.hpp"
 #include "state/balance_keys.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -11,11 +12,11 @@ namespace {
 using platform::Scene;
 using testing::TestEngine;
 
-// Registration is process-wide; every test starts from none.
+// Registration is process-wide; every test starts from none, engine or not.
 class PlayerPrefManagerTest : public ::testing::Test {
   protected:
-    void SetUp() override { PlayerPrefManager::reset_registration(); }
-    void TearDown() override { PlayerPrefManager::reset_registration(); }
+    void SetUp() override { platform::reset_run_statics(); }
+    void TearDown() override { platform::reset_run_statics(); }
 };
 
 TEST_F(PlayerPrefManagerTest, SecondInOneSceneRemovesItsObjectAndFirstStaysRegistered) {
