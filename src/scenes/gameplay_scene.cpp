@@ -65,12 +65,6 @@ void add_box(GameObject& o, glm::vec3 size, bool trigger, glm::vec3 centre = {0,
     c.is_trigger = trigger;
 }
 
-void add_marker(GameObject& o, std::string label, glm::vec4 colour) {
-    auto& m = child(o, "MinimapMarker").add_component<platform::MinimapMarker>();
-    m.label = std::move(label);
-    m.color = colour;
-}
-
 void add_figure(GameObject& o, const std::string& avatar) {
     auto& anim = o.add_component<platform::Animator>();
     anim.avatar = std::make_shared<platform::Avatar>(platform::Avatar{avatar});
@@ -189,7 +183,7 @@ void build_race_roots(Scene& scene, MyGameManager& m) {
         GameObject& finish = child(root, "finish");
         finish.transform().set_position(race.route.back());
         make_trigger(finish, {8, 4, 4});
-        add_marker(finish, "finish", {0, 1, 0, 1});
+        make_marker(finish, "finish", {0, 1, 0, 1});
         show_zone(finish, {0, 1, 0, 1});
         m.levels2.push_back(&root);
     }
@@ -280,7 +274,7 @@ void build_car(Scene& scene, MyGameManager& m) {
     GameObject& boarding = child(car, "CAR", mode != 2);
     add_box(boarding, {5.0f, 3.0f, 7.0f}, true, {0, 1.5f, 0});
     boarding.add_component<TriggerManager>();
-    add_marker(boarding, "car", {0, 0.6f, 1, 1});
+    make_marker(boarding, "car", {0, 0.6f, 1, 1});
 
     m.PickUpCarCollider = &boarding;
     for (int i = 0; i < kLevelCount; ++i)
