@@ -229,8 +229,7 @@ void build_reward_wheel_scene(Scene& scene) {
 
     // The prize-wheel kit and its neighbour report.
     GameObject& kit_object =
-        placed(child(canvas, "PrizeWheelGame"), {anchor::left, {170, -120}, {300, 220}});
-    kit_object.add_component<platform::Image>();
+        card(canvas, "PrizeWheelGame", {anchor::left, {170, -120}, {300, 220}});
     auto& kit = kit_object.add_component<platform::PrizeWheelGame>();
     for (const char* name : kKitRewards) kit.rewards.push_back({name});
     auto& report = kit_object.add_component<Example_3Rewards>();
