@@ -32,9 +32,12 @@ class StartCalls : public platform::Component {
     }
 };
 
-// A button named after the handler it calls, at the foot of its consent card.
-Box at_foot(float x) {
-    return {anchor::bottom, {x, 60}, {240, 70}};
+// A button named after the handler it calls, at the foot of its consent card, `x` from
+// its middle.
+void consent_button(GameObject& card, const char* handler, std::string label, float x,
+                    std::function<void()> on_click) {
+    text_button(card, handler, std::move(label), std::move(on_click),
+                {anchor::bottom, {x, 60}, {240, 70}}, true, style::kConsentButton);
 }
 
 // The consent cards sit over the splash, whose picture covers the rest of the screen.
@@ -82,18 +85,12 @@ void build_first_scene(Scene& scene) {
     controller.consenttad_tickpanel = tick;
 
     platform::Ref<AdsConsentFirstController> c(controller);
-    const auto& look = style::kConsentButton;
-    text_button(
-        untick, "On_tickbutton", "[ ] Allow personalised ads", [c] { c->On_tickbutton(); },
-        at_foot(-130), true, look);
-    text_button(
-        untick, "On_withdraw", "Not now", [c] { c->On_withdraw(); }, at_foot(130), true, look);
-    text_button(
-        tick, "On_Untickbutton", "[x] Allow personalised ads", [c] { c->On_Untickbutton(); },
-        at_foot(-130), true, look);
-    text_button(
-        tick, "On_consentokbutton", "OK", [c] { c->On_consentokbutton(); }, at_foot(130), true,
-        look);
+    consent_button(untick, "On_tickbutton", "[ ] Allow personalised ads", -130,
+                   [c] { c->On_tickbutton(); });
+    consent_button(untick, "On_withdraw", "Not now", 130, [c] { c->On_withdraw(); });
+    consent_button(tick, "On_Untickbutton", "[x] Allow personalised ads", -130,
+                   [c] { c->On_Untickbutton(); });
+    consent_button(tick, "On_consentokbutton", "OK", 130, [c] { c->On_consentokbutton(); });
 
     controller_object.add_component<StartCalls>().calls = {
         [c] { c->UserSplashScreen(); },
