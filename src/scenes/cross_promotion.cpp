@@ -41,7 +41,7 @@ RemoteValue& add_remote_values(platform::Scene& scene) {
 
     icon.CloseCPBtn =
         text_button(icon_object, "CloseCPBtn", "X", set_shown(dialogue, false),
-                    {anchor::top_right, {-44, -44}, {64, 64}}, false, style::kCloseButton)
+                    {anchor::top_right, {-44, -44}, {64, 64}}, false, style::kCrossPromotionClose)
             .game_object();
     return client;
 }

@@ -63,7 +63,7 @@ inline constexpr glm::vec4 kInkOnCard{0.1f, 0.1f, 0.15f, 1};
 inline constexpr ButtonStyle kMenuButton{};
 inline constexpr ButtonStyle kWheelButton{kPlain, false};
 inline constexpr ButtonStyle kConsentButton{{0.12f, 0.42f, 0.78f, 1}, true};
-inline constexpr ButtonStyle kCloseButton{{0.2f, 0.2f, 0.25f, 1}, true};
+inline constexpr ButtonStyle kCrossPromotionClose{{0.2f, 0.2f, 0.25f, 1}, true};
 // The mission's buttons, faces without a label.
 inline constexpr glm::vec4 kHudFace{0.12f, 0.42f, 0.78f, 0.9f};
 
