@@ -43,6 +43,7 @@ struct HostOptions {
     bool cloud_available = true;  // false: the cloud services' dependency check fails
     std::string remote_config;    // the remote-config document; empty: the build's
     AdNetworkChoice ads = AdNetworkChoice::House;
+    std::string audio_out;  // a WAV file to record the game's sound into; empty: none
 };
 
 }  // namespace rr::app

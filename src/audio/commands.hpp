@@ -13,14 +13,13 @@ struct Command {
         Play,    // a new voice `voice` plays `clip` from its start
         Set,     // voice `voice` takes `gain`, `pitch` and `pan`
         Stop,    // voice `voice` fades out and ends
-        Master,  // the master gain becomes `gain` (at once when `snap`)
+        Master,  // the master gain becomes `gain`
         Hold,    // the game's pause (`paused`) and the background (`background`)
         Tick,    // a game frame went by
     };
     Kind kind = Kind::Tick;
     bool loop = false;      // Play: starts again at its end
     bool pausable = true;   // Play: stands still in the game's pause
-    bool snap = false;      // Master: no fade
     bool paused = false;    // Hold
     bool background = false;
     std::uint32_t voice = 0;  // never 0 for a voice

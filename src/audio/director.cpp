@@ -54,7 +54,6 @@ void SoundDirector::collect(platform::Engine& engine, std::vector<Command>& out)
         Command c;
         c.kind = Command::Kind::Master;
         c.gain = master;
-        c.snap = first_;
         out.push_back(c);
         master_ = master;
     }
@@ -128,7 +127,6 @@ void SoundDirector::snapshot(platform::Engine& engine, std::vector<Command>& out
     Command master;
     master.kind = Command::Kind::Master;
     master.gain = master_;
-    master.snap = true;
     out.push_back(master);
     Command hold;
     hold.kind = Command::Kind::Hold;

@@ -67,7 +67,6 @@ void Mixer::apply(const Command& c) {
             return;
         case Command::Kind::Master:
             master_ = std::clamp(finite_or(c.gain, 0.0f), 0.0f, 1.0f);
-            if (c.snap) master_level_ = master_;
             return;
         case Command::Kind::Hold:
             paused_ = c.paused;
@@ -82,7 +81,9 @@ void Mixer::mix_voice(Voice& v, std::size_t frames) {
     const std::vector<float>& s = v.clip->samples;
     const double length = static_cast<double>(s.size());
     const bool held = background_ || (v.pausable && paused_);
-    const float target = (held || v.stopping) ? 0.0f : v.gain;
+    // The master gain is part of each voice's level, so a voice that starts while the
+    // master is down stays silent, and one playing fades with it.
+    const float target = (held || v.stopping) ? 0.0f : v.gain * master_;
     // Balance: the far side fades as the pan moves away from it; the centre is full in both.
     const float left = std::min(1.0f, 1.0f - v.pan), right = std::min(1.0f, 1.0f + v.pan);
     for (std::size_t i = 0; i < frames; ++i) {
@@ -127,9 +128,8 @@ void Mixer::render(std::int16_t* out, std::size_t frames) {
         for (Voice& v : voices_)
             if (v.id != 0) mix_voice(v, n);
         for (std::size_t i = 0; i < n; ++i) {
-            master_level_ = toward(master_level_, master_);
             for (int ch = 0; ch < kChannels; ++ch) {
-                const float x = std::clamp(sum_[2 * i + ch] * master_level_, -1.0f, 1.0f);
+                const float x = std::clamp(sum_[2 * i + ch], -1.0f, 1.0f);
                 out[2 * i + ch] = static_cast<std::int16_t>(std::lrint(x * 32767.0f));
             }
         }

@@ -1,7 +1,7 @@
 #pragma once
 // Mixes up to kVoices clips into 16-bit stereo at kSampleRate. A voice fades in when it
-// starts and out when it stops, pauses or changes level, so nothing clicks; the sum is
-// scaled by the master gain and clamped to full scale. Applying commands and rendering
+// starts and out when it stops, pauses or changes level (its own or the master's), so
+// nothing clicks; the sum is clamped to full scale. Applying commands and rendering
 // never allocate and never lock, so the audio callback can run both.
 
 #include "audio/clip.hpp"
@@ -49,7 +49,7 @@ class Mixer {
 
     std::array<Voice, kVoices> voices_{};
     std::array<float, kBlock * kChannels> sum_{};
-    float master_ = 1.0f, master_level_ = 1.0f;
+    float master_ = 1.0f;
     bool paused_ = false, background_ = false;
     std::uint64_t starts_ = 0;
 };

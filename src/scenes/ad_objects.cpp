@@ -5,6 +5,7 @@
 #include "ads/black_cover.hpp"
 #include "ads/plexmor_ads.hpp"
 #include "ads/tarvel_ads_manager.hpp"
+#include "kit/sound_cues.hpp"
 
 namespace rr::scenes {
 
@@ -17,6 +18,7 @@ void place_ad_managers(platform::Scene& scene) {
     make_cover(black, kBlackCoverOrder, {0, 0, 0, 1});
     black.set_active(false);
     manager.blackScreen = black;
+    manager.rewardSound = &platform::add_sound(ads, "reward-coins");
 
     platform::GameObject& open = scene.create("AppOpenAdManager");
     auto& app_open = open.add_component<AppOpenAdManager>();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace rr::audio {
 namespace {
 
@@ -42,7 +44,6 @@ TEST_F(DirectorTest, FollowsASourceThroughItsLife) {
     auto first = collect();
     ASSERT_EQ(first.size(), 2u);  // the master volume at once, and the hold
     EXPECT_EQ(first[0].kind, Kind::Master);
-    EXPECT_TRUE(first[0].snap);
     EXPECT_EQ(first[1].kind, Kind::Hold);
 
     source->volume = 0.5f;
@@ -100,7 +101,6 @@ TEST_F(DirectorTest, MasterPauseTapsAndMissingClips) {
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].kind, Kind::Master);
     EXPECT_FLOAT_EQ(out[0].gain, 0.0f);
-    EXPECT_FALSE(out[0].snap);
     EXPECT_EQ(out[1].kind, Kind::Hold);
     EXPECT_TRUE(out[1].paused);
     EXPECT_EQ(out[2].kind, Kind::Play);
@@ -144,6 +144,47 @@ TEST_F(DirectorTest, RecordingFollowsTheFrames) {
     EXPECT_FALSE(SoundSystem::install(engine.engine(), shared, (dir / "no" / "x.wav").string(),
                                       error));
     EXPECT_NE(error.find("x.wav"), std::string::npos);
+}
+
+// Whatever happens to a steady sound, the recording moves by a fade's step at most.
+TEST_F(DirectorTest, EveryChangeIsRecordedWithoutAClick) {
+    testing::TempDir dir;
+    std::string error;
+    auto shared = std::make_shared<ClipBank>();
+    shared->add("steady", std::vector<float>(4800, 0.5f));
+    auto system = SoundSystem::install(engine.engine(), shared, (dir / "c.wav").string(), error);
+    ASSERT_TRUE(system) << error;
+    source->clip = "steady";
+    source->loop = true;
+    std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"play", [&] { source->play(); }},
+        {"quieter", [&] { source->volume = 0.2f; }},
+        {"master off", [&] { engine->master_volume = 0; }},
+        {"master on", [&] { engine->master_volume = 1; }},
+        {"pause", [&] { engine->audio.paused = true; }},
+        {"resume", [&] { engine->audio.paused = false; }},
+        {"hidden", [&] { holder->set_active(false); }},
+        {"shown and played", [&] { holder->set_active(true), source->play(); }},
+        {"background", [&] { engine->audio.in_background = true; }},
+        {"foreground", [&] { engine->audio.in_background = false; }},
+        {"played again", [&] { source->play(); }},
+        {"destroyed", [&] { engine->destroy_immediate(*holder); }},
+    };
+    for (auto& step : steps) {
+        step.second();
+        engine.frames(6);
+    }
+    ASSERT_TRUE(system->finish());
+    auto wav = testing::read_wav(dir / "c.wav");
+    ASSERT_TRUE(wav);
+    EXPECT_LE(testing::largest_step(*wav, 0, wav->frames()), 16384 / Mixer::kFadeFrames + 2);
+    // Each step's last frame shows where it left the sound.
+    const std::vector<double> expected = {0.5, 0.1, 0, 0.1, 0, 0.1, 0, 0.1, 0, 0.1, 0.1, 0};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].first);
+        const std::size_t end = (i + 1) * 6 * 800;
+        EXPECT_NEAR(testing::rms(*wav, end - 400, end), expected[i], 0.002);
+    }
 }
 
 }  // namespace

@@ -94,7 +94,6 @@ TEST(Mixer, LevelsFollowGainPanAndMaster) {
         Mixer m;
         Command master = simple(Command::Kind::Master);
         master.gain = c.master;
-        master.snap = true;
         m.apply(master);
         m.apply(play(1, half, c.gain, c.pan));
         auto out = render(m, 1000);

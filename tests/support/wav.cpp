@@ -71,21 +71,24 @@ double pitch_hz(const Wav& w, std::size_t from, std::size_t to, double lo, doubl
     const auto min_lag = static_cast<std::size_t>(w.rate / hi);
     const auto max_lag = static_cast<std::size_t>(w.rate / lo);
     if (to <= from + max_lag) return 0.0;
-    double best = -1e300;
-    std::size_t best_lag = 0;
+    std::vector<double> score(max_lag + 1, 0.0);
+    double best = 0;
     for (std::size_t lag = min_lag; lag <= max_lag; ++lag) {
-        double sum = 0, energy = 0;
-        for (std::size_t i = from; i + lag < to; ++i) {
+        double sum = 0, energy = 0, own = 0;
+        for (std::size_t i = from; i + max_lag < to; ++i) {
             sum += double(w.at(i, 0)) * w.at(i + lag, 0);
+            own += double(w.at(i, 0)) * w.at(i, 0);
             energy += double(w.at(i + lag, 0)) * w.at(i + lag, 0);
         }
-        const double score = energy > 0 ? sum / std::sqrt(energy) : 0;
-        if (score > best) {
-            best = score;
-            best_lag = lag;
-        }
+        score[lag] = own > 0 && energy > 0 ? sum / std::sqrt(own * energy) : 0;
+        best = std::max(best, score[lag]);
     }
-    return best_lag ? double(w.rate) / double(best_lag) : 0.0;
+    // The shortest lag that repeats nearly as well as the best: a whole number of periods
+    // repeats too, and would read as an octave down.
+    for (std::size_t lag = min_lag + 1; lag < max_lag; ++lag)
+        if (score[lag] >= 0.9 * best && score[lag] >= score[lag - 1] && score[lag] >= score[lag + 1])
+            return double(w.rate) / double(lag);
+    return 0.0;
 }
 
 }  // namespace rr::testing
