@@ -7,6 +7,7 @@
 #include "audio/synth.hpp"
 #include "engine/audio.hpp"
 #include "scenes/build_list.hpp"
+#include "scenes/showroom_scene.hpp"
 #include "scenes/robot_looks.hpp"
 
 #include "support/temp_dir.hpp"
@@ -59,14 +60,14 @@ double strength(const Wav& w, double hz, std::size_t from, std::size_t to) {
 
 class SoundRun : public ::testing::Test {
   protected:
-    Host& start(std::string_view wav = "run.wav") {
+    Host& start(std::string_view wav = "run.wav", AdNetworkChoice ads = AdNetworkChoice::None) {
         host.reset();
         HostOptions options;
         options.data_dir = (dir / ("data" + std::to_string(++runs))).string();
         const char* assets = std::getenv("RR_ASSETS");
         options.assets = assets ? assets : "assets";
         options.quiet = true;
-        options.ads = AdNetworkChoice::None;
+        options.ads = ads;
         options.audio_out = (dir / std::string(wav)).string();
         host = std::make_unique<Host>(std::move(options), scenes::game_build_list(), out, err);
         EXPECT_TRUE(host->start()) << err.str();
@@ -147,6 +148,34 @@ TEST_F(SoundRun, TheSoundSwitchSilencesTheWholeRunUntilTheVehicleSelection) {
         } else {
             EXPECT_GT(menu, 0.01);
         }
+    }
+}
+
+// The coins of a rewarded video ring once the video has paid and closed.
+TEST_F(SoundRun, TheRewardedCoinsRingAfterTheVideo) {
+    start("run.wav", AdNetworkChoice::House);
+    play("load GunSelection\nwait 1.6\nads close\nframes 2\nwait 0.6\ntap BuyGuns\nframes 2\n"
+         "tap ShowRewardedVideo\nwait 1.5\nexpect ad rewarded\n");
+    const double shown = now();
+    play("wait 1\nads finish\nframes 2\nexpect ad none\n");
+    const double closed = now();
+    play("wait 1\n");
+    const Wav w = recorded();
+    EXPECT_EQ(testing::rms(w, at(shown), at(closed - 3 * kFrame)), 0.0) << "the ad is up";
+    EXPECT_GT(testing::rms(w, at(closed - 3 * kFrame), at(closed + 0.6)), 0.05);
+}
+
+// The showroom's music plays at the stored "Sounds" volume, which the game never writes.
+TEST_F(SoundRun, TheShowroomMusicPlaysAtItsStoredVolume) {
+    for (const char* stored : {"", "set-pref Sounds float 0.5\n"}) {
+        SCOPED_TRACE(stored);
+        start();
+        play(std::string(stored) + "load " + scenes::kShowroomName + "\nwait 2\n");
+        const Wav w = recorded();
+        if (*stored)
+            EXPECT_GT(testing::rms(w, 0, w.frames()), 0.01);
+        else
+            EXPECT_EQ(testing::rms(w, 0, w.frames()), 0.0);
     }
 }
 
