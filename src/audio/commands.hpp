@@ -16,6 +16,7 @@ struct Command {
         Master,  // the master gain becomes `gain`
         Hold,    // the game's pause (`paused`) and the background (`background`)
         Tick,    // a game frame went by
+        Reset,   // every voice fades out and ends
     };
     Kind kind = Kind::Tick;
     bool loop = false;      // Play: starts again at its end

@@ -72,6 +72,9 @@ void Mixer::apply(const Command& c) {
             paused_ = c.paused;
             background_ = c.background;
             return;
+        case Command::Kind::Reset:
+            for (Voice& v : voices_) v.stopping = true;
+            return;
         case Command::Kind::Tick:
             return;
     }

@@ -34,36 +34,54 @@ std::shared_ptr<SoundSystem> SoundSystem::install(platform::Engine& engine,
 }
 
 void SoundSystem::attach(DeviceRing& ring) {
-    if (std::find(devices_.begin(), devices_.end(), &ring) != devices_.end()) return;
-    std::vector<Command> now;
-    director_.snapshot(engine_, now);
-    send(ring, now);
-    devices_.push_back(&ring);
+    for (const Device& d : devices_)
+        if (d.ring == &ring) return;
+    devices_.push_back({&ring, true});
+    resync(devices_.back());
 }
 
 void SoundSystem::detach(DeviceRing& ring) {
-    std::erase(devices_, &ring);
+    std::erase_if(devices_, [&](const Device& d) { return d.ring == &ring; });
+}
+
+// A device that missed commands (or has heard none) starts again from what sounds now,
+// once its ring has room for all of it.
+void SoundSystem::resync(Device& d) {
+    snapshot_.clear();
+    Command reset;
+    reset.kind = Command::Kind::Reset;
+    snapshot_.push_back(reset);
+    director_.snapshot(engine_, snapshot_);
+    if (d.ring->free_slots() < snapshot_.size() + 1) return;
+    d.lost = !send(*d.ring, snapshot_);
 }
 
 bool SoundSystem::finish() {
     return wav_.close();
 }
 
-void SoundSystem::send(DeviceRing& ring, const std::vector<Command>& commands) {
+bool SoundSystem::send(DeviceRing& ring, const std::vector<Command>& commands) {
     for (const Command& c : commands) {
         if (ring.push(c)) continue;
-        // The device has stopped taking commands (its callback does not run): it misses them.
+        // The game runs faster than the device plays (a script in a window), or its
+        // callback has stopped: it misses commands until it catches up.
         if (!ring_full_noted_)
             engine_.log().info("audio: the sound device is not keeping up; sounds are dropped");
         ring_full_noted_ = true;
-        return;
+        return false;
     }
+    return true;
 }
 
 void SoundSystem::on_frame() {
     commands_.clear();
     director_.collect(engine_, commands_);
-    for (DeviceRing* ring : devices_) send(*ring, commands_);
+    for (Device& d : devices_) {
+        if (d.lost)
+            resync(d);  // this frame's changes are in the snapshot
+        else
+            d.lost = !send(*d.ring, commands_);
+    }
     if (!wav_.is_open()) return;
     for (const Command& c : commands_) recorder_.apply(c);
     const std::int64_t due = std::llround(engine_.unscaled_time() * kSampleRate);

@@ -48,7 +48,13 @@ class SoundSystem {
 
   private:
     SoundSystem(platform::Engine& engine, std::shared_ptr<const ClipBank> clips);
-    void send(DeviceRing& ring, const std::vector<Command>& commands);
+    struct Device {
+        DeviceRing* ring;
+        bool lost = false;  // commands were dropped: it must start afresh
+    };
+    // False when the ring was full and commands were dropped.
+    bool send(DeviceRing& ring, const std::vector<Command>& commands);
+    void resync(Device& d);
 
     platform::Engine& engine_;
     std::shared_ptr<const ClipBank> clips_;
@@ -58,7 +64,8 @@ class SoundSystem {
     WavWriter wav_;
     std::vector<std::int16_t> block_;
     std::int64_t rendered_ = 0;  // frames of sound recorded so far
-    std::vector<DeviceRing*> devices_;
+    std::vector<Device> devices_;
+    std::vector<Command> snapshot_;
     bool ring_full_noted_ = false;
 };
 

@@ -146,6 +146,35 @@ TEST_F(DirectorTest, RecordingFollowsTheFrames) {
     EXPECT_NE(error.find("x.wav"), std::string::npos);
 }
 
+// A device that fell behind and dropped commands starts afresh from what sounds now.
+TEST_F(DirectorTest, ADeviceThatDroppedCommandsStartsAfresh) {
+    std::string error;
+    auto system = SoundSystem::install(engine.engine(), std::make_shared<ClipBank>(bank), "", error);
+    ASSERT_TRUE(system) << error;
+    auto ring = std::make_unique<DeviceRing>();
+    system->attach(*ring);
+    source->loop = true;
+    source->play();
+    engine.frames(1100);  // a Tick a frame, and nobody reads them
+    EXPECT_EQ(ring->free_slots(), 0u);
+    Command c;
+    while (ring->pop(c)) {
+    }
+    engine.frame();
+    std::vector<Command> got;
+    while (ring->pop(c)) got.push_back(c);
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(got[0].kind, Kind::Reset);
+    EXPECT_EQ(got[1].kind, Kind::Master);
+    EXPECT_EQ(got[2].kind, Kind::Hold);
+    EXPECT_EQ(got[3].kind, Kind::Play) << "the loop that sounds now";
+    EXPECT_EQ(got[3].voice, source->heard.voice);
+    engine.frame();
+    ASSERT_TRUE(ring->pop(c));
+    EXPECT_EQ(c.kind, Kind::Tick) << "and then frame by frame again";
+    system->detach(*ring);
+}
+
 // Whatever happens to a steady sound, the recording moves by a fade's step at most.
 TEST_F(DirectorTest, EveryChangeIsRecordedWithoutAClick) {
     testing::TempDir dir;

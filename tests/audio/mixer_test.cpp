@@ -131,6 +131,12 @@ TEST(Mixer, ManySoundsAtOnceShareTheVoicesNewestFirst) {
     EXPECT_FALSE(m.is_voice_busy(1));
     auto out = render(m, 600);
     EXPECT_NEAR(out[2 * 500], std::lrint(Mixer::kVoices * 0.01 * 32767), 4 * Mixer::kVoices);
+    // A reset fades them all out and frees every voice.
+    m.apply(simple(Command::Kind::Reset));
+    out = render(m, 600);
+    EXPECT_EQ(m.busy_voices(), 0);
+    EXPECT_EQ(out.back(), 0);
+    EXPECT_LE(largest_step(out), 32767 / Mixer::kFadeFrames);
 }
 
 TEST(Mixer, StartsAndStopsWithoutAClick) {
