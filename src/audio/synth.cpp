@@ -38,24 +38,38 @@ struct Tone {
     double vibrato_hz = 5.5;
 };
 
-// A wave's partials, kept few and under the Nyquist frequency so nothing aliases.
-double wave_at(Wave w, double phase, double freq) {
+double within_a_turn(double phase) {
+    while (phase >= kTau) phase -= kTau;
+    return phase;
+}
+
+// The bell's partials above its fundamental, which are no whole multiples of it.
+constexpr std::array<double, 2> kBellRatios{2.76, 5.4};
+
+// A wave's partials, kept few and under the Nyquist frequency so nothing aliases. Each
+// phase is kept within one turn: sines of large arguments cost much more.
+double wave_at(Wave w, double phase, const std::array<double, 2>& bell, double freq) {
     switch (w) {
         case Wave::Sine:
             return std::sin(phase);
         case Wave::Bell:
-            return std::sin(phase) + 0.45 * std::sin(2.76 * phase) + 0.2 * std::sin(5.4 * phase);
+            return std::sin(phase) + 0.45 * std::sin(bell[0]) + 0.2 * std::sin(bell[1]);
         default:
             break;
     }
-    double sum = 0;
+    // sin(k x) for k = 1, 2, ... by the recurrence sin(k x) = 2 cos x sin((k-1) x) - sin((k-2) x).
+    const double twice_cos = 2 * std::cos(phase);
+    double before = 0, now = std::sin(phase), sum = 0;
     for (int k = 1; k <= 9 && k * freq < 16000; ++k) {
         if (w == Wave::Saw) {
-            sum += std::sin(k * phase) / k;
+            sum += now / k;
         } else if (k % 2 == 1) {
             const double a = w == Wave::Square ? 1.0 / k : 1.0 / (k * k);
-            sum += (w == Wave::Triangle && (k / 2) % 2 == 1 ? -a : a) * std::sin(k * phase);
+            sum += (w == Wave::Triangle && (k / 2) % 2 == 1 ? -a : a) * now;
         }
+        const double next = twice_cos * now - before;
+        before = now;
+        now = next;
     }
     return sum * (w == Wave::Triangle ? 0.81 : 0.7);
 }
@@ -64,16 +78,24 @@ double wave_at(Wave w, double phase, double freq) {
 // has no seam.
 void add(std::vector<float>& out, const Tone& t, bool wrap = false) {
     const std::size_t start = frames(t.at), n = frames(t.length);
-    double phase = 0;
+    const bool bends = t.glide != 0 || t.vibrato != 0;
+    const double fall = std::exp(-t.decay / kSampleRate);  // the decay of one frame
+    double phase = 0, decayed = 1, f = t.freq;
+    std::array<double, 2> bell{};
     for (std::size_t i = 0; i < n; ++i) {
         const double s = double(i) / kSampleRate;
         double env = std::min(1.0, s / t.attack) * std::min(1.0, (t.length - s) / t.release);
-        if (t.decay > 0 && s > t.attack) env *= std::exp(-t.decay * (s - t.attack));
-        const double semis =
-            t.glide * s / t.length + t.vibrato * std::sin(kTau * t.vibrato_hz * s);
-        const double f = t.freq * std::pow(2.0, semis / 12.0);
-        const double x = t.amp * std::max(0.0, env) * wave_at(t.wave, phase, f);
-        phase += kTau * f / kSampleRate;
+        if (t.decay > 0 && s > t.attack) env *= (decayed *= fall);
+        // A bend moves slowly: its frequency is worked out every 16 frames (a third of a
+        // millisecond), which no ear tells from every frame.
+        if (bends && i % 16 == 0)
+            f = t.freq * std::pow(2.0, (t.glide * s / t.length +
+                                        t.vibrato * std::sin(kTau * t.vibrato_hz * s)) / 12.0);
+        const double x = t.amp * std::max(0.0, env) * wave_at(t.wave, phase, bell, f);
+        const double turn = kTau * f / kSampleRate;
+        phase = within_a_turn(phase + turn);
+        for (std::size_t k = 0; k < bell.size(); ++k)
+            bell[k] = within_a_turn(bell[k] + kBellRatios[k] * turn);
         std::size_t at = start + i;
         if (at >= out.size()) {
             if (!wrap || out.empty()) break;
