@@ -5,6 +5,9 @@
 #include "services/ads/ad_sdks.hpp"
 #include "services/device/build_settings_file.hpp"
 
+#include "audio/sound_system.hpp"
+#include "audio/synth.hpp"
+
 #include "app/commands.hpp"
 #include "app/environment.hpp"
 #include "app/host_clock.hpp"
@@ -126,6 +129,13 @@ bool Host::start() {
     if (link_opener_) e.app().set_link_opener(link_opener_.get());
     set_up_cloud_services(e, options_, data_dir);
     install_ads();
+    if (options_.window || !options_.audio_out.empty()) {
+        sound_ = audio::SoundSystem::install(e, audio::make_game_sounds(), options_.audio_out, why);
+        if (!sound_) {
+            note(why);
+            return false;
+        }
+    }
 
     boot();
     return true;

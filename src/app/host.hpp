@@ -23,6 +23,9 @@ namespace rr::platform {
 class Engine;
 
 }  // namespace rr::platform
+namespace rr::audio {
+class SoundSystem;
+}
 
 namespace rr::app {
 
@@ -75,6 +78,8 @@ class Host {
     bool frame(bool paced = false);
     bool frames(long n, bool paced = false);
 
+    // The game's sound (with --window or --audio-out), else null.
+    audio::SoundSystem* sound() { return sound_.get(); }
     // The house ad network, or null when the game runs with `--ads none`.
     platform::ads::HouseAdNetwork* house_ads() { return house_ads_.get(); }
     // Moves the game's UTC wall clock on.
@@ -102,6 +107,7 @@ class Host {
     std::unique_ptr<platform::Engine> engine_;
     HostUtcClock* utc_ = nullptr;  // owned by the engine
     std::shared_ptr<platform::ads::HouseAdNetwork> house_ads_;
+    std::shared_ptr<audio::SoundSystem> sound_;
     bool app_paused_ = false;
     bool real_time_waits_ = false;
     bool interruptible_ = false;  // the console: Ctrl-C stops a command

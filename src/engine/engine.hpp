@@ -8,6 +8,7 @@
 //   8. main-thread queue and pollers (web requests)   9. deferred destruction
 
 #include "engine/application.hpp"
+#include "engine/audio.hpp"
 #include "engine/build_settings.hpp"
 #include "engine/clock.hpp"
 #include "engine/component.hpp"
@@ -80,6 +81,7 @@ class Engine {
     // The build's settings (links, pass phrase, ad identifiers), read once at start-up.
     BuildSettings& build_settings() { return build_settings_; }
     float master_volume = 1.0f;
+    AudioState audio;
 
     // --- Time. Its bounds keep game time finite and every run the same run:
     //   - the time scale is 0 to kMaxTimeScale (a negative one reads as 0; one above the

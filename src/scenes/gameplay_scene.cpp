@@ -17,6 +17,7 @@
 #include "engine/ui/on_screen_control.hpp"
 #include "engine/mesh_renderer.hpp"
 #include "kit/robot_controller.hpp"
+#include "kit/sound_cues.hpp"
 #include "kit/waypoint_follower.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
@@ -249,6 +250,12 @@ platform::RobotController& build_robot(Scene& scene, MyGameManager& m) {
     trailing.set_enabled(false);
     controller.view = &camera;
 
+    auto& sounds = body.add_component<platform::RobotSounds>();
+    sounds.robot = &controller;
+    sounds.playing = &camera;
+    sounds.steps = &platform::add_sound(make(body, "footsteps"), "footstep");
+    sounds.jets = &platform::add_sound(make(body, "jets"), "jet", true);
+
     m.robot = {&body, &camera, nullptr};  // the controls are made with the HUD
     m.activePlayer = &body;
     return controller;
@@ -286,6 +293,10 @@ void build_car(Scene& scene, MyGameManager& m) {
     camera.add_component<platform::Camera>();
     camera.add_component<platform::SmoothFollowCamera>().target = &car;
     m.carObjects = {&car, &camera, nullptr};
+    auto& hum = car.add_component<platform::EngineSound>();
+    hum.car = &drive;
+    hum.driving = &camera;
+    hum.engine = &platform::add_sound(car, "car-engine", true);
     drive.stick = nullptr;  // set with the driving controls of the HUD
 }
 
@@ -535,6 +546,7 @@ void build_panels(GameObject& canvas, const Controllers& c) {
         &make_panel(canvas, "pausePanal", "Paused",
                     {{"RESUME", by_name("RESUME")}, {"HOME", by_name("HOME")}});
     c.outcome->pausePanal->add_component<PanelAds>();
+    c.outcome->pausePanal->add_component<platform::PausesSound>();
 
     GameObject& win = make_panel(canvas, "GameWin", "Mission complete!",
                                  {{"NEXT", by_name("NEXT")},
@@ -542,6 +554,7 @@ void build_panels(GameObject& canvas, const Controllers& c) {
                                   {"EXIT", by_name("EXIT")}});
     c.outcome->GameWin = &win;
     win.add_component<PanelAds>();
+    platform::add_sound(win, "win", false, true);
     // The clock has nothing more to say once the mission is won.
     win.add_component<New>().Timer = &c.timer->timetext->game_object();
 
@@ -549,6 +562,7 @@ void build_panels(GameObject& canvas, const Controllers& c) {
                                       {{"RESTARTFAIL", by_name("RESTARTFAIL")},
                                        {"HOME", by_name("HOME")}});
     c.outcome->GameFail->add_component<PanelAds>();
+    platform::add_sound(*c.outcome->GameFail, "fail", false, true);
 
     c.outcome->ExitPanal = &make_panel(canvas, "ExitPanal", "Quit the game?",
                                        {{"YES", by_name("YES")}, {"NO", by_name("NO")}});
@@ -558,6 +572,7 @@ void build_panels(GameObject& canvas, const Controllers& c) {
                                      {"HOME", by_name("HOME")}});
     c.outcome->GameFinish = &finish;
     finish.add_component<PanelAds>();
+    platform::add_sound(finish, "win", false, true);
     finish.add_component<New>().Timer = &c.timer->timetext->game_object();
 
     // Over everything while the robot and the car change hands.

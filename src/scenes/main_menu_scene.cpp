@@ -1,6 +1,7 @@
 #include "scenes/main_menu_scene.hpp"
 
 #include "ads/placements.hpp"
+#include "kit/sound_cues.hpp"
 #include "menus/loading_screens.hpp"
 #include "menus/menu_manager.hpp"
 #include "menus/privacy_policy_ui_text.hpp"
@@ -38,6 +39,7 @@ void build_main_menu_scene(platform::Scene& scene) {
     canvas.add_component<AdBanner>();
     canvas.add_component<BackToMainMenuAd>();
     cover(canvas, "Background", style::kMainMenuBackground);
+    platform::add_sound(scene.create("menuMusic"), "menu-music", true, true);
     plain_text(canvas, "title", "Robot Rescue", {anchor::top, {0, -170}, {800, 100}});
 
     text_button(canvas, "Play", "Play", by_name("Play"), {anchor::centre, {0, 40}, {360, 110}});

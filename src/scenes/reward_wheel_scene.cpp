@@ -4,6 +4,7 @@
 #include "engine/animation.hpp"
 #include "engine/engine.hpp"
 #include "kit/prize_wheel.hpp"
+#include "kit/sound_cues.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
@@ -127,6 +128,9 @@ GameObject& build_face(Scene& scene) {
                    std::to_string(FortuneWheelManager::award_for(-30.0f * static_cast<float>(k))));
         plain_text(art, "Prize", kSectorTags[static_cast<std::size_t>(k)]);
     }
+    auto& ticker = circle.add_component<platform::SectorTicker>();
+    ticker.tick = &platform::add_sound(make(circle, "tick"), "wheel-tick");
+    ticker.prize = &platform::add_sound(make(circle, "prize"), "wheel-prize");
     GameObject& arrow = scene.create("Arrow");  // the fortune wheel's fixed pointer, at the top
     arrow.transform().set_position({0, kWheelRadius + 0.2f, 0});
     arrow.add_component<platform::Image>();

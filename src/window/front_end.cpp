@@ -3,6 +3,8 @@
 #include "app/command_line.hpp"
 #include "app/host.hpp"
 #include "engine/engine.hpp"
+#include "audio/sound_system.hpp"
+#include "window/audio_device.hpp"
 #include "window/game_window.hpp"
 #include "window/headless_capture.hpp"
 #include "window/pointer.hpp"
@@ -101,6 +103,15 @@ int run_in_window(app::Host& host, std::istream& in) {
     });
     if (options.script.empty()) link->console = std::make_shared<ConsoleLines>(in);
 
+    // The player hears the game; a machine without sound plays it silent.
+    AudioDevice speakers;
+    if (audio::SoundSystem* sound = host.sound()) {
+        if (speakers.open(error))
+            sound->attach(speakers.ring());
+        else
+            note(error + "; the game plays without sound");
+    }
+
     WindowCapture capture(*link, options.width, options.height);
     host.set_screen_capture(&capture);
     int code = 0;
@@ -113,6 +124,7 @@ int run_in_window(app::Host& host, std::istream& in) {
     if (!link->game_over && !options.script.empty())
         note("the window was closed; the script goes on without it");
     game.join();
+    if (audio::SoundSystem* sound = host.sound()) sound->detach(speakers.ring());
     host.set_screen_capture(nullptr);
     return code;
 }

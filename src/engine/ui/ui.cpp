@@ -43,6 +43,7 @@ void Slider::set_range(float min, float max) {
 
 bool Button::click() {
     if (!interactable || !is_active_and_enabled()) return false;
+    ++engine().audio.taps;
     // Listeners may change the listener list (a scene load, a re-bind): run a copy.
     auto listeners = listeners_;
     for (auto& fn : listeners) engine().guarded(this, "click", fn);
