@@ -6,6 +6,7 @@
 
 #include "engine/run_statics.hpp"
 #include "services/ads/ad_sdks.hpp"
+#include "engine/audio.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 

@@ -253,8 +253,8 @@ platform::RobotController& build_robot(Scene& scene, MyGameManager& m) {
     auto& sounds = body.add_component<platform::RobotSounds>();
     sounds.robot = &controller;
     sounds.playing = &camera;
-    sounds.steps = &platform::add_sound(make(body, "footsteps"), "footstep");
-    sounds.jets = &platform::add_sound(make(body, "jets"), "jet", true);
+    sounds.steps = &platform::add_sound(child(body, "footsteps"), "footstep");
+    sounds.jets = &platform::add_sound(child(body, "jets"), "jet", true);
 
     m.robot = {&body, &camera, nullptr};  // the controls are made with the HUD
     m.activePlayer = &body;

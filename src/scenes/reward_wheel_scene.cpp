@@ -129,8 +129,8 @@ GameObject& build_face(Scene& scene) {
         plain_text(art, "Prize", kSectorTags[static_cast<std::size_t>(k)]);
     }
     auto& ticker = circle.add_component<platform::SectorTicker>();
-    ticker.tick = &platform::add_sound(make(circle, "tick"), "wheel-tick");
-    ticker.prize = &platform::add_sound(make(circle, "prize"), "wheel-prize");
+    ticker.tick = &platform::add_sound(child(circle, "tick"), "wheel-tick");
+    ticker.prize = &platform::add_sound(child(circle, "prize"), "wheel-prize");
     GameObject& arrow = scene.create("Arrow");  // the fortune wheel's fixed pointer, at the top
     arrow.transform().set_position({0, kWheelRadius + 0.2f, 0});
     arrow.add_component<platform::Image>();

@@ -1,6 +1,7 @@
 // The game heard through --audio-out: runs of the real scenes recorded frame by frame, and
 // what a player would hear in them.
 
+#include "engine/engine.hpp"
 #include "app/host.hpp"
 #include "audio/clip.hpp"
 #include "audio/sound_system.hpp"
