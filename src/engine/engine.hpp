@@ -20,6 +20,7 @@
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "engine/sequence.hpp"
+#include "engine/service_registry.hpp"
 #include "engine/settings_store.hpp"
 
 #include <cstdint>
@@ -77,6 +78,8 @@ class Engine {
     void add_poller(std::function<void()> poll) {
         if (poll) pollers_.push_back(std::make_unique<std::function<void()>>(std::move(poll)));
     }
+    // Services of the code built on the engine (web requests, cloud, ads), by type.
+    ServiceRegistry& services() { return services_; }
     // The build's settings (links, pass phrase, ad identifiers), read once at start-up.
     BuildSettings& build_settings() { return build_settings_; }
     float master_volume = 1.0f;
@@ -292,6 +295,9 @@ class Engine {
     std::unique_ptr<UtcClock> utc_;
     // Boxed so a poller may add pollers while it runs.
     std::vector<std::unique_ptr<std::function<void()>>> pollers_;
+    // After the members above, which its services may use to the end; ended after the
+    // scenes are unloaded.
+    ServiceRegistry services_;
 
     double time_ = 0, unscaled_time_ = 0, delta_ = 0, unscaled_delta_ = 0;
     double fixed_delta_ = 0.02, time_scale_ = 1.0, accumulator_ = 0, last_real_ = 0;
