@@ -1,5 +1,8 @@
 #include "engine/engine.hpp"
 
+#include "engine/physics/broad_phase.hpp"
+#include "engine/physics/contacts.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -31,7 +34,9 @@ Engine::Engine(BuildList build_list)
     : prefs_(std::make_unique<SettingsStore>()),
       clock_(std::make_unique<SteadyRealClock>()),
       utc_(std::make_unique<SystemUtcClock>()),
-      build_list_(std::move(build_list)) {
+      build_list_(std::move(build_list)),
+      broad_phase_(std::make_unique<BroadPhase>()),
+      contacts_(std::make_unique<Contacts>(*this, *broad_phase_)) {
     previous_current_ = g_current;
     g_current = this;
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
@@ -161,7 +166,7 @@ void Engine::run_frame(double real, bool capped) {
         while (accumulator_ + 1e-9 >= fixed_delta_ && steps < max_steps) {
             for_each_live_component(
                 [this](Component& c) { guarded(&c, "fixed_update", [&] { c.fixed_update(); }); });
-            physics_step();
+            contacts_->step();
             accumulator_ -= fixed_delta_;
             ++steps;
         }
@@ -408,189 +413,11 @@ bool Engine::until_holds(std::size_t i) {
 // ---------------------------------------------------------------- physics
 
 void Engine::register_collider(Collider& c) {
-    c.id_ = next_collider_id_++;
-    colliders_.push_back(&c);
-    if (c.is_2d()) physics_2d_.add(c);
-    // Room for the pairs of a busy step, made now (at load) rather than during a frame.
-    std::size_t n = colliders_.size();
-    if (sweep_items_.capacity() < n) {
-        std::size_t room = 2 * n + 32;
-        live_colliders_.reserve(room);
-        sweep_items_.reserve(room);
-        sweep_order_.reserve(room);
-        pairs_.reserve(4 * room);
-        new_pairs_.reserve(4 * room);
-        pair_events_.reserve(8 * room);
-        touching_2d_.reserve(4 * room);
-    }
+    contacts_->add(c, broad_phase_->add(c));
 }
-
 void Engine::unregister_collider(Collider& c) {
-    if (c.is_2d()) physics_2d_.remove(c);
-    std::erase(colliders_, &c);
-    std::erase(live_colliders_, &c);
-    ++collider_removals_;
-    auto gone = [&c](const Pair& p) { return p.a == &c || p.b == &c; };
-    std::erase_if(pairs_, gone);
-    std::erase_if(new_pairs_, gone);
-}
-
-void Engine::find_pairs(std::vector<Pair>& out) {
-    out.clear();
-    live_colliders_.clear();
-    sweep_items_.clear();
-    for (Collider* c : colliders_) {
-        if (c->is_2d() || !c->enabled() || !c->game_object().active_in_hierarchy()) continue;
-        SweepItem& it = sweep_items_.emplace_back();
-        c->world_bounds(it.bounds);
-        // A collider at a position that is not a number touches nothing (and must not
-        // reach the sort below).
-        auto finite = [](glm::vec3 v) {
-            return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-        };
-        if (!finite(it.bounds.min) || !finite(it.bounds.max)) {
-            sweep_items_.pop_back();
-            continue;
-        }
-        live_colliders_.push_back(c);
-        it.collider = c;
-        it.object = &c->game_object();
-        it.id = c->id();
-        it.shape = c->shape();
-        it.trigger = c->is_trigger;
-    }
-    // 2D pairs come from Box2D; the rules of which pairs count are the same.
-    physics_2d_.touching_pairs(touching_2d_);
-    for (auto [a, b] : touching_2d_) {
-        if (a->is_trigger && b->is_trigger) continue;
-        if (&a->game_object() == &b->game_object()) continue;
-        if (a->id() > b->id()) std::swap(a, b);
-        out.push_back({(std::uint64_t(a->id()) << 32) | b->id(), a, b});
-    }
-    if (sweep_items_.size() < 2) {
-        std::sort(out.begin(), out.end());
-        return;
-    }
-
-    // Sweep and prune along the axis on which the colliders are spread the most, so few
-    // of them share an interval.
-    glm::vec3 sum(0.0f), sum2(0.0f);
-    for (const SweepItem& it : sweep_items_) {
-        glm::vec3 m = 0.5f * (it.bounds.min + it.bounds.max);
-        sum += m;
-        sum2 += m * m;
-    }
-    float n = static_cast<float>(sweep_items_.size());
-    glm::vec3 spread = sum2 / n - (sum / n) * (sum / n);
-    int axis =
-        spread.x >= spread.y ? (spread.x >= spread.z ? 0 : 2) : (spread.y >= spread.z ? 1 : 2);
-
-    sweep_order_.clear();
-    for (std::uint32_t k = 0; k < sweep_items_.size(); ++k)
-        sweep_order_.emplace_back(sweep_items_[k].bounds.min[axis], k);
-    std::sort(sweep_order_.begin(), sweep_order_.end());
-
-    for (std::size_t i = 0; i < sweep_order_.size(); ++i) {
-        const SweepItem& a = sweep_items_[sweep_order_[i].second];
-        const float a_hi = a.bounds.max[axis];
-        for (std::size_t j = i + 1; j < sweep_order_.size() && sweep_order_[j].first <= a_hi; ++j) {
-            const SweepItem& b = sweep_items_[sweep_order_[j].second];
-            if (a.trigger && b.trigger) continue;
-            if (!a.trigger && !b.trigger) continue;
-            if (a.object == b.object) continue;
-            if (!Collider::overlaps(a.bounds, a.shape, b.bounds, b.shape)) continue;
-            const SweepItem* lo = &a;
-            const SweepItem* hi = &b;
-            if (lo->id > hi->id) std::swap(lo, hi);
-            out.push_back({(std::uint64_t(lo->id) << 32) | hi->id, lo->collider, hi->collider});
-        }
-    }
-    std::sort(out.begin(), out.end());
-}
-
-void Engine::dispatch_pair(const Pair& p, PairEvent ev) {
-    Collider* a = p.a;
-    Collider* b = p.b;
-    bool trigger = a->is_trigger || b->is_trigger;
-    bool flat = a->is_2d();
-    auto deliver = [&](Collider& self, Collider& other) {
-        GameObject& obj = self.game_object();
-        if (!obj.active_in_hierarchy()) return;
-        Ref<Collider> other_ref(other);
-        for (std::size_t i = 0; i < obj.components().size(); ++i) {
-            if (!other_ref || !obj.active_in_hierarchy()) return;
-            Component& c = *obj.components()[i];
-            if (c.destroyed_) continue;
-            const char* hook = "on_trigger";
-            guarded(&c, hook, [&] {
-                if (!flat) {
-                    if (ev == PairEvent::Enter)
-                        c.on_trigger_enter(other);
-                    else if (ev == PairEvent::Stay)
-                        c.on_trigger_stay(other);
-                    else
-                        c.on_trigger_exit(other);
-                } else if (trigger) {
-                    if (ev == PairEvent::Enter)
-                        c.on_trigger_enter_2d(other);
-                    else if (ev == PairEvent::Stay)
-                        c.on_trigger_stay_2d(other);
-                    else
-                        c.on_trigger_exit_2d(other);
-                } else {
-                    if (ev == PairEvent::Enter)
-                        c.on_collision_enter_2d(other);
-                    else if (ev == PairEvent::Exit)
-                        c.on_collision_exit_2d(other);
-                }
-            });
-        }
-    };
-    // A pair whose collider was hidden earlier in this step says nothing more.
-    Ref<Collider> ra(a), rb(b);
-    auto usable = [](const Ref<Collider>& r) {
-        return r && r->enabled() && r->game_object().active_in_hierarchy();
-    };
-    if (!usable(ra) || !usable(rb)) return;
-    deliver(*a, *b);
-    if (usable(ra) && usable(rb)) deliver(*b, *a);
-}
-
-void Engine::physics_step() {
-    find_pairs(new_pairs_);
-    // Merge the sorted lists: in old only -> exit (when both still take part), in both
-    // -> stay, in new only -> enter.
-    auto& events = pair_events_;
-    events.clear();
-    std::size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < new_pairs_.size()) {
-        if (j == new_pairs_.size() || (i < pairs_.size() && pairs_[i].key < new_pairs_[j].key)) {
-            events.push_back({pairs_[i++], PairEvent::Exit});
-        } else if (i == pairs_.size() || new_pairs_[j].key < pairs_[i].key) {
-            events.push_back({new_pairs_[j++], PairEvent::Enter});
-        } else {
-            events.push_back({new_pairs_[j++], PairEvent::Stay});
-            ++i;
-        }
-    }
-    pairs_.swap(new_pairs_);
-    const std::uint64_t removals = collider_removals_;
-    for (std::size_t k = 0; k < events.size(); ++k) {
-        const Pair& p = events[k].first;
-        // A collider destroyed by an earlier callback of this step takes its events along.
-        if (collider_removals_ != removals) {
-            // By address and id: a collider made in a callback may reuse a freed address.
-            auto registered = [this](Collider* c, std::uint32_t id) {
-                for (Collider* r : colliders_)
-                    if (r == c) return r->id() == id;
-                return false;
-            };
-            if (!registered(p.a, std::uint32_t(p.key >> 32)) ||
-                !registered(p.b, std::uint32_t(p.key & 0xffffffffu)))
-                continue;
-        }
-        dispatch_pair(p, events[k].second);
-    }
+    contacts_->remove(c);
+    broad_phase_->remove(c);
 }
 
 // ---------------------------------------------------------------- scenes

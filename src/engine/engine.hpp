@@ -15,8 +15,8 @@
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/main_thread_queue.hpp"
+// Not needed here; kept for the game code that finds the colliders through this header.
 #include "engine/physics/physics.hpp"
-#include "engine/physics/physics_2d.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "engine/sequence.hpp"
@@ -33,7 +33,10 @@
 
 namespace rr::platform {
 
+class BroadPhase;
 class Canvas;
+class Collider;
+class Contacts;
 
 // A background scene load. Progress climbs to 0.9 and holds there while activation is
 // not allowed; once allowed, the scene replaces the current one at the start of a frame.
@@ -244,23 +247,6 @@ class Engine {
         bool stop_requested = false;
         bool running = false;
     };
-    struct Pair {
-        std::uint64_t key;
-        Collider* a;
-        Collider* b;
-        bool operator<(const Pair& o) const { return key < o.key; }
-    };
-    enum class PairEvent { Enter, Stay, Exit };
-    // One collider's world shape for a step's pair search, with what the search asks of it.
-    struct SweepItem {
-        Collider::Bounds bounds;
-        Collider* collider;
-        const GameObject* object;
-        std::uint32_t id;
-        ColliderShape shape;
-        bool trigger;
-    };
-
     const BuildListEntry* resolve(std::string_view name);
     const BuildListEntry* resolve(int build_index);
     std::shared_ptr<SceneLoadOperation> start_async_load(int index);
@@ -270,9 +256,6 @@ class Engine {
     void unload(Scene& scene, bool keep_persistent);
     void run_starts();
     void join_started(Component& c);
-    void physics_step();
-    void find_pairs(std::vector<Pair>& out);
-    void dispatch_pair(const Pair& p, PairEvent ev);
     void run_timers();
     void run_sequences(bool end_of_frame);
     void resume(std::size_t slot);
@@ -318,23 +301,14 @@ class Engine {
     std::vector<Ref<Component>> starting_;
     std::vector<Timer> timers_;
     std::vector<SequenceSlot> sequences_;
-    std::vector<Collider*> colliders_;
     std::vector<Canvas*> canvases_;
-    Physics2D physics_2d_;  // the 2D colliders' shapes and contacts
-    std::vector<std::pair<Collider*, Collider*>> touching_2d_;
-    std::vector<Collider*> live_colliders_;
-    std::vector<Pair> pairs_, new_pairs_;
-    // Working lists of the physics step, kept between steps so a step allocates nothing.
-    std::vector<SweepItem> sweep_items_;
-    std::vector<std::pair<float, std::uint32_t>> sweep_order_;  // (low end, item) on the sweep axis
-    std::vector<std::pair<Pair, PairEvent>> pair_events_;
+    std::unique_ptr<BroadPhase> broad_phase_;
+    std::unique_ptr<Contacts> contacts_;
     std::vector<Ref<GameObject>> doomed_objects_;
     std::vector<Ref<Component>> doomed_components_;
     // Objects destroyed at once from inside a callback, dead but not yet freed.
     std::vector<std::unique_ptr<GameObject>> destroyed_;
     int callback_depth_ = 0;
-    std::uint32_t next_collider_id_ = 1;
-    std::uint64_t collider_removals_ = 0;
     bool components_dirty_ = false;
     bool in_eof_phase_ = false;
     Engine* previous_current_ = nullptr;
