@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
-#include <unordered_map>
 
 namespace rr::platform {
 
@@ -417,17 +416,12 @@ std::size_t WebRequests::active() const {
 // ---------------------------------------------------------------- the engine's service
 
 WebRequests& web_requests(Engine& engine) {
-    // The engine owns the service through its poller; this only finds it again. An entry
-    // of an engine that is gone has expired, so a new engine at the same address gets a
-    // new service.
-    static std::unordered_map<const Engine*, std::weak_ptr<WebRequests>> services;
-    if (auto it = services.find(&engine); it != services.end())
-        if (auto s = it->second.lock()) return *s;
-    std::erase_if(services, [](const auto& kv) { return kv.second.expired(); });
-    auto s = std::make_shared<WebRequests>(&engine.log(), std::make_unique<BackgroundWork>(engine));
-    engine.add_poller([s] { s->poll(); });
-    services[&engine] = s;
-    return *s;
+    return engine.services().get<WebRequests>([&engine] {
+        auto s = std::make_unique<WebRequests>(&engine.log(),
+                                               std::make_unique<BackgroundWork>(engine));
+        engine.add_poller([svc = s.get()] { svc->poll(); });
+        return s;
+    });
 }
 
 }  // namespace rr::platform
