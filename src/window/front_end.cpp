@@ -2,6 +2,7 @@
 
 #include "app/command_line.hpp"
 #include "app/host.hpp"
+#include "services/device/signal_mask.hpp"
 #include "window/game_window.hpp"
 #include "window/headless_capture.hpp"
 #include "window/pointer.hpp"
@@ -104,6 +105,9 @@ int run_in_window(app::Host& host, std::istream& in) {
     host.set_screen_capture(&capture);
     int code = 0;
     std::thread game([&] {
+        // The window's thread takes Ctrl-C (its handler wakes the console); the game's
+        // thread, and the resolver threads curl starts from it, never do.
+        const platform::BlockedInterrupts ctrl_c_is_the_windows;
         code =
             options.script.empty() ? play_live(host, *link) : host.run_script_file(options.script);
         link->game_over = true;

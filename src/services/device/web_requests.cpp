@@ -3,6 +3,7 @@
 #include "services/device/background_work.hpp"
 #include "services/device/pictures.hpp"
 #include "services/device/regular_file.hpp"
+#include "services/device/signal_mask.hpp"
 #include "engine/engine.hpp"
 
 #include <curl/curl.h>
@@ -384,7 +385,11 @@ void WebRequests::poll() {
     }
     if (m.transfers > 0) {
         int running = 0;
-        curl_multi_perform(m.multi, &running);
+        {
+            // The resolver threads curl starts here take this thread's signal mask.
+            const BlockedInterrupts ctrl_c_is_the_consoles;
+            curl_multi_perform(m.multi, &running);
+        }
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;

@@ -9,9 +9,17 @@
 
 #include <gmock/gmock.h>
 
+#include <pthread.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <fstream>
+#include <future>
+#include <thread>
 
 namespace rr::app::testing {
 namespace {
@@ -119,6 +127,63 @@ TEST_F(Console, CtrlCIsTheConsolesOnlyWhileItRuns) {
     sigaction(SIGINT, nullptr, &after);
     EXPECT_NE(during.sa_handler, before.sa_handler);
     EXPECT_EQ(after.sa_handler, before.sa_handler) << "Ctrl-C no longer ends a script run";
+}
+
+// The kernel hands a process's SIGINT to any thread that has it unblocked: the worker, a
+// reader, curl's resolver. The key must still reach the prompt, and the other threads'
+// reads must not fail.
+TEST_F(Console, ACtrlCTakenByAnotherThreadStillReachesThePromptAndBreaksNoRead) {
+    using namespace std::chrono_literals;
+    InterruptGuard guard;
+    int terminal[2];
+    ASSERT_EQ(::pipe(terminal), 0);
+    std::FILE* in = ::fdopen(terminal[0], "r");
+    std::FILE* sink = std::tmpfile();
+    {
+        EditLineReader reader(in, sink, sink, "> ", {}, nullptr);
+        std::thread other([] {
+            std::this_thread::sleep_for(100ms);
+            pthread_kill(pthread_self(), SIGINT);
+        });
+        // A line typed later, so a prompt that never hears the key still returns.
+        std::promise<void> returned;
+        std::thread typist([fd = terminal[1], done = returned.get_future()] {
+            if (done.wait_for(3s) == std::future_status::timeout)
+                [[maybe_unused]] auto n = ::write(fd, "late\n", 5);
+        });
+        const auto began = std::chrono::steady_clock::now();
+        const LineRead read = reader.read();
+        const auto took = std::chrono::steady_clock::now() - began;
+        returned.set_value();
+        other.join();
+        typist.join();
+        EXPECT_EQ(read.kind, LineRead::Kind::Interrupted) << "the prompt read: " << read.text;
+        EXPECT_LT(took, 2s);
+        EXPECT_FALSE(interrupt_pending()) << "the prompt took the key";
+    }
+    std::fclose(in);
+    std::fclose(sink);
+    ::close(terminal[1]);
+
+    // A read on another thread that the signal lands on goes on.
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    ssize_t got = 0;
+    int error = 0;
+    std::thread reader([&] {
+        char byte = 0;
+        got = ::read(p[0], &byte, 1);
+        error = errno;
+    });
+    std::this_thread::sleep_for(100ms);
+    pthread_kill(reader.native_handle(), SIGINT);
+    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(::write(p[1], "x", 1), 1);
+    reader.join();
+    EXPECT_EQ(got, 1) << "the read failed: " << std::strerror(error);
+    EXPECT_TRUE(interrupt_pending());
+    ::close(p[0]);
+    ::close(p[1]);
 }
 
 TEST_F(Console, RunPlaysAScriptFromThePromptAndPrintsTheSeed) {
