@@ -327,6 +327,10 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
             curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
             curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            // A name lookup that outlives its request (a time-out, an abort, the player
+            // quitting) is left to finish on its own thread instead of being waited for
+            // on the game thread.
+            curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
             curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
             curl_easy_setopt(e, CURLOPT_USERAGENT, "RobotRescue/1.0");
             if (options.timeout_seconds > 0)
