@@ -115,6 +115,8 @@ int Host::run_console(std::istream& in) {
 
 int Host::run_console(LineReader& reader) {
     InterruptGuard ctrl_c;
+    const bool was_lockstep = lockstep_;
+    set_lockstep(false);
     real_time_waits_ = true;
     interruptible_ = true;
     status_.enable(options_.terminal.output);
@@ -147,6 +149,7 @@ int Host::run_console(LineReader& reader) {
     status_.enable(false);
     interruptible_ = false;
     real_time_waits_ = false;
+    set_lockstep(was_lockstep);
     return 0;
 }
 

@@ -137,6 +137,17 @@ void Host::install_ads() {
     house_ads_ = platform::ads::HouseAdNetwork::install(e, std::move(creatives));
 }
 
+void Host::set_lockstep(bool on) {
+    if (on == lockstep_) return;
+    lockstep_ = on;
+    utc_->before_clock_change();
+    if (on)
+        engine_->set_real_clock(std::make_unique<platform::ManualRealClock>());
+    else
+        engine_->set_real_clock(std::make_unique<platform::SteadyRealClock>());
+    utc_->after_clock_change();
+}
+
 void Host::move_clock_on(std::int64_t seconds) {
     utc_->move_on(seconds);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The robot-rescue host: an engine over a build list, driven frame by frame on a manual
-// real-time clock (1/fps per frame, so a script is the same run every time), with the
-// script runner and the console on top.
+// The robot-rescue host: an engine over a build list, driven frame by frame (1/fps of
+// game time each), with the script runner and the console on top. Scripts run in
+// lock-step on a manual clock, where a frame waits for the work it started, so a script is
+// the same run every time; live play (the console, the window) runs on the steady clock,
+// where the game thread never waits for a worker.
 
 #include "app/console_output.hpp"
 #include "app/options.hpp"
@@ -66,6 +68,10 @@ class Host {
     bool frame(bool paced = false);
     bool frames(long n, bool paced = false);
 
+    // Lock-step (scripts; the default) or live play; see the top of this file.
+    void set_lockstep(bool on);
+    bool lockstep() const { return lockstep_; }
+
     // The house ad network, or null when the game runs with `--ads none`.
     platform::ads::HouseAdNetwork* house_ads() { return house_ads_.get(); }
     // Moves the game's UTC wall clock on.
@@ -94,6 +100,7 @@ class Host {
     HostUtcClock* utc_ = nullptr;  // owned by the engine
     std::shared_ptr<platform::ads::HouseAdNetwork> house_ads_;
     bool app_paused_ = false;
+    bool lockstep_ = true;
     bool real_time_waits_ = false;
     bool interruptible_ = false;  // the console: Ctrl-C stops a command
     ScreenCapture* screen_capture_ = nullptr;

@@ -45,6 +45,7 @@ int play_live(app::Host& host, WindowLink& link) {
     const auto step = std::chrono::duration_cast<clock::duration>(
         std::chrono::duration<double>(host.frame_seconds()));
     note("playing in the window: ` (or F1) there opens the console here");
+    host.set_lockstep(false);
     PointerInput mouse;
     auto next = clock::now();
     while (!link.closed() && !engine.app().quit_requested()) {

@@ -5,6 +5,7 @@
 #include "app/completion.hpp"
 #include "app/interrupt.hpp"
 #include "app/line_editor.hpp"
+#include "services/device/web_requests.hpp"
 #include "test_scenes.hpp"
 
 #include <gmock/gmock.h>
@@ -12,6 +13,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -184,6 +186,36 @@ TEST_F(Console, ACtrlCTakenByAnotherThreadStillReachesThePromptAndBreaksNoRead) 
     EXPECT_TRUE(interrupt_pending());
     ::close(p[0]);
     ::close(p[1]);
+}
+
+// Live play on the console runs on the steady clock, where a frame never waits for the
+// worker; a script runs in lock-step, where a frame waits for the work it started.
+TEST_F(Console, LivePlayNeverWaitsForTheWorkerAndScriptsWaitInLockStep) {
+    using namespace std::chrono_literals;
+    start();
+    std::filesystem::create_directories(dir_);
+    const std::string answer = (dir_ / "answer.txt").string();
+    std::ofstream(answer) << "hello";
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    auto held_for_good = std::make_shared<std::atomic<bool>>(false);
+    platform::WebRequestOptions held;
+    held.process = [released, held_for_good](std::string&) {
+        *held_for_good = released.wait_for(2s) == std::future_status::timeout;
+    };
+    auto live = platform::web_requests(host().engine()).get_text(answer, held);
+    ScriptedReader reader({line("frames 3")});
+    const auto began = std::chrono::steady_clock::now();
+    host().run_console(reader);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 1s) << "a frame waited for the worker";
+    EXPECT_FALSE(live->is_done());
+    release.set_value();
+
+    auto scripted = platform::web_requests(host().engine()).get_text(answer);
+    EXPECT_EQ(play("frames 1"), 0);
+    EXPECT_TRUE(live->succeeded());
+    EXPECT_TRUE(scripted->succeeded()) << "a script's frame did not wait for its answer";
+    EXPECT_FALSE(*held_for_good);
 }
 
 TEST_F(Console, RunPlaysAScriptFromThePromptAndPrintsTheSeed) {
