@@ -2,6 +2,7 @@
 
 #include "services/ads/ad_sdks.hpp"
 #include "services/device/build_settings_file.hpp"
+#include "services/device/web_requests.hpp"
 
 #include "app/commands.hpp"
 #include "app/environment.hpp"
@@ -116,6 +117,9 @@ bool Host::start() {
     if (options_.seed) e.random().seed(*options_.seed);
     link_opener_ = make_link_opener(options_.open_links, e.log());
     if (link_opener_) e.app().set_link_opener(link_opener_.get());
+    // A script's frames run far ahead of real time: in lock-step they wait for the
+    // network too, or a real server's answer would land in a different frame every run.
+    platform::web_requests(e).wait_for_transfers_in_lockstep(true);
     set_up_cloud_services(e, options_, data_dir);
     install_ads();
 

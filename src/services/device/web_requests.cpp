@@ -9,6 +9,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <mutex>
 #include <unordered_map>
@@ -20,6 +21,9 @@ namespace {
 // Nothing the game asks for comes near this; a larger answer is cut off as an error.
 constexpr std::size_t kMaxBodyBytes = 64u << 20;
 constexpr const char* kAborted = "Request aborted";
+// In lock-step a poll waits for the transfers under way at most this long, for those that
+// have no time-out of their own.
+constexpr auto kLockstepWaitLimit = std::chrono::seconds(60);
 
 void global_init() {
     static std::once_flag once;
@@ -160,6 +164,7 @@ struct WebRequests::Impl {
     std::vector<std::unique_ptr<Pending>> pending;
     std::vector<std::shared_ptr<WebRequest>> finished;  // this poll's, for their callbacks
     int transfers = 0;                                  // pending entries with a curl handle
+    bool wait_for_transfers = false;                    // in lock-step: see the header
 
     static std::size_t on_body(char* data, std::size_t size, std::size_t n, void* user) {
         auto* p = static_cast<Pending*>(user);
@@ -255,6 +260,23 @@ struct WebRequests::Impl {
             finish(p, WebResult::ProtocolError, "HTTP " + std::to_string(status));
         else
             finish(p, WebResult::Success, {});
+    }
+
+    // Moves the transfers on and finishes those that are done.
+    void perform() {
+        int running = 0;
+        {
+            // The resolver threads curl starts here take this thread's signal mask.
+            const BlockedInterrupts ctrl_c_is_the_consoles;
+            curl_multi_perform(multi, &running);
+        }
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Pending* p = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &p);
+            if (p) finish_transfer(*p, msg->data.result);
+        }
     }
 
     void run_callbacks() {
@@ -388,18 +410,16 @@ void WebRequests::poll() {
             m.finish(p, WebResult::ConnectionError, "Cannot read file " + p.detail + ": " + why);
     }
     if (m.transfers > 0) {
-        int running = 0;
-        {
-            // The resolver threads curl starts here take this thread's signal mask.
-            const BlockedInterrupts ctrl_c_is_the_consoles;
-            curl_multi_perform(m.multi, &running);
-        }
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            Impl::Pending* p = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &p);
-            if (p) m.finish_transfer(*p, msg->data.result);
+        m.perform();
+        // In lock-step a frame stands for whatever real time the host says, so the poll
+        // waits for the transfers under way, each within its own time-out, as it waits for
+        // the decoding below: an answer then lands in the same frame on every run.
+        if (m.wait_for_transfers && m.background && m.background->lockstep()) {
+            const auto give_up = std::chrono::steady_clock::now() + kLockstepWaitLimit;
+            while (m.transfers > 0 && std::chrono::steady_clock::now() < give_up) {
+                curl_multi_poll(m.multi, nullptr, 0, 100, nullptr);
+                m.perform();
+            }
         }
     }
     m.drop_finished();
@@ -415,6 +435,10 @@ void WebRequests::wait(double seconds) {
         curl_multi_poll(impl_->multi, nullptr, 0, ms, nullptr);
     }
     poll();
+}
+
+void WebRequests::wait_for_transfers_in_lockstep(bool on) {
+    impl_->wait_for_transfers = on;
 }
 
 std::size_t WebRequests::active() const {
