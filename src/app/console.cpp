@@ -129,7 +129,7 @@ int Host::run_console(LineReader& reader) {
     // A Ctrl-C at the prompt right after another one (or after one that stopped a
     // command) leaves; any line in between starts the count again.
     bool armed = false;
-    for (;;) {
+    while (!stop_requested()) {
         LineRead read = reader.read();
         if (read.kind == LineRead::Kind::End) break;
         if (read.kind == LineRead::Kind::Interrupted) {

@@ -141,6 +141,15 @@ void Host::install_ads() {
     house_ads_ = platform::ads::HouseAdNetwork::install(e, std::move(creatives));
 }
 
+void Host::request_stop(std::string reason) {
+    {
+        std::lock_guard lock(stop_mutex_);
+        if (stop_requested_.load()) return;
+        stop_reason_ = std::move(reason);
+    }
+    stop_requested_.store(true);
+}
+
 void Host::set_lockstep(bool on) {
     if (on == lockstep_) return;
     lockstep_ = on;
@@ -187,6 +196,7 @@ long Host::frames_for(double seconds) const {
 }
 
 bool Host::frame(bool paced) {
+    if (stop_requested_.load()) return false;
     if (interruptible_ && interrupt_pending()) return false;
     const double dt = frame_seconds();
     if (paced && real_time_waits_) {
@@ -231,6 +241,14 @@ void Host::show_progress() {
 
 Outcome Host::execute(const Command& command) {
     progress_ = {command.source, 0, 0, std::chrono::steady_clock::now(), {}};
+    auto stopped = [this] {
+        std::lock_guard lock(stop_mutex_);
+        return Outcome{Status::Interrupted,
+                       fmt::format("after {:.1f} s: {}",
+                                   static_cast<double>(progress_.frames_done) * frame_seconds(),
+                                   stop_reason_)};
+    };
+    if (stop_requested_.load()) return stopped();
     if (interruptible_) clear_interrupt();
     Outcome outcome;
     try {
@@ -239,6 +257,7 @@ Outcome Host::execute(const Command& command) {
         outcome = {Status::Error, e.what()};
     }
     status_.clear();
+    if (stop_requested_.load()) return stopped();
     if (interruptible_ && interrupt_pending()) {
         clear_interrupt();
         return {Status::Interrupted,

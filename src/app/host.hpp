@@ -10,9 +10,11 @@
 #include "services/ads/house_ads.hpp"
 #include "engine/engine.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <istream>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -68,6 +70,12 @@ class Host {
     bool frame(bool paced = false);
     bool frames(long n, bool paced = false);
 
+    // From any thread: the game stops at the next frame, as it does for Ctrl-C on the
+    // console, and for good: the running command and every later one end at once
+    // ("interrupted ... : `reason`"), and the console leaves. The window closing does this.
+    void request_stop(std::string reason);
+    bool stop_requested() const { return stop_requested_.load(); }
+
     // Lock-step (scripts; the default) or live play; see the top of this file.
     void set_lockstep(bool on);
     bool lockstep() const { return lockstep_; }
@@ -101,6 +109,9 @@ class Host {
     std::shared_ptr<platform::ads::HouseAdNetwork> house_ads_;
     bool app_paused_ = false;
     bool lockstep_ = true;
+    std::atomic<bool> stop_requested_{false};
+    mutable std::mutex stop_mutex_;
+    std::string stop_reason_;  // under stop_mutex_
     bool real_time_waits_ = false;
     bool interruptible_ = false;  // the console: Ctrl-C stops a command
     ScreenCapture* screen_capture_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include "app/command_line.hpp"
 #include "app/host.hpp"
-#include "services/device/signal_mask.hpp"
+#include "window/game_thread.hpp"
 #include "window/game_window.hpp"
 #include "window/headless_capture.hpp"
 #include "window/pointer.hpp"
@@ -100,23 +100,23 @@ int run_in_window(app::Host& host, std::istream& in) {
         render::capture_frame(engine, l->frames.back());
         l->frames.publish();
     });
-    if (options.script.empty()) link->console = std::make_shared<ConsoleLines>(in);
+    if (options.script.empty())
+        link->console = std::make_shared<ConsoleLines>(in);
+    else
+        link->takes_input = false;  // a script plays alone: the player's input is dropped
 
     WindowCapture capture(*link, options.width, options.height);
     host.set_screen_capture(&capture);
-    int code = 0;
-    std::thread game([&] {
-        // The window's thread takes Ctrl-C (its handler wakes the console); the game's
-        // thread, and the resolver threads curl starts from it, never do.
-        const platform::BlockedInterrupts ctrl_c_is_the_windows;
-        code =
-            options.script.empty() ? play_live(host, *link) : host.run_script_file(options.script);
-        link->game_over = true;
-    });
-    window.run();
-    if (!link->game_over && !options.script.empty())
-        note("the window was closed; the script goes on without it");
-    game.join();
+    const int code = run_beside_window(
+        host, *link,
+        [&] {
+            window.run();
+            window.close();  // gone at once, while the game thread comes to its end
+        },
+        [&] {
+            return options.script.empty() ? play_live(host, *link)
+                                          : host.run_script_file(options.script);
+        });
     host.set_screen_capture(nullptr);
     return code;
 }
