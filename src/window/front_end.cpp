@@ -107,16 +107,21 @@ int run_in_window(app::Host& host, std::istream& in) {
 
     WindowCapture capture(*link, options.width, options.height);
     host.set_screen_capture(&capture);
-    const int code = run_beside_window(
-        host, *link,
-        [&] {
-            window.run();
-            window.close();  // gone at once, while the game thread comes to its end
-        },
-        [&] {
-            return options.script.empty() ? play_live(host, *link)
-                                          : host.run_script_file(options.script);
-        });
+    int code = 2;
+    try {
+        code = run_beside_window(
+            host, *link,
+            [&] {
+                window.run();
+                window.close();  // gone at once, while the game thread comes to its end
+            },
+            [&] {
+                return options.script.empty() ? play_live(host, *link)
+                                              : host.run_script_file(options.script);
+            });
+    } catch (const std::exception& e) {
+        note(std::string("the window stopped the game: ") + e.what());
+    }
     host.set_screen_capture(nullptr);
     return code;
 }
