@@ -1,5 +1,5 @@
 # Thin entry points; the build itself lives in CMake.
-.PHONY: play test bench deps
+.PHONY: play test tsan bench deps
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -16,6 +16,12 @@ test: deps
 	cmake --preset ci
 	cmake --build --preset ci
 	ctest --test-dir build/ci --output-on-failure -j $(JOBS)
+
+# The same suite built with ThreadSanitizer (optimised, no fuzzers, no benchmarks).
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan
+	ctest --preset tsan -j $(JOBS)
 
 bench: deps
 	cmake --preset release

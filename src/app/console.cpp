@@ -107,6 +107,8 @@ int Host::run_console(std::istream& in) {
 
 int Host::run_console(LineReader& reader) {
     InterruptGuard ctrl_c;
+    const bool was_lockstep = lockstep_;
+    set_lockstep(false);
     real_time_waits_ = true;
     interruptible_ = true;
     status_.enable(options_.terminal.output);
@@ -119,7 +121,7 @@ int Host::run_console(LineReader& reader) {
     // A Ctrl-C at the prompt right after another one (or after one that stopped a
     // command) leaves; any line in between starts the count again.
     bool armed = false;
-    for (;;) {
+    while (!stop_requested()) {
         LineRead read = reader.read();
         if (read.kind == LineRead::Kind::End) break;
         if (read.kind == LineRead::Kind::Interrupted) {
@@ -139,6 +141,7 @@ int Host::run_console(LineReader& reader) {
     status_.enable(false);
     interruptible_ = false;
     real_time_waits_ = false;
+    set_lockstep(was_lockstep);
     return 0;
 }
 

@@ -7,7 +7,8 @@
 namespace rr::app {
 
 std::int64_t HostUtcClock::unix_seconds() const {
-    return start_ + static_cast<std::int64_t>(std::floor(engine_.real_clock().now())) + offset_;
+    const double elapsed = carried_ + engine_.real_clock().now() - origin_;
+    return start_ + static_cast<std::int64_t>(std::floor(elapsed)) + offset_;
 }
 
 }  // namespace rr::app

@@ -40,7 +40,9 @@ class WindowLink {
   public:
     FrameMailbox frames;
 
+    // Dropped unless the game takes the player's input (a script does not).
     void post(InputEvent e) {
+        if (!takes_input) return;
         std::lock_guard lock(mutex_);
         input_.push_back(std::move(e));
     }
@@ -86,6 +88,7 @@ class WindowLink {
     std::shared_ptr<ConsoleLines> console;
     std::atomic<bool> console_open{false};
     std::atomic<bool> game_over{false};  // the game thread has finished
+    std::atomic<bool> takes_input{true};
 
   private:
     mutable std::mutex mutex_;

@@ -3,11 +3,13 @@
 #include "services/device/background_work.hpp"
 #include "services/device/pictures.hpp"
 #include "services/device/regular_file.hpp"
+#include "services/device/signal_mask.hpp"
 #include "engine/engine.hpp"
 
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <mutex>
 
@@ -18,6 +20,9 @@ namespace {
 // Nothing the game asks for comes near this; a larger answer is cut off as an error.
 constexpr std::size_t kMaxBodyBytes = 64u << 20;
 constexpr const char* kAborted = "Request aborted";
+// In lock-step a poll waits for the transfers under way at most this long, for those that
+// have no time-out of their own.
+constexpr auto kLockstepWaitLimit = std::chrono::seconds(60);
 
 void global_init() {
     static std::once_flag once;
@@ -158,6 +163,7 @@ struct WebRequests::Impl {
     std::vector<std::unique_ptr<Pending>> pending;
     std::vector<std::shared_ptr<WebRequest>> finished;  // this poll's, for their callbacks
     int transfers = 0;                                  // pending entries with a curl handle
+    bool wait_for_transfers = false;                    // in lock-step: see the header
 
     static std::size_t on_body(char* data, std::size_t size, std::size_t n, void* user) {
         auto* p = static_cast<Pending*>(user);
@@ -255,6 +261,23 @@ struct WebRequests::Impl {
             finish(p, WebResult::Success, {});
     }
 
+    // Moves the transfers on and finishes those that are done.
+    void perform() {
+        int running = 0;
+        {
+            // The resolver threads curl starts here take this thread's signal mask.
+            const BlockedInterrupts ctrl_c_is_the_consoles;
+            curl_multi_perform(multi, &running);
+        }
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Pending* p = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &p);
+            if (p) finish_transfer(*p, msg->data.result);
+        }
+    }
+
     void run_callbacks() {
         // Callbacks may start new requests: take this poll's list first.
         auto done = std::move(finished);
@@ -325,6 +348,10 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
             curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
             curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            // A name lookup that outlives its request (a time-out, an abort, the player
+            // quitting) is left to finish on its own thread instead of being waited for
+            // on the game thread.
+            curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
             curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
             curl_easy_setopt(e, CURLOPT_USERAGENT, "RobotRescue/1.0");
             if (options.timeout_seconds > 0)
@@ -382,14 +409,16 @@ void WebRequests::poll() {
             m.finish(p, WebResult::ConnectionError, "Cannot read file " + p.detail + ": " + why);
     }
     if (m.transfers > 0) {
-        int running = 0;
-        curl_multi_perform(m.multi, &running);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            Impl::Pending* p = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &p);
-            if (p) m.finish_transfer(*p, msg->data.result);
+        m.perform();
+        // In lock-step a frame stands for whatever real time the host says, so the poll
+        // waits for the transfers under way, each within its own time-out, as it waits for
+        // the decoding below: an answer then lands in the same frame on every run.
+        if (m.wait_for_transfers && m.background && m.background->lockstep()) {
+            const auto give_up = std::chrono::steady_clock::now() + kLockstepWaitLimit;
+            while (m.transfers > 0 && std::chrono::steady_clock::now() < give_up) {
+                curl_multi_poll(m.multi, nullptr, 0, 100, nullptr);
+                m.perform();
+            }
         }
     }
     m.drop_finished();
@@ -405,6 +434,10 @@ void WebRequests::wait(double seconds) {
         curl_multi_poll(impl_->multi, nullptr, 0, ms, nullptr);
     }
     poll();
+}
+
+void WebRequests::wait_for_transfers_in_lockstep(bool on) {
+    impl_->wait_for_transfers = on;
 }
 
 std::size_t WebRequests::active() const {

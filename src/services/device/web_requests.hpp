@@ -112,8 +112,15 @@ class WebRequests {
     void abort(WebRequest& request);
 
     // Moves every transfer on without blocking and finishes those that are done. A request
-    // never finishes inside the call that started it, only in a later poll.
+    // never finishes inside the call that started it, only in a later poll. In lock-step
+    // (see BackgroundWork) it waits for the decoding it started and, when asked to below,
+    // for the transfers under way.
     void poll();
+    // In lock-step, a poll also waits for the transfers under way to end, each within its
+    // time-out (a minute at most for one without), so an answer lands in the same frame on
+    // every run (the host's scripts). Off by default: tests that drive a stalled server
+    // frame by frame on a manual clock must not wait for it.
+    void wait_for_transfers_in_lockstep(bool on);
     // Sleeps until a transfer has work or `seconds` pass, then polls. For tools and tests
     // that wait on the network; the game never calls it.
     void wait(double seconds);
