@@ -17,14 +17,13 @@ namespace rr::app {
 
 class HostUtcClock : public platform::UtcClock {
   public:
-    HostUtcClock(const platform::Engine& engine, std::int64_t start_unix_seconds)
-        : engine_(engine), start_(start_unix_seconds), origin_(engine.real_clock().now()) {}
+    HostUtcClock(const platform::Engine& engine, std::int64_t start_unix_seconds);
 
     std::int64_t unix_seconds() const override;
     void move_on(std::int64_t seconds) { offset_ += seconds; }
     // Around a change of the engine's real clock: the time counted so far is kept.
-    void before_clock_change() { carried_ += engine_.real_clock().now() - origin_; }
-    void after_clock_change() { origin_ = engine_.real_clock().now(); }
+    void before_clock_change();
+    void after_clock_change();
 
   private:
     const platform::Engine& engine_;

@@ -3,9 +3,12 @@
 // ends. No display is needed: the window's part is played by a function.
 
 #include "app/host.hpp"
+#include "engine/engine.hpp"
 #include "app/line_editor.hpp"
 #include "support/temp_dir.hpp"
 #include "window/game_thread.hpp"
+
+#include "engine/engine.hpp"
 
 #include <gmock/gmock.h>
 
