@@ -8,8 +8,12 @@
 
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace rr::platform {
 
@@ -21,9 +25,9 @@ constexpr int kKindInt = 0;
 constexpr int kKindFloat = 1;
 constexpr int kKindString = 2;
 
-// Checkpoints run from save() and when the store closes, never behind a write, so a write
-// never waits for an fsync. Past this many log pages (about 32 MB) a write checkpoints
-// anyway rather than let the log grow without end in a run that never saves.
+// Checkpoints run when the store closes, never behind a write, so a write never waits for
+// an fsync. Past this many log pages (about 32 MB) a write checkpoints anyway rather than
+// let the log grow without end in a long run.
 constexpr int kWalPagesBeforeForcedCheckpoint = 8192;
 
 constexpr const char* kSchema =
@@ -134,12 +138,142 @@ std::string path_text(const fs::path& p) {
     return p.string();
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
 }  // namespace
+
+// The store's own thread. It syncs the write-ahead log through a file handle of its own,
+// opened through the connection's file layer, so the game thread's connection is never
+// shared and a write never waits for the disk. Writes made while a sync runs wait for the
+// next one (group commit).
+class SqliteSettingsBackend::LogSyncer {
+  public:
+    LogSyncer(sqlite3_vfs* vfs, std::string wal_name, fs::path folder,
+              std::chrono::milliseconds delay)
+        : vfs_(vfs), wal_name_(std::move(wal_name)), folder_(std::move(folder)), delay_(delay) {
+        thread_ = std::thread([this] { loop(); });
+    }
+    ~LogSyncer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+        if (wal_) wal_->pMethods->xClose(wal_);
+    }
+    LogSyncer(const LogSyncer&) = delete;
+    LogSyncer& operator=(const LogSyncer&) = delete;
+
+    // A write reached the log.
+    void wrote() {
+        {
+            std::lock_guard lock(mutex_);
+            if (written_ == claimed_) due_ = SteadyClock::now() + delay_;
+            ++written_;
+        }
+        wake_.notify_one();
+    }
+    void sync_now() {
+        {
+            std::lock_guard lock(mutex_);
+            if (written_ == claimed_) return;
+            urgent_ = true;
+        }
+        wake_.notify_one();
+    }
+    bool wait_until_synced(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        return synced_cv_.wait_for(lock, timeout, [this] { return synced_ == written_; });
+    }
+    // Why the last sync failed, once per run of failures; empty otherwise.
+    std::string take_failure() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(failure_, {});
+    }
+
+  private:
+    void loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || written_ != claimed_; });
+            if (stop_) return;  // the store checkpoints the log as it closes
+            wake_.wait_until(lock, due_, [this] { return stop_ || urgent_; });
+            if (stop_) return;
+            const std::uint64_t target = written_;
+            claimed_ = target;
+            urgent_ = false;
+            lock.unlock();
+            std::string why;
+            const bool ok = sync_log(why);
+            lock.lock();
+            // A failed sync is not retried at once: the next write tries again.
+            synced_ = target;
+            if (!ok && !failing_) failure_ = why;
+            failing_ = !ok;
+            synced_cv_.notify_all();
+        }
+    }
+
+    bool sync_log(std::string& why) {
+        if (!wal_) {
+            const auto words = (static_cast<std::size_t>(vfs_->szOsFile) + sizeof(std::max_align_t) - 1) /
+                               sizeof(std::max_align_t);
+            wal_memory_ = std::make_unique<std::max_align_t[]>(words);
+            auto* file = reinterpret_cast<sqlite3_file*>(wal_memory_.get());
+            int flags = 0;
+            const int rc = vfs_->xOpen(vfs_, wal_name_.c_str(), file,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_WAL, &flags);
+            if (rc != SQLITE_OK) {
+                if (file->pMethods) file->pMethods->xClose(file);
+                why = std::string("cannot open the log: ") + sqlite3_errstr(rc);
+                return false;
+            }
+            wal_ = file;
+        }
+        if (const int rc = wal_->pMethods->xSync(wal_, SQLITE_SYNC_NORMAL); rc != SQLITE_OK) {
+            why = sqlite3_errstr(rc);
+            return false;
+        }
+        // A store created in this run also needs its folder entry on the disk.
+        if (!folder_synced_) {
+            const int fd = ::open(folder_.empty() ? "." : folder_.c_str(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0) {
+                folder_synced_ = ::fsync(fd) == 0;
+                ::close(fd);
+            }
+        }
+        return true;
+    }
+
+    sqlite3_vfs* vfs_;
+    const std::string wal_name_;  // the open handle refers to it
+    const fs::path folder_;
+    const std::chrono::milliseconds delay_;
+    std::unique_ptr<std::max_align_t[]> wal_memory_;  // the thread's own handle on the log
+    sqlite3_file* wal_ = nullptr;
+    bool folder_synced_ = false;
+
+    std::mutex mutex_;  // never held while the disk is busy
+    std::condition_variable wake_;
+    std::condition_variable synced_cv_;
+    std::uint64_t written_ = 0;  // writes so far
+    std::uint64_t claimed_ = 0;  // writes a sync has started on
+    std::uint64_t synced_ = 0;   // writes a sync has finished on
+    SteadyClock::time_point due_{};
+    bool urgent_ = false;
+    bool stop_ = false;
+    bool failing_ = false;
+    std::string failure_;
+    std::thread thread_;
+};
 
 SqliteSettingsBackend::SqliteSettingsBackend(fs::path file, Log& log, sqlite3* db)
     : file_(std::move(file)), log_(log), db_(db) {}
 
 SqliteSettingsBackend::~SqliteSettingsBackend() {
+    syncer_.reset();
     sqlite3_finalize(upsert_);
     sqlite3_finalize(select_all_);
     // Closing the last connection checkpoints the log into the database file.
@@ -156,13 +290,14 @@ SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, 
     std::error_code ec;
     const bool existed = fs::exists(file, ec);  // through a link, to what it points at
     const std::string name = path_text(file);
+    const char* vfs_name = options.vfs.empty() ? nullptr : options.vfs.c_str();
 
     // Check an existing file through a read-only connection first: closing it never
     // checkpoints or removes a log, so a damaged store is set aside exactly as it was.
     if (existed) {
         sqlite3* ro = nullptr;
-        int rc =
-            sqlite3_open_v2(name.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        int rc = sqlite3_open_v2(name.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                 vfs_name);
         std::string verdict, foreign;
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(ro, 200);
@@ -179,7 +314,7 @@ SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, 
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(name.c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs_name);
     if (rc != SQLITE_OK) {
         std::string msg = error_text(db, rc);
         sqlite3_close_v2(db);
@@ -218,6 +353,14 @@ SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, 
     if ((rc = sqlite3_prepare_v3(db, kSelectAll, -1, SQLITE_PREPARE_PERSISTENT, &b->select_all_,
                                  nullptr)) != SQLITE_OK)
         return fail(rc);
+    if (!options.sync_every_write) {
+        sqlite3_vfs* vfs = nullptr;
+        if ((rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs)) != SQLITE_OK)
+            return fail(rc);
+        const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db, "main"));
+        b->syncer_ = std::make_unique<LogSyncer>(vfs, wal ? wal : "", file.parent_path(),
+                                                 options.log_sync_delay);
+    }
     return {std::move(b), Failure::None, {}};
 }
 
@@ -296,7 +439,19 @@ bool SqliteSettingsBackend::put(std::string_view key, const PrefValue& value) {
         return false;
     }
     failing_ = false;
+    if (syncer_) {
+        syncer_->wrote();
+        report_sync_failure();
+    }
     return true;
+}
+
+void SqliteSettingsBackend::report_sync_failure() {
+    if (std::string why = syncer_->take_failure(); !why.empty())
+        log_.errorf(
+            "settings store: syncing {} to the disk failed: {}; the latest progress may not "
+            "survive a power loss",
+            path_text(file_), why);
 }
 
 void SqliteSettingsBackend::note_failure(const char* what) {
@@ -307,22 +462,14 @@ void SqliteSettingsBackend::note_failure(const char* what) {
 }
 
 bool SqliteSettingsBackend::flush() {
-    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        log_.errorf("settings store: checkpoint of {} failed: {}", path_text(file_),
-                    sqlite3_errmsg(db_));
-        return false;
-    }
-    // A store created in this run also needs its folder entry on the device.
-    if (!folder_synced_) {
-        fs::path dir = file_.parent_path();
-        int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            folder_synced_ = ::fsync(fd) == 0;
-            ::close(fd);
-        }
-    }
+    if (!syncer_) return true;  // synchronous=FULL: every write is synced already
+    report_sync_failure();
+    syncer_->sync_now();
     return true;
+}
+
+bool SqliteSettingsBackend::wait_until_synced(std::chrono::milliseconds timeout) {
+    return !syncer_ || syncer_->wait_until_synced(timeout);
 }
 
 // ---------------------------------------------------------------- opening the store

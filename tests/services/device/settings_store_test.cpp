@@ -3,6 +3,7 @@
 #include "services/device/sqlite_settings_backend.hpp"
 
 #include "support/fifo.hpp"
+#include "support/power_loss_vfs.hpp"
 #include "support/temp_dir.hpp"
 
 #include <fmt/format.h>
@@ -19,11 +20,13 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <thread>
 
 namespace rr::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using rr::testing::PowerLossVfs;
 using rr::testing::read_file;
 using rr::testing::TempDir;
 using rr::testing::write_file;
@@ -119,20 +122,58 @@ TEST_F(SettingsStoreTest, KindsAndDefaultsAcrossReopen) {
     EXPECT_FALSE(s->has_key("Missing"));
 }
 
-TEST_F(SettingsStoreTest, SaveLeavesEverythingInTheDatabaseFile) {
-    auto s = open();
-    s->set_int("Coins", 10);
-    s->set_string("GameId", "rr/");
-    ASSERT_GT(fs::file_size(dir / "settings.db-wal"), 0u) << "writes go to the write-ahead log";
-    s->save();
-    EXPECT_EQ(fs::file_size(dir / "settings.db-wal"), 0u);
+// Power loss keeps what was synced: every write older than kDurableWithin, without a
+// save() and without the store closing.
+TEST_F(SettingsStoreTest, WritesSurvivePowerLossWithinTheBound) {
+    using namespace std::chrono;
+    PowerLossVfs vfs;
+    auto store = open_settings_store(dir.path(), log, utc, {.vfs = vfs.name()});
+    std::vector<steady_clock::time_point> written;
+    const auto start = steady_clock::now();
+    for (int i = 0; steady_clock::now() - start < kDurableWithin + milliseconds(800); ++i) {
+        store->set_int("Level" + std::to_string(i), i);
+        store->set_int("Clevels", i);
+        written.push_back(steady_clock::now());
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    TempDir after;
+    const auto lost_at = steady_clock::now();
+    vfs.lose_power(dir.path(), after.path());
+    store.reset();
 
-    // The database file alone, without its log, holds the saved values.
-    TempDir copy;
-    fs::copy_file(db(), copy / "settings.db");
-    auto alone = open_settings_store(copy.path(), log, utc);
-    EXPECT_EQ(alone->get_int("Coins"), 10);
-    EXPECT_EQ(alone->get_string("GameId"), "rr/");
+    auto recovered = open_settings_store(after.path(), log, utc);
+    int old_enough = 0;
+    for (std::size_t i = 0; i < written.size(); ++i)
+        if (lost_at - written[i] > kDurableWithin) {
+            old_enough = static_cast<int>(i);
+            ASSERT_EQ(recovered->get_int("Level" + std::to_string(i), -1), static_cast<int>(i))
+                << "written " << duration_cast<milliseconds>(lost_at - written[i]).count()
+                << " ms before the power went";
+        }
+    EXPECT_GT(old_enough, 10);
+    EXPECT_GE(recovered->get_int("Clevels", -1), old_enough);
+    EXPECT_FALSE(capture.contains_error("")) << capture.lines()[0].text;
+}
+
+TEST_F(SettingsStoreTest, SaveSyncsAtOnceWithoutWaiting) {
+    PowerLossVfs vfs;
+    auto opened = SqliteSettingsBackend::open(
+        db(), log, {.log_sync_delay = std::chrono::hours(1), .vfs = vfs.name()});
+    ASSERT_TRUE(opened.backend);
+    SqliteSettingsBackend& backend = *opened.backend;
+    SettingsStore store(std::move(opened.backend));
+    store.set_int("Coins", 10);
+    store.set_string("GameId", "rr/");
+    EXPECT_FALSE(backend.wait_until_synced(std::chrono::milliseconds(300)))
+        << "no sync before the delay";
+    store.save();
+    EXPECT_TRUE(backend.wait_until_synced(std::chrono::seconds(20)));
+
+    TempDir after;
+    vfs.lose_power(dir.path(), after.path());
+    auto recovered = open_settings_store(after.path(), log, utc);
+    EXPECT_EQ(recovered->get_int("Coins"), 10);
+    EXPECT_EQ(recovered->get_string("GameId"), "rr/");
     EXPECT_FALSE(capture.contains_error(""));
 }
 
