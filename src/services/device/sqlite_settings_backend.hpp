@@ -59,6 +59,7 @@ class SqliteSettingsBackend final : public SettingsBackend {
         std::unique_ptr<SqliteSettingsBackend> backend;  // null on failure
         Failure failure = Failure::None;
         std::string message;
+        int code = 0;  // the SQLite result code of the failure, when it has one
     };
 
     // Opens or creates the store file and checks it. `log` must outlive the backend.
@@ -100,7 +101,8 @@ class SqliteSettingsBackend final : public SettingsBackend {
 // "settings.db.damaged-<UTC time>" (with its -wal and -shm files) and the game starts from
 // an empty store. A passing trouble (another copy holding the store, a full disk), or a
 // store that cannot be moved aside, keeps the values in memory for this run and leaves
-// the file for the next. Errors go to `log` as error lines; `log` must outlive the store.
+// the file for the next; a store that can be read but not written (a read-only or full
+// data folder) is read, and played with for this run. Errors go to `log` as error lines; `log` must outlive the store.
 std::unique_ptr<SettingsStore> open_settings_store(const std::filesystem::path& data_dir, Log& log,
                                                    const UtcClock& utc,
                                                    SqliteSettingsOptions options = {});

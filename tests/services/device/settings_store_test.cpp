@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,7 +129,9 @@ TEST_F(SettingsStoreTest, KindsAndDefaultsAcrossReopen) {
 TEST_F(SettingsStoreTest, WritesSurvivePowerLossWithinTheBound) {
     using namespace std::chrono;
     PowerLossVfs vfs;
-    auto store = open_settings_store(dir.path(), log, utc, {.vfs = vfs.name()});
+    SqliteSettingsOptions options;
+    options.vfs = vfs.name();
+    auto store = open_settings_store(dir.path(), log, utc, options);
     std::vector<steady_clock::time_point> written;
     const auto start = steady_clock::now();
     for (int i = 0; steady_clock::now() - start < kDurableWithin + milliseconds(800); ++i) {
@@ -157,8 +161,10 @@ TEST_F(SettingsStoreTest, WritesSurvivePowerLossWithinTheBound) {
 
 TEST_F(SettingsStoreTest, SaveSyncsAtOnceWithoutWaiting) {
     PowerLossVfs vfs;
-    auto opened = SqliteSettingsBackend::open(
-        db(), log, {.log_sync_delay = std::chrono::hours(1), .vfs = vfs.name()});
+    SqliteSettingsOptions options;
+    options.log_sync_delay = std::chrono::hours(1);
+    options.vfs = vfs.name();
+    auto opened = SqliteSettingsBackend::open(db(), log, options);
     ASSERT_TRUE(opened.backend);
     SqliteSettingsBackend& backend = *opened.backend;
     SettingsStore store(std::move(opened.backend));
@@ -343,6 +349,13 @@ TEST_F(SettingsStoreTest, PathThatCanNeverBeAStoreIsSetAsideAndTheStoreStartsFre
                            "INSERT INTO prefs VALUES('Coins', 5);");
          },
          "its prefs table is not a settings table", ""},
+        {"another program's tables and no prefs table",
+         [](const TempDir& d) {
+             make_database(d / "settings.db",
+                           "CREATE TABLE scores(name TEXT, points INTEGER);"
+                           "INSERT INTO scores VALUES('Coins', 5);");
+         },
+         "it holds another program's tables and no prefs table", ""},
         {"prefs is a view",
          [](const TempDir& d) {
              make_database(d / "settings.db",
@@ -374,6 +387,45 @@ TEST_F(SettingsStoreTest, PathThatCanNeverBeAStoreIsSetAsideAndTheStoreStartsFre
         EXPECT_EQ(open_settings_store(d.path(), l, utc)->get_int("Coins"), 5);
         EXPECT_FALSE(cap.contains_error("")) << cap.lines()[0].text;
     }
+}
+
+// What a writer killed in the middle of a transaction leaves, as the first start does when
+// it is cut short while it makes the store: the database and its hot journal.
+void leave_hot_journal(const fs::path& dir) {
+    TempDir work;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((work / "settings.db").c_str(), &db), SQLITE_OK);
+    const char* committed =
+        "PRAGMA journal_mode=DELETE; PRAGMA cache_size=1;"
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+        " WITHOUT ROWID;"
+        "INSERT INTO prefs VALUES('Coins', 0, 70);";
+    ASSERT_EQ(sqlite3_exec(db, committed, nullptr, nullptr, nullptr), SQLITE_OK);
+    // More than the cache holds, so the transaction reaches the database file.
+    const char* cut_short =
+        "BEGIN;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+        " INSERT INTO prefs SELECT 'Half' || i, 2, printf('%.500c', 'x') FROM n;"
+        "UPDATE prefs SET value = 0 WHERE key = 'Coins';";
+    ASSERT_EQ(sqlite3_exec(db, cut_short, nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_GT(fs::file_size(work / "settings.db-journal"), 512u);
+    fs::copy_file(work / "settings.db", dir / "settings.db");
+    fs::copy_file(work / "settings.db-journal", dir / "settings.db-journal");
+    sqlite3_close(db);
+}
+
+TEST_F(SettingsStoreTest, HotJournalOfAStartCutShortIsRolledBackAndTheStoreKeepsSaving) {
+    leave_hot_journal(dir.path());
+    {
+        auto s = open();
+        EXPECT_FALSE(capture.contains_error("")) << capture.lines()[0].text;
+        EXPECT_EQ(s->get_int("Coins"), 70) << "the committed value, the cut transaction undone";
+        EXPECT_FALSE(s->has_key("Half1"));
+        s->set_int("Coins", 71);
+    }
+    EXPECT_EQ(open()->get_int("Coins"), 71) << "saving works from the next start on";
+    EXPECT_FALSE(capture.contains_error(""));
+    for (auto& name : files()) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
 }
 
 TEST_F(SettingsStoreTest, LinkToAStoreIsFollowed) {
@@ -462,25 +514,90 @@ TEST_F(SettingsStoreTest, StoreInUseByAnotherCopyIsNotTakenForDamaged) {
     for (auto& name : files()) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
 }
 
-TEST_F(SettingsStoreTest, FullDiskAtStartLeavesTheStoreFileAlone) {
+TEST_F(SettingsStoreTest, FullDiskAtStartPlaysWithTheStoreAndLeavesItAlone) {
     {
         auto s = open();
         s->set_int("Coins", 70);
+        s->set_int("Clevels", 4);
     }
     const std::string before = read_file(db());
     std::unique_ptr<SettingsStore> s;
     {
         FullDisk full;
         s = open();
+        EXPECT_EQ(s->get_int("Clevels"), 4) << "the run goes on from what the store holds";
         s->set_int("Coins", 71);
     }
-    EXPECT_TRUE(capture.contains_error("kept for this run only"));
+    EXPECT_EQ(s->get_int("Coins"), 71);
+    EXPECT_EQ(capture.count("progress will not be kept this run"), 1u)
+        << capture.lines()[0].text;
     EXPECT_FALSE(capture.contains("damaged"));
     s.reset();
     EXPECT_EQ(read_file(db()), before);
     capture.clear();
     EXPECT_EQ(open()->get_int("Coins"), 70);
     EXPECT_FALSE(capture.contains_error(""));
+}
+
+// Runs `body` in a child process that sees `dir` read-only (a read-only bind mount in a
+// mount namespace of its own, which holds even for root). The child's exit status, or 77
+// when this machine cannot make such a view.
+int in_read_only_folder(const fs::path& dir, const std::function<int()>& body) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        const bool view = ::unshare(CLONE_NEWNS) == 0 &&
+                          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                          ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                          ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                                  nullptr) == 0;
+        ::_exit(view ? body() : 77);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(SettingsStoreTest, ReadOnlyFolderPlaysWithTheStoreAndSaysSoOnce) {
+    for (bool crashed : {false, true}) {
+        SCOPED_TRACE(crashed ? "after a crash, with the log beside the store" : "after a quit");
+        TempDir d;
+        {
+            Log quiet;
+            auto s = open_settings_store(d.path(), quiet, utc);
+            s->set_int("Clevels", 4);
+            s->set_string("GameId", "rr/");
+        }
+        if (crashed) {
+            // A game that dies without closing the store leaves a value in the log only.
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                Log quiet;
+                auto s = open_settings_store(d.path(), quiet, utc);
+                s->set_int("Coins", 300);
+                ::_exit(0);  // no destructor: the store stays open, as at a crash
+            }
+            ::waitpid(pid, nullptr, 0);
+        }
+        ASSERT_EQ(fs::exists(d / "settings.db-wal"), crashed);
+        const int status = in_read_only_folder(d.path(), [&] {
+            CaptureLogSink cap;
+            Log l;
+            l.add_sink(&cap);
+            auto s = open_settings_store(d.path(), l, utc);
+            for (auto& line : cap.lines()) std::fprintf(stderr, "%s\n", line.text.c_str());
+            if (s->get_int("Clevels") != 4 || s->get_string("GameId") != "rr/") return 1;
+            if (crashed && s->get_int("Coins") != 300) return 4;
+            if (cap.count("(the data folder is read-only); playing with the progress it holds, "
+                          "but progress will not be kept this run") != 1 ||
+                cap.lines().size() != 1)
+                return 2;
+            s->set_int("Clevels", 5);
+            if (s->get_int("Clevels") != 5 || cap.lines().size() != 1) return 3;
+            return 0;
+        });
+        if (status == 77) GTEST_SKIP() << "no read-only bind mount on this machine";
+        EXPECT_EQ(status, 0);
+    }
 }
 
 TEST_F(SettingsStoreTest, UnusableFolderKeepsValuesForTheRun) {
