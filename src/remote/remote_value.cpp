@@ -1,6 +1,7 @@
 #include "remote/remote_value.hpp"
 
 #include "services/cloud/cloud_services.hpp"
+#include "services/device/pictures.hpp"
 #include "services/device/web_requests.hpp"
 #include "remote/cross_promotion_data.hpp"
 #include "remote/remote_parameters.hpp"
@@ -238,6 +239,7 @@ void RemoteValue::fetchCPData() {
     for (auto& problem : parsed.problems) game_log().error("RemoteValue: " + problem);
     const auto& campaigns = parsed.data->xpromo_campaigns;
     game_log().info("Promo Length: " + std::to_string(campaigns.size()));
+    campaign_pictures_ = std::make_shared<platform::PictureBudget>(kCampaignPicturesBytes);
     for (std::size_t i = 0; i < campaigns.size(); ++i) {
         const NCPData& campaign = campaigns[i];
         start_sequence("setCPTexture",
@@ -261,7 +263,9 @@ platform::Sequence RemoteValue::setCPTexture(
         game_log().info(why);
         co_return;
     }
-    auto request = platform::web_requests(engine()).get_texture(*source);
+    platform::WebRequestOptions options;
+    options.picture_budget = campaign_pictures_;
+    auto request = platform::web_requests(engine()).get_texture(*source, options);
     auto arrived = platform::wait_for(request);
     co_await arrived;
     if (request->succeeded()) {

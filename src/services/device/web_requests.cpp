@@ -101,13 +101,14 @@ struct Processed {
 };
 
 Processed process_answer(WebRequestKind kind, const std::string& url, std::string body,
-                         const std::function<void(std::string&)>& process) {
+                         const std::function<void(std::string&)>& process,
+                         PictureBudget* budget) {
     Processed out;
     out.body = std::move(body);
     if (kind == WebRequestKind::Texture) {
         const std::span<const std::uint8_t> bytes(
             reinterpret_cast<const std::uint8_t*>(out.body.data()), out.body.size());
-        out.texture = decode_picture(bytes, picture_name(url), &out.error);
+        out.texture = decode_picture(bytes, picture_name(url), &out.error, budget);
         if (!out.texture) return out;
     }
     if (process) {
@@ -148,6 +149,7 @@ struct WebRequests::Impl {
         Source source = Source::Http;
         std::string detail;
         std::function<void(std::string&)> process;
+        std::shared_ptr<PictureBudget> budget;
         bool too_large = false;
         char error[CURL_ERROR_SIZE] = {};
     };
@@ -215,13 +217,15 @@ struct WebRequests::Impl {
         std::string body = std::move(r.body_);
         r.body_.clear();
         if (!background) {
-            land(p.request, process_answer(r.kind_, r.url_, std::move(body), p.process));
+            land(p.request,
+                 process_answer(r.kind_, r.url_, std::move(body), p.process, p.budget.get()));
             return;
         }
         auto out = std::make_shared<Processed>();
         background->run(
-            [out, kind = r.kind_, url = r.url_, body = std::move(body), process = p.process] {
-                *out = process_answer(kind, url, std::move(body), process);
+            [out, kind = r.kind_, url = r.url_, body = std::move(body), process = p.process,
+             budget = p.budget] {
+                *out = process_answer(kind, url, std::move(body), process, budget.get());
             },
             [weak = self, request = p.request, out] {
                 auto impl = weak.lock();
@@ -311,6 +315,7 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
     auto p = std::make_unique<Impl::Pending>();
     p->request = req;
     p->process = std::move(options.process);
+    p->budget = std::move(options.picture_budget);
     p->source = classify(req->url_, p->detail);
     if (p->source == Source::Http) {
         CURL* e = curl_easy_init();

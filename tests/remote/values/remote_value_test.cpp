@@ -214,6 +214,25 @@ TEST_F(RemoteValueTest, DuplicatesBothEnterAndFailedOrStalledPicturesStayOut) {
     EXPECT_EQ(platform::web_requests(t.engine()).active(), 1u);
 }
 
+TEST_F(RemoteValueTest, CampaignPicturesShareOnePixelBudget) {
+    // 2048 x 2048 pixels take 16 MB each: four fill the budget, the fifth is refused.
+    std::vector<Campaign> list;
+    const std::string big = ship_picture("big.jpg", 2048, 2048);
+    for (int i = 0; i < 5; ++i) list.push_back({"BIG00" + std::to_string(i), big, "big"});
+    remote_campaigns(list, "BIG000");
+    RemoteValue& client = start_client_and_wait(list.size());
+
+    auto pictures = client.getIconCPData();
+    ASSERT_NE(pictures, nullptr);
+    std::size_t bytes = 0;
+    for (const auto& c : *pictures) bytes += c.mTexture->rgba.size();
+    EXPECT_LE(bytes, kCampaignPicturesBytes);
+    EXPECT_EQ(pictures->size(), 4u);
+    EXPECT_EQ(count("cannot decode the picture: 2048 x 2048 pixels would pass the 64 MB of "
+                    "pixels these pictures share"),
+              1u);
+}
+
 TEST_F(RemoteValueTest, NoPictureMeansNoList) {
     remote_campaigns({{"NOFILE", "CrossPromotion/none.jpg", "x"}}, "NOFILE");
     RemoteValue& client = start_client_and_wait(1);
