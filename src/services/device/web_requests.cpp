@@ -1,6 +1,7 @@
 #include "services/device/web_requests.hpp"
 
 #include "services/device/background_work.hpp"
+#include "services/device/links.hpp"
 #include "services/device/pictures.hpp"
 #include "services/device/regular_file.hpp"
 #include "engine/engine.hpp"
@@ -26,28 +27,6 @@ void global_init() {
 }
 
 enum class Source { Http, File, Unsupported };
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string percent_decode(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 &&
-            hex_value(s[i + 2]) >= 0) {
-            out += static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
 
 // http(s) links go to curl; file:/// links and plain paths are read from the disk.
 // `detail` receives the file path, or the reason a link is refused.
