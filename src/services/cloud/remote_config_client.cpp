@@ -11,6 +11,12 @@ namespace {
 constexpr long kTooManyRequests = 429;
 }
 
+// The document as the worker read it, handed to the game thread with the request.
+struct RemoteConfigClient::Parsed {
+    std::optional<ParameterDocument> document;
+    std::string error;
+};
+
 RemoteConfigClient::RemoteConfigClient(WebRequests& web, UnixClock clock, Log& log, Options options)
     : web_(web), clock_(std::move(clock)), log_(log), options_(std::move(options)) {
     if (!clock_) clock_ = [] { return std::int64_t{0}; };
@@ -80,7 +86,18 @@ bool RemoteConfigClient::activate_now() {
     if (!fetched_) return false;
     active_.clear();
     active_.insert(fetched_->values.begin(), fetched_->values.end());
-    if (cache_) cache_->save(*fetched_);
+    if (cache_ && options_.background) {
+        // Writing a large document's values takes longer than a frame.
+        auto values = std::make_shared<const ActivatedValues>(std::move(*fetched_));
+        auto why = std::make_shared<std::string>();
+        options_.background(
+            [values, why, file = cache_->file()] { *why = ActivatedValuesCache::write(file, *values); },
+            [why, alive = std::weak_ptr<int>(alive_), this] {
+                if (!alive.expired() && !why->empty()) log_.error("remote config: " + *why);
+            });
+    } else if (cache_) {
+        cache_->save(*fetched_);
+    }
     fetched_.reset();
     return true;
 }
@@ -114,12 +131,19 @@ void RemoteConfigClient::fetch_within(std::int64_t interval_ms,
     if (timeout_ms == 0) timeout_ms = kDefaultFetchTimeoutMs;
     WebRequestOptions request_options;
     request_options.timeout_seconds = static_cast<double>(timeout_ms) / 1000.0;
+    // Reading a large document takes longer than a frame: the worker does it, and keeps no
+    // copy of the text.
+    auto parsed = std::make_shared<Parsed>();
+    request_options.process = [parsed](std::string& answer) {
+        parsed->document = read_parameter_document(answer, parsed->error);
+        std::string().swap(answer);
+    };
     info_.last_fetch_status = LastFetchStatus::Pending;
     info_.last_fetch_failure_reason = FetchFailureReason::None;
     waiting_.push_back(std::move(done));
     in_flight_ = web_.get_text(options_.document, request_options);
-    in_flight_->on_done([this, alive = std::weak_ptr<int>(alive_)](const WebRequest& r) {
-        if (!alive.expired()) finish(r);
+    in_flight_->on_done([this, alive = std::weak_ptr<int>(alive_), parsed](const WebRequest& r) {
+        if (!alive.expired()) finish(r, *parsed);
     });
 }
 
@@ -128,7 +152,7 @@ void RemoteConfigClient::fail(FetchFailureReason reason) {
     info_.last_fetch_failure_reason = reason;
 }
 
-void RemoteConfigClient::finish(const WebRequest& request) {
+void RemoteConfigClient::finish(const WebRequest& request, Parsed& parsed) {
     const std::int64_t now = now_ms();
     if (!request.succeeded()) {
         if (request.status_code() == kTooManyRequests) {
@@ -145,10 +169,10 @@ void RemoteConfigClient::finish(const WebRequest& request) {
         complete(TaskOutcome::Failed);
         return;
     }
-    std::string why;
-    auto doc = read_parameter_document(request.text(), why);
+    auto& doc = parsed.document;
     if (!doc) {
-        log_.errorf("remote config: {} is no parameter document: {}", options_.document, why);
+        log_.errorf("remote config: {} is no parameter document: {}", options_.document,
+                    parsed.error);
         fail(FetchFailureReason::Error);
         complete(TaskOutcome::Failed);
         return;
