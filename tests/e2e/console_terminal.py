@@ -113,6 +113,10 @@ def first_run(console):
     console.expect("> ")
     console.send("expect scene GamePlay\r")
     console.expect("ok")
+    quit_cleanly(console)
+
+
+def quit_cleanly(console):
     console.send("quit\r")
     code = console.exit_code()
     if code != 0:
@@ -137,10 +141,7 @@ def fifo_history_run(console):
     # A FIFO where the history belongs neither holds the console nor is written to.
     console.expect("is not a regular file; no history is kept this run")
     console.expect("> ")
-    console.send("quit\r")
-    code = console.exit_code()
-    if code != 0:
-        raise Failure(f"quit left with exit code {code}")
+    quit_cleanly(console)
 
 
 def main():
