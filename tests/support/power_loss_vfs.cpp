@@ -41,10 +41,12 @@ int x_truncate(sqlite3_file* f, sqlite3_int64 size) {
 int x_file_size(sqlite3_file* f, sqlite3_int64* size) {
     return real(f)->pMethods->xFileSize(real(f), size);
 }
-int x_sync(sqlite3_file* f, int flags) {
+// The layer stands for the disk: a sync is the moment it keeps its copy, and the machine's
+// own disk is not asked to sync (its time would make the tests depend on the machine's load).
+int x_sync(sqlite3_file* f, int) {
     auto* file = reinterpret_cast<File*>(f);
-    const int rc = file->real->pMethods->xSync(file->real, flags);
-    if (rc != SQLITE_OK || !file->path) return rc;
+    const int rc = SQLITE_OK;
+    if (!file->path) return rc;
     sqlite3_int64 size = 0;
     if (file->real->pMethods->xFileSize(file->real, &size) != SQLITE_OK) return rc;
     std::string content(static_cast<std::size_t>(size), '\0');

@@ -1,7 +1,8 @@
 #pragma once
 // A SQLite file layer for tests that shows what a power loss leaves: it passes everything
 // to the default layer and, at every sync of a file, keeps a copy of what the file holds.
-// A file's copy is what survives a loss of power; a file never synced is lost.
+// A file's copy is what survives a loss of power; a file never synced is lost. The files
+// themselves are never synced to the machine's disk.
 
 #include <filesystem>
 #include <map>
