@@ -75,7 +75,7 @@ std::optional<std::string> picture_link(const std::string& link, std::string& wh
                         name.find_first_of(std::string_view("\\:\0", 3)) == std::string::npos &&
                         stays_inside(app.streaming_assets_path(), name);
     if (!inside) {
-        why = "the campaign picture \"" + link +
+        why = "the campaign picture \"" + platform::without_password(link) +
               "\" is refused: only http and https links and shipped pictures are loaded";
         return std::nullopt;
     }

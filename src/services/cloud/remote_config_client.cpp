@@ -1,6 +1,7 @@
 #include "services/cloud/remote_config_client.hpp"
 
 #include "services/cloud/parameter_document.hpp"
+#include "services/device/links.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,6 +30,10 @@ RemoteConfigClient::RemoteConfigClient(WebRequests& web, UnixClock clock, Log& l
 }
 
 RemoteConfigClient::~RemoteConfigClient() = default;
+
+std::string RemoteConfigClient::shown_document() const {
+    return without_password(options_.document);
+}
 
 std::int64_t RemoteConfigClient::now_ms() const {
     return clock_() * 1000;
@@ -159,10 +164,10 @@ void RemoteConfigClient::finish(const WebRequest& request, Parsed& parsed) {
             backoff_until_ms_ = now + kThrottleAfterTooManyRequestsMs;
             info_.throttled_end_time_ms = backoff_until_ms_;
             log_.errorf("remote config: {} answered 429 (too many requests); no fetch before {}",
-                        options_.document, date_time_text(info_.throttled_end_time_ms));
+                        shown_document(), date_time_text(info_.throttled_end_time_ms));
             fail(FetchFailureReason::Throttled);
         } else {
-            log_.errorf("remote config: fetching {} failed: {}", options_.document,
+            log_.errorf("remote config: fetching {} failed: {}", shown_document(),
                         request.error());
             fail(FetchFailureReason::Error);
         }
@@ -171,14 +176,14 @@ void RemoteConfigClient::finish(const WebRequest& request, Parsed& parsed) {
     }
     auto& doc = parsed.document;
     if (!doc) {
-        log_.errorf("remote config: {} is no parameter document: {}", options_.document,
+        log_.errorf("remote config: {} is no parameter document: {}", shown_document(),
                     parsed.error);
         fail(FetchFailureReason::Error);
         complete(TaskOutcome::Failed);
         return;
     }
     for (auto& problem : doc->problems)
-        log_.errorf("remote config: in {}: {}", options_.document, problem);
+        log_.errorf("remote config: in {}: {}", shown_document(), problem);
     fetched_ = ActivatedValues{now, std::move(doc->values)};
     info_.last_fetch_status = LastFetchStatus::Success;
     info_.last_fetch_failure_reason = FetchFailureReason::None;

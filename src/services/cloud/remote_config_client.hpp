@@ -64,6 +64,7 @@ class RemoteConfigClient final : public RemoteConfig {
     void complete(TaskOutcome outcome);
     bool activate_now();
     std::int64_t now_ms() const;
+    std::string shown_document() const;  // the document's link as the log shows it
 
     WebRequests& web_;
     UnixClock clock_;

@@ -300,6 +300,7 @@ TEST_F(RemoteValueTest, CampaignPicturesComeOnlyFromTheWebOrTheShippedContent) {
                                    "CrossPromotion/leak.jpg",
                                    "CrossPromotion/a%00.jpg",
                                    "ftp://example.com/a.jpg",
+                                   "ftp://player:p4ssw0rd@example.com/a.jpg",
                                    "C:\\pictures\\a.jpg",
                                    ""};
     std::vector<Campaign> list;
@@ -311,11 +312,14 @@ TEST_F(RemoteValueTest, CampaignPicturesComeOnlyFromTheWebOrTheShippedContent) {
     list.push_back({"GOOD02", "CrossPromotion/100%25.jpg", "x"});
     remote_campaigns(list, "BAD");
     RemoteValue& client = start_client_and_wait(list.size());
-    for (const std::string& link : refused)
+    for (std::string link : refused) {
+        if (auto password = link.find("p4ssw0rd"); password != std::string::npos)
+            link.replace(password, 8, "***");
         EXPECT_EQ(count("the campaign picture \"" + link +
                         "\" is refused: only http and https links and shipped pictures are loaded"),
                   1u)
             << link;
+    }
     EXPECT_EQ(count_prefix("Cannot read file"), 0u);  // none of them was read
     ASSERT_NE(client.getIconCPData(), nullptr);
     EXPECT_EQ(client.getIconCPData()->size(), 2u);

@@ -315,6 +315,15 @@ TEST_F(RemoteConfigClientTest, TheActivatedValuesAreWrittenWhereTheOptionsSay) {
     EXPECT_FALSE(t.log().contains_error(""));
 }
 
+TEST_F(RemoteConfigClientTest, TheLogNeverShowsThePasswordOfTheDocumentsLink) {
+    std::string link = server.url("/missing.json");
+    link.insert(link.find("://") + 3, "player:secret@");
+    auto c = client(link);
+    EXPECT_EQ(fetch_and_activate(*c).first, TaskOutcome::Failed);
+    EXPECT_TRUE(t.log().contains_error("remote config: fetching http://player:***@"));
+    EXPECT_FALSE(t.log().contains("secret"));
+}
+
 TEST_F(RemoteConfigClientTest, SettingsMayBeAppliedFromAnotherThread) {
     auto c = client("");
     bool done = false;
