@@ -107,8 +107,8 @@ int Host::run_console(std::istream& in) {
         if (!options_.data_dir.empty())
             history = std::filesystem::path(options_.data_dir) / "console-history";
         // The line editor opens the history by name: a FIFO there would hold the console.
-        if (std::string why; !history.empty() &&
-                             !platform::regular_file_or_nothing(history.string(), why)) {
+        if (std::string why;
+            !history.empty() && !platform::regular_file_or_nothing(history.string(), why)) {
             std::fprintf(stderr,
                          "robot-rescue: the console history \"%s\" is %s; no history is kept "
                          "this run\n",

@@ -1,10 +1,10 @@
 #include "app/environment.hpp"
 
 #include "app/options.hpp"
-#include "services/device/background_work.hpp"
 #include "services/cloud/cloud_services.hpp"
 #include "services/cloud/cloud_settings_file.hpp"
 #include "services/cloud/remote_config_client.hpp"
+#include "services/device/background_work.hpp"
 #include "services/device/link_opener.hpp"
 #include "services/device/sqlite_settings_backend.hpp"
 #include "services/device/web_requests.hpp"

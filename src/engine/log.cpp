@@ -72,7 +72,8 @@ void Log::write(LogLevel level, std::string text) {
     // their control characters are spelt out, so no value can start a line of its own or
     // drive the terminal.
     bool clean = true;
-    for (std::size_t i = 0, n = 1; clean && i < text.size(); i += n) clean = !control_at(text, i, n);
+    for (std::size_t i = 0, n = 1; clean && i < text.size(); i += n)
+        clean = !control_at(text, i, n);
     LogLine line{level, clean ? std::move(text) : printable(text)};
     for (LogSink* s : sinks_) s->write(line);
 }

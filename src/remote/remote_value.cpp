@@ -70,8 +70,8 @@ std::optional<std::string> picture_link(const std::string& link, std::string& wh
     if (scheme == "http" || scheme == "https") return link;
     const platform::Application& app = platform::engine().app();
     const std::string name = platform::percent_decode(link);
-    const bool inside = scheme.empty() && link.find("://") == std::string::npos &&
-                        !name.empty() && name.front() != '/' &&
+    const bool inside = scheme.empty() && link.find("://") == std::string::npos && !name.empty() &&
+                        name.front() != '/' &&
                         name.find_first_of(std::string_view("\\:\0", 3)) == std::string::npos &&
                         stays_inside(app.streaming_assets_path(), name);
     if (!inside) {

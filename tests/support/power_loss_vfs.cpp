@@ -50,8 +50,8 @@ int x_sync(sqlite3_file* f, int) {
     sqlite3_int64 size = 0;
     if (file->real->pMethods->xFileSize(file->real, &size) != SQLITE_OK) return rc;
     std::string content(static_cast<std::size_t>(size), '\0');
-    if (size > 0 && file->real->pMethods->xRead(file->real, content.data(),
-                                                static_cast<int>(size), 0) != SQLITE_OK)
+    if (size > 0 && file->real->pMethods->xRead(file->real, content.data(), static_cast<int>(size),
+                                                0) != SQLITE_OK)
         return rc;
     file->owner->keep(*file->path, std::move(content));
     return rc;
@@ -94,10 +94,10 @@ int x_unfetch(sqlite3_file* f, sqlite3_int64 off, void* p) {
 }
 
 const sqlite3_io_methods kMethods = {
-    3,           x_close,        x_read,          x_write,       x_truncate,    x_sync,
-    x_file_size, x_lock,         x_unlock,        x_check_reserved, x_file_control,
-    x_sector_size, x_device,     x_shm_map,       x_shm_lock,    x_shm_barrier, x_shm_unmap,
-    x_fetch,     x_unfetch,
+    3,           x_close,   x_read,     x_write,          x_truncate,     x_sync,
+    x_file_size, x_lock,    x_unlock,   x_check_reserved, x_file_control, x_sector_size,
+    x_device,    x_shm_map, x_shm_lock, x_shm_barrier,    x_shm_unmap,    x_fetch,
+    x_unfetch,
 };
 
 PowerLossVfs* owner_of(sqlite3_vfs* vfs) {

@@ -123,8 +123,8 @@ std::vector<HouseCreative> load_house_creatives(const std::filesystem::path& fol
         }
         auto bytes = read_file(folder / *picture, kMaxPictureFileBytes, why);
         if (!bytes) {
-            log.errorf("{} (\"{}\"): the picture \"{}\" cannot be read ({}); left out", where,
-                       *id, *picture, why);
+            log.errorf("{} (\"{}\"): the picture \"{}\" cannot be read ({}); left out", where, *id,
+                       *picture, why);
             continue;
         }
         auto pixels = decode_picture(

@@ -96,7 +96,9 @@ bool RemoteConfigClient::activate_now() {
         auto values = std::make_shared<const ActivatedValues>(std::move(*fetched_));
         auto why = std::make_shared<std::string>();
         options_.background(
-            [values, why, file = cache_->file()] { *why = ActivatedValuesCache::write(file, *values); },
+            [values, why, file = cache_->file()] {
+                *why = ActivatedValuesCache::write(file, *values);
+            },
             [why, alive = std::weak_ptr<int>(alive_), this] {
                 if (!alive.expired() && !why->empty()) log_.error("remote config: " + *why);
             });
@@ -167,8 +169,7 @@ void RemoteConfigClient::finish(const WebRequest& request, Parsed& parsed) {
                         shown_document(), date_time_text(info_.throttled_end_time_ms));
             fail(FetchFailureReason::Throttled);
         } else {
-            log_.errorf("remote config: fetching {} failed: {}", shown_document(),
-                        request.error());
+            log_.errorf("remote config: fetching {} failed: {}", shown_document(), request.error());
             fail(FetchFailureReason::Error);
         }
         complete(TaskOutcome::Failed);

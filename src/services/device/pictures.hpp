@@ -38,8 +38,8 @@ class PictureBudget {
 // Decodes `bytes` into `texture`, which takes the picture's own width and height (RGBA,
 // top row first). Bytes that are no picture, or a picture larger than what is left of
 // `budget`, leave `texture` as it was and return false with the reason in `error`.
-bool load_image(Texture& texture, std::span<const std::uint8_t> bytes,
-                std::string* error = nullptr, PictureBudget* budget = nullptr);
+bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::string* error = nullptr,
+                PictureBudget* budget = nullptr);
 
 // A new texture named `name` from `bytes`, or null with the reason in `error`.
 std::shared_ptr<Texture> decode_picture(std::span<const std::uint8_t> bytes, std::string name,

@@ -185,9 +185,10 @@ int read_rows(sqlite3_stmt* stmt, std::vector<std::pair<std::string, PrefValue>>
             out.emplace_back(std::move(key), PrefValue{f});
         } else if (kind == kKindString && type == SQLITE_TEXT) {
             const auto* str = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
-            out.emplace_back(std::move(key),
-                             PrefValue{std::string(str ? str : "", static_cast<std::size_t>(
-                                                                       sqlite3_column_bytes(stmt, 2)))});
+            out.emplace_back(
+                std::move(key),
+                PrefValue{std::string(str ? str : "",
+                                      static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)))});
         } else {
             ++skipped;
         }
@@ -211,8 +212,7 @@ std::string file_uri(const fs::path& file, const char* query) {
 // without writing a byte: read-only as usual when the folder lets SQLite keep its index of
 // the log, else as an unchanging file. Empty `why` on success.
 std::vector<std::pair<std::string, PrefValue>> read_store_only(const fs::path& file,
-                                                               const char* vfs,
-                                                               std::string& why) {
+                                                               const char* vfs, std::string& why) {
     std::vector<std::pair<std::string, PrefValue>> out;
     for (const char* query : {"mode=ro", "immutable=1"}) {
         out.clear();
@@ -236,8 +236,9 @@ std::vector<std::pair<std::string, PrefValue>> read_store_only(const fs::path& f
 std::string why_not_writable(const fs::path& folder, const std::string& sqlite_says) {
     const char* dir = folder.empty() ? "." : folder.c_str();
     if (::access(dir, W_OK) != 0)
-        return errno == EROFS ? "the data folder is read-only"
-                              : "the data folder cannot be written: " + std::string(std::strerror(errno));
+        return errno == EROFS
+                   ? "the data folder is read-only"
+                   : "the data folder cannot be written: " + std::string(std::strerror(errno));
     struct statvfs fsinfo {};
     if (::statvfs(dir, &fsinfo) == 0 && fsinfo.f_bavail == 0) return "the disk is full";
     return sqlite_says;
@@ -336,8 +337,9 @@ class SqliteSettingsBackend::LogSyncer {
 
     bool sync_log(std::string& why) {
         if (!wal_) {
-            const auto words = (static_cast<std::size_t>(vfs_->szOsFile) + sizeof(std::max_align_t) - 1) /
-                               sizeof(std::max_align_t);
+            const auto words =
+                (static_cast<std::size_t>(vfs_->szOsFile) + sizeof(std::max_align_t) - 1) /
+                sizeof(std::max_align_t);
             wal_memory_ = std::make_unique<std::max_align_t[]>(words);
             auto* file = reinterpret_cast<sqlite3_file*>(wal_memory_.get());
             int flags = 0;
@@ -356,8 +358,8 @@ class SqliteSettingsBackend::LogSyncer {
         }
         // A store created in this run also needs its folder entry on the disk.
         if (!folder_synced_) {
-            const int fd = ::open(folder_.empty() ? "." : folder_.c_str(),
-                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int fd =
+                ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fd >= 0) {
                 folder_synced_ = ::fsync(fd) == 0;
                 ::close(fd);
@@ -672,7 +674,8 @@ std::unique_ptr<SettingsStore> open_settings_store(const fs::path& data_dir, Log
             }
         }
         log.errorf("settings store: cannot open {}: {}{}; settings are kept for this run only",
-                   path_text(file), opened.message, why.empty() ? "" : " (nor read it: " + why + ")");
+                   path_text(file), opened.message,
+                   why.empty() ? "" : " (nor read it: " + why + ")");
         return memory_only();
     }
     return std::make_unique<SettingsStore>(std::move(opened.backend), report);

@@ -102,7 +102,8 @@ class SqliteSettingsBackend final : public SettingsBackend {
 // an empty store. A passing trouble (another copy holding the store, a full disk), or a
 // store that cannot be moved aside, keeps the values in memory for this run and leaves
 // the file for the next; a store that can be read but not written (a read-only or full
-// data folder) is read, and played with for this run. Errors go to `log` as error lines; `log` must outlive the store.
+// data folder) is read, and played with for this run. Errors go to `log` as error lines; `log` must
+// outlive the store.
 std::unique_ptr<SettingsStore> open_settings_store(const std::filesystem::path& data_dir, Log& log,
                                                    const UtcClock& utc,
                                                    SqliteSettingsOptions options = {});

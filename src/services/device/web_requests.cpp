@@ -80,8 +80,7 @@ struct Processed {
 };
 
 Processed process_answer(WebRequestKind kind, const std::string& url, std::string body,
-                         const std::function<void(std::string&)>& process,
-                         PictureBudget* budget) {
+                         const std::function<void(std::string&)>& process, PictureBudget* budget) {
     Processed out;
     out.body = std::move(body);
     if (kind == WebRequestKind::Texture) {

@@ -425,7 +425,8 @@ TEST_F(Catalogue, AFifoForTheCatalogueOrAPictureIsRefusedWithoutWaiting) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, rr::testing::Fifo::kRescueAfter);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].id, "good");
-    EXPECT_TRUE(capture.contains_error("the picture \"fifo.png\" cannot be read (not a regular file)"));
+    EXPECT_TRUE(
+        capture.contains_error("the picture \"fifo.png\" cannot be read (not a regular file)"));
 }
 
 TEST_F(Catalogue, TheShippedCreativesAreOneOrMoreOfEachKindWithTheBuildsLinks) {

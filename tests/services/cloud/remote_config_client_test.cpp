@@ -303,7 +303,8 @@ TEST_F(RemoteConfigClientTest, TheActivatedValuesAreWrittenWhereTheOptionsSay) {
     o.background = [&](std::function<void()> work, std::function<void()> done) {
         queued.emplace_back(std::move(work), std::move(done));
     };
-    RemoteConfigClient c(web_requests(t.engine()), [this] { return now; }, t->log(), o);
+    RemoteConfigClient c(
+        web_requests(t.engine()), [this] { return now; }, t->log(), o);
     EXPECT_EQ(fetch_and_activate(c), (std::pair{TaskOutcome::Completed, true}));
     EXPECT_EQ(c.value("KRT517_current_campaign").as_string(), "RRX101") << "active at once";
     ASSERT_EQ(queued.size(), 1u);

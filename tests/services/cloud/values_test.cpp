@@ -120,15 +120,15 @@ TEST(ParameterDocument, NestingIsBoundedBeforeAnyValueIsWrittenBack) {
     // The document and its parameters take two levels of the bound.
     const int deepest_value = kMaxJsonDepth - 2;
     std::string error;
-    auto doc = read_parameter_document(
-        R"({"parameters": {"deep": )" + nested(deepest_value) + "}}", error);
+    auto doc = read_parameter_document(R"({"parameters": {"deep": )" + nested(deepest_value) + "}}",
+                                       error);
     ASSERT_TRUE(doc) << error;
     EXPECT_EQ(doc->values["deep"], nested(deepest_value));
 
     for (int depth : {deepest_value + 1, 200'000}) {
         SCOPED_TRACE(depth);
-        EXPECT_FALSE(read_parameter_document(
-            R"({"parameters": {"deep": )" + nested(depth) + "}}", error));
+        EXPECT_FALSE(
+            read_parameter_document(R"({"parameters": {"deep": )" + nested(depth) + "}}", error));
         EXPECT_EQ(error, "nested deeper than 64 levels");
     }
 

@@ -122,10 +122,11 @@ TEST_F(LinkOpenerLaunchTest, APasswordInALinkReachesTheOpenerButNeverTheLog) {
     EXPECT_EQ(recorded(10.0), "1\n" + url + "\n");
     DesktopLinkOpener off(log, false, recorder.string());
     off.open("http://user:secret@robotrescue.example/");
-    off.open("http://user:secret@\x01/");  // refused
+    off.open("http://user:secret@\x01/");           // refused
     off.open("https://user@robotrescue.example/");  // a name alone is no secret
 
-    EXPECT_TRUE(capture.contains("open link: https://player:***@robotrescue.example:8443/a@b?c=d:e"));
+    EXPECT_TRUE(
+        capture.contains("open link: https://player:***@robotrescue.example:8443/a@b?c=d:e"));
     EXPECT_TRUE(capture.contains("open link: http://user:***@robotrescue.example/ (not opened"));
     EXPECT_TRUE(capture.contains_error("open link refused: \"http://user:***@\\x01/\""));
     EXPECT_TRUE(capture.contains("open link: https://user@robotrescue.example/ (not opened"));

@@ -529,8 +529,7 @@ TEST_F(SettingsStoreTest, FullDiskAtStartPlaysWithTheStoreAndLeavesItAlone) {
         s->set_int("Coins", 71);
     }
     EXPECT_EQ(s->get_int("Coins"), 71);
-    EXPECT_EQ(capture.count("progress will not be kept this run"), 1u)
-        << capture.lines()[0].text;
+    EXPECT_EQ(capture.count("progress will not be kept this run"), 1u) << capture.lines()[0].text;
     EXPECT_FALSE(capture.contains("damaged"));
     s.reset();
     EXPECT_EQ(read_file(db()), before);
@@ -545,11 +544,11 @@ TEST_F(SettingsStoreTest, FullDiskAtStartPlaysWithTheStoreAndLeavesItAlone) {
 int in_read_only_folder(const fs::path& dir, const std::function<int()>& body) {
     pid_t pid = ::fork();
     if (pid == 0) {
-        const bool view = ::unshare(CLONE_NEWNS) == 0 &&
-                          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                          ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                          ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
-                                  nullptr) == 0;
+        const bool view =
+            ::unshare(CLONE_NEWNS) == 0 &&
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+            ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
         ::_exit(view ? body() : 77);
     }
     int status = 0;
