@@ -9,6 +9,7 @@
 #include "app/object_path.hpp"
 #include "app/script_syntax.hpp"
 #include "engine/engine.hpp"
+#include "services/device/regular_file.hpp"
 
 #include <fmt/format.h>
 
@@ -97,6 +98,15 @@ int Host::run_console(std::istream& in) {
         std::filesystem::path history;
         if (!options_.data_dir.empty())
             history = std::filesystem::path(options_.data_dir) / "console-history";
+        // The line editor opens the history by name: a FIFO there would hold the console.
+        if (std::string why;
+            !history.empty() && !platform::regular_file_or_nothing(history.string(), why)) {
+            std::fprintf(stderr,
+                         "robot-rescue: the console history \"%s\" is %s; no history is kept "
+                         "this run\n",
+                         history.c_str(), why.c_str());
+            history.clear();
+        }
         EditLineReader reader(stdin, stdout, stderr, "> ", history,
                               [this] { return completion_words(*engine_); });
         return run_console(reader);

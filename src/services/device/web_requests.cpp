@@ -1,6 +1,7 @@
 #include "services/device/web_requests.hpp"
 
 #include "services/device/background_work.hpp"
+#include "services/device/links.hpp"
 #include "services/device/pictures.hpp"
 #include "services/device/regular_file.hpp"
 #include "services/device/signal_mask.hpp"
@@ -30,28 +31,6 @@ void global_init() {
 }
 
 enum class Source { Http, File, Unsupported };
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string percent_decode(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 &&
-            hex_value(s[i + 2]) >= 0) {
-            out += static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
 
 // http(s) links go to curl; file:/// links and plain paths are read from the disk.
 // `detail` receives the file path, or the reason a link is refused.
@@ -105,13 +84,13 @@ struct Processed {
 };
 
 Processed process_answer(WebRequestKind kind, const std::string& url, std::string body,
-                         const std::function<void(std::string&)>& process) {
+                         const std::function<void(std::string&)>& process, PictureBudget* budget) {
     Processed out;
     out.body = std::move(body);
     if (kind == WebRequestKind::Texture) {
         const std::span<const std::uint8_t> bytes(
             reinterpret_cast<const std::uint8_t*>(out.body.data()), out.body.size());
-        out.texture = decode_picture(bytes, picture_name(url), &out.error);
+        out.texture = decode_picture(bytes, picture_name(url), &out.error, budget);
         if (!out.texture) return out;
     }
     if (process) {
@@ -152,6 +131,7 @@ struct WebRequests::Impl {
         Source source = Source::Http;
         std::string detail;
         std::function<void(std::string&)> process;
+        std::shared_ptr<PictureBudget> budget;
         bool too_large = false;
         char error[CURL_ERROR_SIZE] = {};
     };
@@ -220,13 +200,15 @@ struct WebRequests::Impl {
         std::string body = std::move(r.body_);
         r.body_.clear();
         if (!background) {
-            land(p.request, process_answer(r.kind_, r.url_, std::move(body), p.process));
+            land(p.request,
+                 process_answer(r.kind_, r.url_, std::move(body), p.process, p.budget.get()));
             return;
         }
         auto out = std::make_shared<Processed>();
         background->run(
-            [out, kind = r.kind_, url = r.url_, body = std::move(body), process = p.process] {
-                *out = process_answer(kind, url, std::move(body), process);
+            [out, kind = r.kind_, url = r.url_, body = std::move(body), process = p.process,
+             budget = p.budget] {
+                *out = process_answer(kind, url, std::move(body), process, budget.get());
             },
             [weak = self, request = p.request, out] {
                 auto impl = weak.lock();
@@ -333,6 +315,7 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
     auto p = std::make_unique<Impl::Pending>();
     p->request = req;
     p->process = std::move(options.process);
+    p->budget = std::move(options.picture_budget);
     p->source = classify(req->url_, p->detail);
     if (p->source == Source::Http) {
         CURL* e = curl_easy_init();

@@ -23,6 +23,7 @@ namespace rr::platform {
 
 class BackgroundWork;
 class Engine;
+class PictureBudget;
 
 enum class WebResult {
     InProgress,
@@ -46,6 +47,9 @@ struct WebRequestOptions {
     // done on the worker thread before the request finishes. It may rewrite the answer in
     // place; an exception fails the request with DataProcessingError and its message.
     std::function<void(std::string& answer)> process = nullptr;
+    // For a picture: the pixel memory it shares with others (see PictureBudget); none: only
+    // the limit of one picture.
+    std::shared_ptr<PictureBudget> picture_budget = nullptr;
 };
 
 class WebRequest : public AsyncOperation {

@@ -11,6 +11,8 @@
 #include "support/pictures.hpp"
 #include "support/temp_dir.hpp"
 
+#include "support/fifo.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -389,6 +391,33 @@ TEST_F(Catalogue, AMissingOrMalformedCatalogueGivesNoneAndSaysSo) {
         EXPECT_THAT(load_house_creatives(dir, build, log), IsEmpty());
         EXPECT_TRUE(capture.contains_error("is not a catalogue"));
     }
+}
+
+TEST_F(Catalogue, AFifoForTheCatalogueOrAPictureIsRefusedWithoutWaiting) {
+    log.add_sink(&capture);
+    {
+        rr::testing::Fifo fifo(dir / kHouseAdsCatalogue);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THAT(load_house_creatives(dir, build, log), IsEmpty());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, rr::testing::Fifo::kRescueAfter);
+        EXPECT_TRUE(capture.contains_error("no catalogue at")) << capture.lines()[0].text;
+        EXPECT_TRUE(capture.contains_error("not a regular file"));
+    }
+    fs::remove(dir / kHouseAdsCatalogue);
+    capture.clear();
+    write("good.png", png());
+    write(kHouseAdsCatalogue, R"({"creatives": [
+      {"id": "fifo", "kind": "banner", "picture": "fifo.png", "caption": "x", "link": "rate_us_url"},
+      {"id": "good", "kind": "banner", "picture": "good.png", "caption": "x", "link": "rate_us_url"}
+    ]})");
+    rr::testing::Fifo fifo(dir / "fifo.png");
+    const auto start = std::chrono::steady_clock::now();
+    auto got = load_house_creatives(dir, build, log);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, rr::testing::Fifo::kRescueAfter);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].id, "good");
+    EXPECT_TRUE(
+        capture.contains_error("the picture \"fifo.png\" cannot be read (not a regular file)"));
 }
 
 TEST_F(Catalogue, TheShippedCreativesAreOneOrMoreOfEachKindWithTheBuildsLinks) {
