@@ -148,6 +148,34 @@ TEST(RewardWheelScene, TheTwoPointerWheelComparesOppositeSectorsAndSpinsForFifty
     EXPECT_EQ(v.interstitials(), 2u) << "the wheel's first award and the comparison at count 1";
 }
 
+// Wherever the two-pointer wheel stops, the pointers meet two different prizes (nothing)
+// or one of the prizes the comparison names: gems, coins, or a gift of one of the three.
+TEST(RewardWheelScene, TheTwoPointerWheelsOppositeSectorsAreEitherAPrizeOrNothing) {
+    for (int pick = 0; pick < 12; ++pick) {
+        SCOPED_TRACE(pick);
+        Visit v(4, {5000, 0, 0});
+        v.spin(pick);
+        v.t.run(1.2);
+        const int sector = (-static_cast<int>(v.wheel->_startAngle) / 30) % 12;
+        const std::string top = scenes::kSectorTags[static_cast<std::size_t>(sector)];
+        const std::string bottom = scenes::kSectorTags[static_cast<std::size_t>((sector + 6) % 12)];
+        EXPECT_EQ(v.manager->string1, top);
+        EXPECT_EQ(v.manager->string2, bottom);
+        const Balances b = v.stored();
+        const bool coins = b.coins > 5000 - 50, gems = b.gems > 0, diamonds = b.diamonds > 0;
+        if (top != bottom) {
+            EXPECT_FALSE(coins || gems || diamonds) << top << " against " << bottom;
+        } else if (top == "Jewels") {
+            EXPECT_TRUE(gems && !coins && !diamonds);
+        } else if (top == "Coins") {
+            EXPECT_TRUE(coins && !gems && !diamonds);
+        } else {
+            EXPECT_EQ(top, "Gift") << "no other pair may meet itself";
+            EXPECT_EQ(int(coins) + int(gems) + int(diamonds), 1);
+        }
+    }
+}
+
 TEST(RewardWheelScene, TheNativePluginsCompletedVideoReachesTheOpenPanelsButtonsThroughTheFacade) {
     Visit v(0);
     platform::GameObject* facade = v.t->find("PlexmorAds");
