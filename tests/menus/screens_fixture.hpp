@@ -52,6 +52,7 @@ class MenuScreens : public ScreenTest {
           banner(std::make_shared<platform::ads::ScriptedBannerSdk>()) {
         reset_ad_statics();
         menus::GunSelection::activeObjectIdx = 0;
+        menus::GunSelection::last_owned = 0;
         platform::ads::install_ad_sdks(t.engine(), mediation, banner);
         auto config = std::make_unique<SetRemoteConfig>();
         remote = config.get();
@@ -62,6 +63,7 @@ class MenuScreens : public ScreenTest {
     }
     ~MenuScreens() override {
         menus::GunSelection::activeObjectIdx = 0;
+        menus::GunSelection::last_owned = 0;
         reset_ad_statics();
     }
 
