@@ -34,6 +34,7 @@ inline void reset_ad_statics() {
     TarvelAdsManager::appKey.clear();
     AppOpenAdManager::shouldShowOnLoad = false;
     AppOpenAdManager::shouldShowOpenAd = true;
+    AppOpenAdManager::anyShowing = false;
     AppOpenAdManager::show = false;
     PlexmorAds::reset_registration();
     BackToMainMenuAd::isBack = false;

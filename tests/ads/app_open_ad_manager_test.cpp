@@ -250,5 +250,37 @@ TEST_F(AppOpenTest, TheManagerWhoseAdClosedTakesItsCoverDown) {
     EXPECT_FALSE(AppOpenAdManager::show);
 }
 
+// With two managers each holding an ad, one app-open ad comes per return: the resume that
+// an ad's own close sends shows no other, and a return from outside shows one of the two.
+TEST_F(AppOpenTest, OneAppOpenAdPerReturnWhateverTheNumberOfManagers) {
+    platform::BuildList list;
+    list.add("First", [](platform::Scene& s) { scenes::place_ad_managers(s); });
+    t->set_build_list(std::move(list));
+    t.load("First");
+    auto a = banner->deliver_app_open_ad();
+    a->open();
+    a->close();
+    t.frame();
+    t.load("First");  // the splash's second load: a second manager
+    auto b = banner->deliver_app_open_ad();  // the first manager's next ad
+    auto c = banner->deliver_app_open_ad();  // the second manager's, shown on load
+    ASSERT_EQ(b->shows + c->shows, 1);
+    auto& shown = b->shows ? b : c;
+    auto& other = b->shows ? c : b;
+    shown->open();
+    t->send_application_pause(true);  // the ad's screen sends the game to the background
+    t.frame();
+    shown->close();
+    t->send_application_pause(false);  // ... and back when it closes
+    t.frames(2);
+    EXPECT_EQ(other->shows, 0) << "the close of one app-open ad brings no second";
+    for (auto* m : t->find_objects_of_type<AppOpenAdManager>()) {
+        EXPECT_FALSE(m->LoadingScreen->active_self());
+    }
+    come_back();
+    EXPECT_EQ(other->shows, 1) << "a return from outside shows one";
+    EXPECT_EQ(banner->waiting_app_open_loads(), 1u) << "the closed one's manager loads its next";
+}
+
 }  // namespace
 }  // namespace rr
