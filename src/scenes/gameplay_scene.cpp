@@ -472,7 +472,7 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
                             if (setup) setup->CameraSwitchingtoSmoothFollow();
                         })
                 .game_object(),
-            anchor::top_right, {-310, -60}, kHudButton);
+            anchor::top_right, {-190, -160}, kHudButton);  // clear of the banner's strip
     // Held while flying, it climbs.
     GameObject& lift = make(controls, "liftButton");
     lay_out(lift, anchor::bottom_right, {-300, 290}, {130, 130});

@@ -21,8 +21,7 @@ using rr::testing::overlap;
 // The menus carry no on-screen controls: what takes touches there is their buttons.
 const auto buttons_under = [](const GameObject& o) { return rr::testing::touchables(o); };
 
-// Where the top banner sits once it shows, over everything of the game.
-constexpr ScreenRect kBannerStrip{{276, 630}, {728, 90}};
+using rr::testing::kBannerStrip;
 
 void expect_laid_out(const std::vector<const GameObject*>& shown) {
     const ScreenRect screen{{0, 0}, platform::kReferenceScreen};

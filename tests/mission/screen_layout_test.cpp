@@ -1,6 +1,6 @@
 // The mission's screen as the player touches it: every shown button and control of the
 // HUD on the screen, apart from the others and reachable; every panel over the HUD with
-// its own buttons reachable on it.
+// its own buttons reachable on it, and none of them under the banner.
 
 #include "support/screen_layout.hpp"
 #include "mission_fixture.hpp"
@@ -17,6 +17,7 @@ using platform::ScreenRect;
 using testing::Mission;
 
 using rr::testing::cover_of;
+using rr::testing::kBannerStrip;
 using rr::testing::overlap;
 using rr::testing::touchables;
 
@@ -42,6 +43,7 @@ void expect_laid_out(const std::vector<const GameObject*>& shown) {
         EXPECT_LE(r->max().x, screen.max().x);
         EXPECT_LE(r->max().y, screen.max().y);
         EXPECT_TRUE(platform::uncovered(o)) << "covered by " << cover_of(o);
+        EXPECT_FALSE(overlap(*r, kBannerStrip)) << "under the banner";
         for (std::size_t k = i + 1; k < shown.size(); ++k)
             EXPECT_FALSE(overlap(*r, *platform::screen_rect(*shown[k])))
                 << "overlaps " << shown[k]->path();

@@ -3,6 +3,7 @@
 
 #include "scenes/reward_wheel_scene.hpp"
 #include "engine/ui/ui_touch.hpp"
+#include "support/screen_layout.hpp"
 #include "scenes/build_list.hpp"
 #include "wheel/small_components.hpp"
 #include "wheel_fixture.hpp"
@@ -332,6 +333,7 @@ void expect_reachable_and_apart(const platform::GameObject& root) {
         EXPECT_LE(r->max().x, platform::kReferenceScreen.x);
         EXPECT_LE(r->max().y, platform::kReferenceScreen.y);
         EXPECT_TRUE(platform::uncovered(*shown[i]));
+        EXPECT_FALSE(rr::testing::overlap(*r, rr::testing::kBannerStrip)) << "under the banner";
         for (std::size_t k = i + 1; k < shown.size(); ++k) {
             const auto q = *platform::screen_rect(*shown[k]);
             EXPECT_FALSE(r->min.x < q.max().x && q.min.x < r->max().x && r->min.y < q.max().y &&
