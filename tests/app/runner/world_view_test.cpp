@@ -18,6 +18,7 @@ namespace {
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using platform::GameObject;
 
 class WorldView : public HostTest {
   protected:
@@ -62,6 +63,44 @@ TEST_F(WorldView, WhereGivesPositionHeadingDistanceAndTheStick) {
         SCOPED_TRACE(c.target);
         EXPECT_EQ(run(std::string("where ") + c.target), c.says);
     }
+}
+
+// Two levels with objects of the same names: `where` takes the one of the level in play
+// (its victim already picked up, so hidden) over the hidden level's, and says when the
+// robot stands inside the zone it asks about.
+TEST_F(HostTest, WhereTakesTheLevelInPlayFirstAndSaysWhenTheRobotIsInside) {
+    platform::BuildList list;
+    list.add(0, "Levels", [](platform::Scene& s) {
+        GameObject& robot = s.create("Robot");
+        robot.add_component<platform::BoxCollider>();
+        robot.add_component<platform::RobotController>();
+        GameObject& other = s.create("Level1");
+        GameObject& far_victim = other.add_child("Cube3");
+        far_victim.transform().set_position({-100, 0, 0});
+        far_victim.add_component<platform::BoxCollider>().is_trigger = true;
+        other.set_active(false);
+        GameObject& level = s.create("Level2");
+        GameObject& victim = level.add_child("Cube3");
+        victim.transform().set_position({20, 0, 0});
+        victim.add_component<platform::BoxCollider>().is_trigger = true;
+        victim.set_active(false);  // picked up
+        GameObject& zone = level.add_child("Cube1");
+        zone.transform().set_position({1, 0, 1});
+        auto& box = zone.add_component<platform::BoxCollider>();
+        box.is_trigger = true;
+        box.size = {6, 2, 6};
+    });
+    start(std::move(list));
+    out_.str("");
+    ASSERT_EQ(play("where Cube3"), 0) << err_.str();
+    EXPECT_THAT(out_.str(), HasSubstr("Cube3: at (20.0, 0.0, 0.0), heading 0° (north), not "
+                                      "active\nfrom the robot: 20 m east"));
+    out_.str("");
+    ASSERT_EQ(play("where Cube1"), 0) << err_.str();
+    EXPECT_THAT(out_.str(), HasSubstr("the robot is inside Cube1\n"));
+    out_.str("");
+    ASSERT_EQ(play("where Level2/Cube3"), 0) << err_.str();
+    EXPECT_THAT(out_.str(), Not(HasSubstr("inside")));
 }
 
 TEST_F(WorldView, TheWalkingStickFollowsTheRobotCamera) {
