@@ -43,6 +43,7 @@ TEST_F(AppOpenTest, AtStartUpTheFirstLoadedAdShowsAtOnceOverTheLoadingCover) {
     EXPECT_FALSE(shown("LoadingScreen"));
 
     t.log().mark();
+    utc->advance(7);  // the load takes its time: the ad's age counts from its arrival
     auto ad = banner->deliver_app_open_ad();
     EXPECT_EQ(ad->shows, 1);
     EXPECT_TRUE(shown("LoadingScreen"));
