@@ -18,8 +18,9 @@ const std::vector<AxisInfo>& known_axes() {
         {"Sprint", "above 0.5 the robot sprints while it walks and the run button is up"},
         {"Lift", "while flying +1 climbs, -1 sinks"},
         {"Jump", "rising above 0.5 jumps once, as a tap on the jump button does"},
-        {"Fly", "rising above 0.5 takes off, or lands while flying, as a tap on the flight button "
-                "does"},
+        {"Fly",
+         "rising above 0.5 takes off, or lands while flying, as a tap on the flight button "
+         "does"},
         {"Look X", "turns the robot camera: + to the right (clockwise seen from above)"},
         {"Look Y", "tilts the robot camera: + lowers it to look up, - raises it"},
     };

@@ -247,8 +247,7 @@ bool inside(const GameObject& body, const GameObject& zone) {
     if (!trigger || !trigger->is_trigger || trigger->is_2d() || !trigger->enabled()) return false;
     const platform::Collider::Bounds z = trigger->world_bounds();
     if (const auto* own = body.get_component<platform::Collider>(); own && !own->is_2d())
-        return platform::Collider::overlaps(own->world_bounds(), own->shape(), z,
-                                            trigger->shape());
+        return platform::Collider::overlaps(own->world_bounds(), own->shape(), z, trigger->shape());
     const glm::vec3 p = body.transform().position();
     return glm::all(glm::greaterThanEqual(p, z.min)) && glm::all(glm::lessThanEqual(p, z.max));
 }

@@ -227,8 +227,8 @@ void GunSelection::gotomap() {
     // owned one.
     lock_check();
     if (isLocked) {
-        engine().log().infof("{}: model {} is locked; going on with model {}", kMe,
-                             activeObjectIdx, last_owned);
+        engine().log().infof("{}: model {} is locked; going on with model {}", kMe, activeObjectIdx,
+                             last_owned);
         activeObjectIdx = vehicleindex = last_owned;
         store().set_int(prefkeys::kBike, last_owned);
         isLocked = false;

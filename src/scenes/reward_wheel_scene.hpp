@@ -23,7 +23,7 @@ inline constexpr float kPointerRadius = 1.8f;  // where the pointer tips sit ove
 // pointer of the two-pointer wheel. Opposite sectors are either one of the prizes that wheel
 // pays for a match (gems, coins, a gift) or two different tags, which pay nothing.
 inline constexpr std::array<const char*, 12> kSectorTags = {
-    "Gift", "Coins", "Empty", "Jewels", "10",    "Diamonds",
+    "Gift", "Coins", "Empty",    "Jewels", "10",    "Diamonds",
     "Gift", "Coins", "Diamonds", "Jewels", "Coins", "Empty"};
 
 // The variant shown on every visit of this run; -1 picks one at random each visit.

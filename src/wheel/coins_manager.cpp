@@ -108,6 +108,7 @@ void Coins_manager::start() {
 }
 
 void Coins_manager::sync_balances() {
+    if (!FortuneWheelManager) return;  // nothing shows the balances
     const std::int32_t held[] = {coins, diamonds, Gems};
     read_balances();
     rr::FortuneWheelManager& wheel = *FortuneWheelManager;

@@ -169,15 +169,9 @@ TEST_F(LevelSelection, StartBeginsOnlyALevelTheSelectionShowsOpen) {
     };
     const Case cases[] = {
         {2, 0, 2, 2, false},  // level 3 of mode 2, left from mode 1
-        {2, 0, 1, 2, true},
-        {2, 0, 2, 0, true},
-        {1, 0, 2, 0, false},  // mode 2 still locked
-        {9, 3, 2, 3, true},
-        {9, 3, 2, 4, false},
-        {9, 9, 3, 0, true},
-        {9, 4, 3, 0, false},
-        {0, 0, 1, -1, false},
-        {9, 0, 1, 10, false},
+        {2, 0, 1, 2, true},  {2, 0, 2, 0, true},   {1, 0, 2, 0, false},  // mode 2 still locked
+        {9, 3, 2, 3, true},  {9, 3, 2, 4, false},  {9, 9, 3, 0, true},
+        {9, 4, 3, 0, false}, {0, 0, 1, -1, false}, {9, 0, 1, 10, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "levels " << c.levels << " levels2 " << c.levels2

@@ -146,8 +146,8 @@ bool HouseAdNetwork::present(HouseAdKind kind, const HouseCreative& creative,
     if (kind == HouseAdKind::RewardedVideo) {
         add_text(root, "Reward", "Watch the video to its end to earn the reward", 24,
                  anchor::bottom, {0, 25}, {1100, 36});
-        countdown = Ref<Text>(add_text(root, "Countdown", "", 28, anchor::top_left, {150, -55},
-                                       {260, 50}));
+        countdown =
+            Ref<Text>(add_text(root, "Countdown", "", 28, anchor::top_left, {150, -55}, {260, 50}));
     }
     GameObject& close_button = root.add_child("Close");
     rect_transform(close_button).place(anchor::top_right, {-95, -55}, kCloseButton);
@@ -157,8 +157,12 @@ bool HouseAdNetwork::present(HouseAdKind kind, const HouseCreative& creative,
     });
     add_text(close_button, "Label", "Close", 24, anchor::centre, {0, 0}, kCloseButton);
 
-    showing_ = Showing{kind, &creative, std::move(callbacks), Ref<GameObject>(root),
-                       engine_.unscaled_time() + kRewardedVideoSeconds, countdown};
+    showing_ = Showing{kind,
+                       &creative,
+                       std::move(callbacks),
+                       Ref<GameObject>(root),
+                       engine_.unscaled_time() + kRewardedVideoSeconds,
+                       countdown};
     play_video();
     // As on a phone, the ad's own screen sends the game to the background until it closes.
     post([this] { engine_.send_application_pause(true); });

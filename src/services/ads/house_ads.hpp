@@ -3,10 +3,10 @@
 // (pictures and captions shipped under assets/HouseAds/, each with a store link of the
 // build settings), fills a request after a latency with a fill rate, puts a full-screen ad
 // on screen until the player closes it, plays a rewarded video for its length under a
-// countdown and pays it only when it was watched to its end, and keeps its banner as an object at the top of the screen. Every event reaches
-// the game through the main-thread queue, as a real SDK's would. Like an ad on a phone, a
-// full-screen ad sends the game to the background while it is up: the game hears the
-// application pause when it comes up and the resume after it has closed.
+// countdown and pays it only when it was watched to its end, and keeps its banner as an object at
+// the top of the screen. Every event reaches the game through the main-thread queue, as a real
+// SDK's would. Like an ad on a phone, a full-screen ad sends the game to the background while it is
+// up: the game hears the application pause when it comes up and the resume after it has closed.
 
 #include "services/ads/banner_sdk.hpp"
 #include "services/ads/house_creatives.hpp"

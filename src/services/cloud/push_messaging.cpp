@@ -62,9 +62,10 @@ void PushMessaging::receive_message(PushMessage message) {
         // Handled later, a message would open its links long after the player's tap.
         ++dropped_;
         if (log_)
-            log_->infof("push messaging: a message from \"{}\" arrived while nothing listens; "
-                        "it is dropped",
-                        message.from);
+            log_->infof(
+                "push messaging: a message from \"{}\" arrived while nothing listens; "
+                "it is dropped",
+                message.from);
         return;
     }
     deliver(message_handlers_, message, "message");

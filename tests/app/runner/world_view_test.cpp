@@ -15,10 +15,10 @@
 namespace rr::app::testing {
 namespace {
 
+using platform::GameObject;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using platform::GameObject;
 
 class WorldView : public HostTest {
   protected:

@@ -68,9 +68,9 @@ TEST_F(IconAdsTest, ShowCPOpensTheDialogueOnceWithTheCurrentCampaign) {
 
 // Two campaigns of one identifier: the one that arrived first is shown.
 TEST_F(IconAdsTest, OfTwoCampaignsWithOneIdentifierTheFirstToArriveIsShown) {
-    config->active["KRT517_xpromo_campaigns"] = campaigns_json(
-        {{"QMX583", ship_picture("first.jpg", 24, 12), "Play the first"},
-         {"QMX583", ship_picture("second.jpg", 30, 10), "Play the second"}});
+    config->active["KRT517_xpromo_campaigns"] =
+        campaigns_json({{"QMX583", ship_picture("first.jpg", 24, 12), "Play the first"},
+                        {"QMX583", ship_picture("second.jpg", 30, 10), "Play the second"}});
     start_client_and_wait(2);
     GAME_MANAGER::ShowCP();
     ASSERT_TRUE(shown("CPDialogue"));
