@@ -53,6 +53,13 @@ void print_help(std::ostream& out) {
         std::string name = bare_or_quoted(a.name);
         out << "  " << name << std::string(axis_width - name.size() + 2, ' ') << a.meaning << '\n';
     }
+    out << "Keys in a window (--window):\n";
+    for (auto& k : window_keys()) {
+        std::string keys;
+        for (std::string_view key : k.keys) keys += (keys.empty() ? "" : " ") + std::string(key);
+        out << "  " << keys << std::string(keys.size() < 18 ? 18 - keys.size() : 1, ' ')
+            << k.meaning << '\n';
+    }
 }
 
 // Everything Tab may offer, as the game stands when it is pressed.

@@ -197,7 +197,11 @@ void build_reward_wheel_scene(Scene& scene) {
     GameObject& wheel_object = child(canvas, "FortuneWheelManager");
     auto& wheel = wheel_object.add_component<FortuneWheelManager>();
     wheel.Circle = circle;
-    wheel.CurrentCoinsAmount = wheel.TurnCost;  // the turn button starts usable
+    for (const auto& sector : circle.children()) {
+        GameObject& art = *sector->find_child("Artwork");
+        wheel.AwardLabels.emplace_back(*art.find_child("Coins"));
+        wheel.TagLabels.emplace_back(*art.find_child("Prize"));
+    }
     wheel.CurrentCoinsText =
         plain_text(canvas, "CurrentCoinsText", "0", {anchor::top_left, {140, -50}, kBalance});
     wheel.Diamonds = plain_text(canvas, "Diamonds", "0", {anchor::top_left, {140, -110}, kBalance});
@@ -212,10 +216,11 @@ void build_reward_wheel_scene(Scene& scene) {
     Ref<Coins_manager> m(manager);
     Ref<FortuneWheelManager> w(wheel);
     // The screen's own buttons first: the panels opened later are drawn over them.
-    // A turn that starts is charged to the stored balance; one the balance cannot pay
-    // for opens the coins panel instead.
+    // A turn that starts is charged to the stored balance; one the balance as stored now
+    // cannot pay for opens the coins panel instead.
     wheel.TurnButton = wheel_button(canvas, "TurnButton", "SPIN",
                                     [m, w] {
+                                        m->sync_balances();
                                         if (m->coins < m->spin_cost()) {
                                             m->NotEnoughCoins();
                                             return;

@@ -26,7 +26,7 @@ namespace rr::window {
 struct InputEvent {
     enum class Kind { Axes, OpenConsole, PointerDown, PointerMove, PointerUp };
     Kind kind = Kind::Axes;
-    std::array<AxisValue, 5> axes{};
+    std::array<AxisValue, 6> axes{};
     glm::vec2 point{0.0f};  // pointer events: on the reference screen
 };
 

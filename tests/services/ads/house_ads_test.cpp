@@ -13,6 +13,7 @@
 
 #include "support/fifo.hpp"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -181,6 +182,32 @@ TEST_F(HouseAds, ARewardedVideoPaysOnlyWhenWatchedToItsEnd) {
     t.frame();
     EXPECT_THAT(events, ElementsAre("RewardedVideoAvailable", "RewardedVideoOpened",
                                     "RewardedVideoUnavailable",
+                                    "RewardedVideoRewarded placement: rewardedvideo, reward: 300 "
+                                    "coins",
+                                    "RewardedVideoClosed"));
+}
+
+TEST_F(HouseAds, ARewardedVideoCountsDownItsLengthAndFinishesByItself) {
+    start_mediation();
+    mediation().load_rewarded_video();
+    wait_fill();
+    events.clear();
+    mediation().show_rewarded_video("rewardedvideo");
+    t.frame();
+    ASSERT_NE(root("HouseAd"), nullptr);
+    const platform::GameObject* countdown = root("HouseAd")->find_child("Countdown");
+    ASSERT_NE(countdown, nullptr);
+    const auto& text = countdown->get_component<platform::Text>()->text;
+    const double length = HouseAdNetwork::kRewardedVideoSeconds;
+    EXPECT_EQ(text, fmt::format("Reward in {} s", static_cast<int>(length)));
+    t.run(length - 1.5);
+    EXPECT_EQ(text, "Reward in 2 s");
+    t.run(1.0);
+    EXPECT_EQ(text, "Reward in 1 s");
+    EXPECT_EQ(net->full_screen_kind(), HouseAdKind::RewardedVideo) << "still playing";
+    t.run(0.6);
+    EXPECT_EQ(net->full_screen_kind(), std::nullopt);
+    EXPECT_THAT(events, ElementsAre("RewardedVideoOpened", "RewardedVideoUnavailable",
                                     "RewardedVideoRewarded placement: rewardedvideo, reward: 300 "
                                     "coins",
                                     "RewardedVideoClosed"));
