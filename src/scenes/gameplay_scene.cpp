@@ -411,8 +411,8 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
     // Take-off and landing share a spot: one of them is up at a time.
     m.flyButton = &robot_button("flyButton", &RC::take_off, {-130, 310}, {130, 130});
     m.flyButton1 = &robot_button("flyButton1", &RC::land, {-130, 310}, {130, 130}, false);
-    robot.take_off_button = &make_control(*m.flyButton, {"Fly"});
-    robot.land_button = &make_control(*m.flyButton1, {"Fly"});
+    robot.take_off_button = &touch_control(*m.flyButton, {"Fly"});
+    robot.land_button = &touch_control(*m.flyButton1, {"Fly"});
 
     // The robot camera's two views.
     Ref<MyGameManager> setup(m);
