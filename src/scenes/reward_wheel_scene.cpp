@@ -197,10 +197,12 @@ void build_reward_wheel_scene(Scene& scene) {
     GameObject& wheel_object = child(canvas, "FortuneWheelManager");
     auto& wheel = wheel_object.add_component<FortuneWheelManager>();
     wheel.Circle = circle;
+    // The face's sectors, in order; its sound objects carry no artwork.
     for (const auto& sector : circle.children()) {
-        GameObject& art = *sector->find_child("Artwork");
-        wheel.AwardLabels.emplace_back(*art.find_child("Coins"));
-        wheel.TagLabels.emplace_back(*art.find_child("Prize"));
+        GameObject* art = sector->find_child("Artwork");
+        if (!art) continue;
+        wheel.AwardLabels.emplace_back(*art->find_child("Coins"));
+        wheel.TagLabels.emplace_back(*art->find_child("Prize"));
     }
     wheel.CurrentCoinsText =
         plain_text(canvas, "CurrentCoinsText", "0", {anchor::top_left, {140, -50}, kBalance});
