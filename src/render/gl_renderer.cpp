@@ -70,6 +70,7 @@ uniform vec3 scale;
 uniform int surface;
 uniform float time;
 uniform float top_height;
+uniform bool textured;
 out vec4 result;
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -81,7 +82,8 @@ vec3 lit(vec3 base, vec3 n) {
 }
 
 void main() {
-    vec4 main_colour = texture(picture, texture_uv) * colour;
+    // Most shapes wear no picture: the sampling is left out for them.
+    vec4 main_colour = textured ? texture(picture, texture_uv) * colour : colour;
     vec3 base = mix(vertex_paint.rgb, main_colour.rgb, vertex_paint.a);
     float alpha = mix(1.0, main_colour.a, vertex_paint.a);
     vec3 n = normalize(world_normal);
@@ -166,7 +168,7 @@ out vec3 ray;
 void main() {
     vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     ray = ahead + corner.x * right + corner.y * up;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    gl_Position = vec4(corner, 1.0, 1.0);  // on the far plane, behind everything
 }
 )";
 
@@ -282,7 +284,7 @@ bool GlRenderer::init(std::string& error) {
     if (!sky_.build(kSkyVertex, kSkyFragment, error)) return false;
     glGenVertexArrays(1, &sky_vao_);
     for (const char* name : {"model", "view_projection", "normal_matrix", "colour", "scale",
-                             "surface", "top_height"})
+                             "surface", "top_height", "textured"})
         world_at_.push_back(world_.uniform(name));
     font_ = Font::load_ui_font(error);
     if (!font_) return false;
@@ -407,7 +409,9 @@ void GlRenderer::draw_sky(const CameraView& c, float aspect) {
     const glm::vec3 ahead = c.rotation * glm::vec3(0, 0, 1);
     const glm::vec3 right = c.rotation * glm::vec3(1, 0, 0) * t * aspect;
     const glm::vec3 up = c.rotation * glm::vec3(0, 1, 0) * t;
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the solid world, where the depth test leaves it only the open sky.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -430,7 +434,6 @@ void GlRenderer::draw_world(const Frame& frame, int width, int height) {
     const glm::mat4 projection =
         glm::perspective(glm::radians(c.field_of_view), aspect, c.near_clip, c.far_clip);
     const glm::mat4 view_projection = projection * view_matrix(c);
-    draw_sky(c, aspect);
 
     // The frustum's four sides, to leave out what lies wholly outside.
     glm::vec4 sides[4];
@@ -473,7 +476,9 @@ void GlRenderer::draw_world(const Frame& frame, int width, int height) {
         glUniform3fv(world_at_[4], 1, glm::value_ptr(scale));
         glUniform1i(world_at_[5], static_cast<int>(m.surface));
         glUniform1f(world_at_[6], m.top * scale.y);
-        glBindTexture(GL_TEXTURE_2D, texture(item.texture));
+        const GLuint picture = m.surface == Surface::Ground ? white_ : texture(item.texture);
+        glUniform1i(world_at_[7], picture != white_);
+        glBindTexture(GL_TEXTURE_2D, picture);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     };
@@ -510,6 +515,9 @@ void GlRenderer::draw_world(const Frame& frame, int width, int height) {
             if (flat) glDisable(GL_POLYGON_OFFSET_FILL);
         }
     }
+    draw_sky(c, aspect);
+    glUseProgram(world_.id());
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
