@@ -91,13 +91,7 @@ void main() {
     float haze_scale = 1.0;
     bool top = local_normal.y > 0.5;
 
-    if (surface == 1) {
-        // Grass that varies in patches.
-        vec2 w = world_position.xz;
-        float patches = sin(w.x * 0.071) * sin(w.y * 0.063) + 0.5 * sin(w.x * 0.23 + w.y * 0.19);
-        base = vec3(0.36, 0.56, 0.27) * colour.rgb * (0.93 + 0.06 * patches);
-        alpha = 1.0;
-    } else if (surface == 2 && top) {
+    if (surface == 2 && top) {
         bool along_x = scale.x >= scale.z;
         float along = along_x ? local_metres.x : local_metres.z;
         float across = abs(along_x ? local_metres.z : local_metres.x);
@@ -156,6 +150,35 @@ void main() {
     float d = length(world_position - eye) * fog_density;
     float haze = (1.0 - exp(-d * d)) * haze_scale;
     result = vec4(mix(shade, horizon, haze), alpha);
+}
+)";
+
+// The ground, most of the picture: grass in patches, lit from straight above, in the haze.
+// A program of its own keeps the many pixels it covers cheap.
+const char* kGroundVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+uniform mat4 model;
+uniform mat4 view_projection;
+out vec3 world_position;
+void main() {
+    vec4 world = model * vec4(position, 1.0);
+    world_position = world.xyz;
+    gl_Position = view_projection * world;
+}
+)";
+
+const char* kGroundFragment = R"(#version 330 core
+in vec3 world_position;
+uniform vec3 grass;
+uniform vec3 eye;
+uniform vec3 horizon;
+uniform float fog_density;
+out vec4 result;
+void main() {
+    vec2 w = world_position.xz;
+    float patches = sin(w.x * 0.071) * sin(w.y * 0.063);
+    float d = length(world_position - eye) * fog_density;
+    result = vec4(mix(grass * (0.94 + 0.07 * patches), horizon, 1.0 - exp(-d * d)), 1.0);
 }
 )";
 
@@ -221,6 +244,7 @@ constexpr glm::vec3 kHorizon{0.78f, 0.86f, 0.93f}, kZenith{0.3f, 0.52f, 0.85f},
     kSunlight{0.95f, 0.9f, 0.8f}, kSkyLight{0.42f, 0.48f, 0.58f}, kGroundLight{0.3f, 0.3f, 0.24f};
 const glm::vec3 kToSun = glm::normalize(glm::vec3(-0.45f, 0.85f, -0.35f));
 constexpr float kFogDensity = 1.0f / 320.0f;
+constexpr glm::vec3 kGrass{0.36f, 0.56f, 0.27f};
 // Beyond this nothing is seen through the haze.
 constexpr float kSeenUpTo = 720.0f;
 
@@ -282,6 +306,7 @@ bool GlRenderer::init(std::string& error) {
     if (!world_.build(kWorldVertex, kWorldFragment, error)) return false;
     if (!ui_.build(kUiVertex, kUiFragment, error)) return false;
     if (!sky_.build(kSkyVertex, kSkyFragment, error)) return false;
+    if (!ground_.build(kGroundVertex, kGroundFragment, error)) return false;
     glGenVertexArrays(1, &sky_vao_);
     for (const char* name : {"model", "view_projection", "normal_matrix", "colour", "scale",
                              "surface", "top_height", "textured"})
@@ -496,11 +521,14 @@ void GlRenderer::draw_world(const Frame& frame, int width, int height) {
 
     see_through_.clear();
     shadows_.clear();
+    grounds_.clear();
     glDisable(GL_BLEND);
     for (const WorldItem& item : frame.world) {
         const GpuMesh& m = mesh(item.mesh);
         if (!seen(item, m)) continue;
-        if (m.surface == Surface::Shadow)
+        if (m.surface == Surface::Ground)
+            grounds_.push_back(&item);
+        else if (m.surface == Surface::Shadow)
             shadows_.push_back(&item);
         else if (m.surface == Surface::Pad || m.surface == Surface::Beacon || item.colour.a < 0.999f)
             see_through_.push_back(&item);
@@ -513,6 +541,25 @@ void GlRenderer::draw_world(const Frame& frame, int width, int height) {
             }
             draw_item(item);
             if (flat) glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+    }
+    // The ground after what stands on it, so that the depth test spares it what they hide.
+    if (!grounds_.empty()) {
+        glUseProgram(ground_.id());
+        glUniformMatrix4fv(ground_.uniform("view_projection"), 1, GL_FALSE,
+                           glm::value_ptr(view_projection));
+        glUniform3fv(ground_.uniform("eye"), 1, glm::value_ptr(eye));
+        glUniform3fv(ground_.uniform("horizon"), 1, glm::value_ptr(kHorizon));
+        glUniform1f(ground_.uniform("fog_density"), kFogDensity);
+        // Grass lit from straight above: the sky's light and the sun's share on a level face.
+        const glm::vec3 light = kSkyLight + kSunlight * std::max(kToSun.y, 0.0f);
+        for (const WorldItem* item : grounds_) {
+            const glm::vec3 grass = kGrass * glm::vec3(item->colour) * light;
+            glUniform3fv(ground_.uniform("grass"), 1, glm::value_ptr(grass));
+            glUniformMatrix4fv(ground_.uniform("model"), 1, GL_FALSE, glm::value_ptr(item->model));
+            const GpuMesh& m = mesh(item->mesh);
+            glBindVertexArray(m.vao);
+            glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
         }
     }
     draw_sky(c, aspect);

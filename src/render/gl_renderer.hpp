@@ -69,7 +69,7 @@ class GlRenderer {
                  GLuint tex, UiMode mode);
     void ui_flush();
 
-    GlProgram world_, ui_, sky_;
+    GlProgram world_, ui_, sky_, ground_;
     GLuint sky_vao_ = 0;
     std::vector<GLint> world_at_;  // the world's per-shape uniforms, looked up once
     std::unique_ptr<Font> font_;
@@ -81,7 +81,7 @@ class GlRenderer {
     std::vector<UiVertex> ui_batch_;
     GLuint ui_texture_ = 0;
     UiMode ui_mode_ = UiMode::Picture;
-    std::vector<const WorldItem*> see_through_, shadows_;
+    std::vector<const WorldItem*> see_through_, shadows_, grounds_;
     std::uint64_t frames_drawn_ = 0;
 };
 
