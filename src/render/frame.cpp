@@ -441,13 +441,16 @@ void add_beacons(World& w, const platform::Minimap* map) {
     }
 }
 
+// The markers the walk found, shown and within the map's range, as the map shows them;
+// from the walk's own list, so that the copy allocates nothing.
 void add_minimap(const platform::Minimap* map, Frame& out) {
     out.minimap_shown = map && map->enabled();
     if (!out.minimap_shown) return;
     const glm::vec3 centre = map->centre();
     const float range = map->range > 0 ? map->range : 1.0f;
-    for (platform::MinimapMarker* m : map->visible_markers()) {
+    for (const platform::MinimapMarker* m : g_markers) {
         const glm::vec3 d = m->transform().position() - centre;
+        if (glm::length(glm::vec2(d.x, d.z)) > map->range) continue;
         out.minimap.push_back({glm::vec2(d.x, d.z) / range, m->color});
     }
 }
