@@ -525,13 +525,6 @@ MeshData coin() {
     return m;
 }
 
-// A unit box; its walls get rows of windows by its size (see Surface::Windows).
-MeshData building() {
-    MeshData m;
-    m.add_box({0, 0.5f, 0}, {1, 1, 1});
-    return m;
-}
-
 // A 1 m by 1 m strip of road, scaled to its length and width.
 MeshData road() {
     MeshData m;
@@ -682,7 +675,8 @@ const std::vector<MeshShape>& mesh_shapes() {
         {"TriggerZone", pad, true, Surface::Pad, {0.2f, 0.9f, 1.0f}},
         {"Pad", pad, true, Surface::Pad, {0.2f, 0.9f, 1.0f}},
         {"Coin", coin, false, Surface::Lit, {1.0f, 0.78f, 0.1f}, 0.3f},
-        {"Building", building, false, Surface::Windows, {0.85f, 0.8f, 0.72f}},
+        // A unit box; its walls get rows of windows by its size (see Surface::Windows).
+        {"Building", plain_box, false, Surface::Windows, {0.85f, 0.8f, 0.72f}},
         {"Road", road, false, Surface::Road, {0.25f, 0.26f, 0.28f}},
         {"Kerb", kerb, false, Surface::Lit, {0.72f, 0.72f, 0.7f}},
         {"Tree", tree, false, Surface::Lit, {0.28f, 0.55f, 0.22f}, 2.2f},
