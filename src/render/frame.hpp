@@ -61,6 +61,7 @@ struct UiItem {
 
 struct Frame {
     std::uint64_t number = 0;  // the engine's frame count
+    float time = 0.0f;         // game seconds, for what glows and pulses
     CameraView camera;
     std::vector<WorldItem> world;
     bool minimap_shown = false;
@@ -69,7 +70,11 @@ struct Frame {
     std::size_t ui_count = 0;  // items of `ui` in use; the rest keep their storage
 };
 
-// Fills `out` from the loaded scenes (reusing its storage). Game thread only.
+// Fills `out` from the loaded scenes (reusing its storage). Bodies are posed from what
+// their controllers say (a walk, a run, a flight, wheels rolling and steering), coins turn,
+// shadows lie under bodies, and a beacon stands over every place the minimap marks unless
+// the level sets its own objective markers. Game thread only: it keeps how far each
+// body's gait and wheels have come between calls.
 void capture_frame(const platform::Engine& engine, Frame& out);
 
 // The view the screen shows: the enabled Camera on an active object with the highest

@@ -18,17 +18,33 @@ const char* kWorldVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
+layout(location = 3) in vec4 paint;
+layout(location = 4) in float glow;
 uniform mat4 model;
 uniform mat4 view_projection;
 uniform mat3 normal_matrix;
+uniform vec3 scale;
+uniform int surface;
+uniform float time;
 out vec3 world_normal;
 out vec2 texture_uv;
 out vec3 world_position;
+out vec3 local_metres;
+out vec3 local_normal;
+out vec4 vertex_paint;
+out float vertex_glow;
 void main() {
-    vec4 world = model * vec4(position, 1.0);
+    vec3 p = position;
+    // The beacon's arrow bobs over its column.
+    if (surface == 5 && uv.y < 0.0) p.y += sin(time * 3.0) * 0.4;
+    vec4 world = model * vec4(p, 1.0);
     world_normal = normal_matrix * normal;
     texture_uv = uv;
     world_position = world.xyz;
+    local_metres = p * scale;
+    local_normal = normal;
+    vertex_paint = paint;
+    vertex_glow = glow;
     gl_Position = view_projection * world;
 }
 )";
@@ -37,20 +53,162 @@ const char* kWorldFragment = R"(#version 330 core
 in vec3 world_normal;
 in vec2 texture_uv;
 in vec3 world_position;
+in vec3 local_metres;
+in vec3 local_normal;
+in vec4 vertex_paint;
+in float vertex_glow;
 uniform sampler2D picture;
 uniform vec4 colour;
 uniform vec3 eye;
-uniform vec3 sun;
-uniform vec3 sky;
+uniform vec3 to_sun;
+uniform vec3 sunlight;
+uniform vec3 sky_light;
+uniform vec3 ground_light;
+uniform vec3 horizon;
+uniform float fog_density;
+uniform vec3 scale;
+uniform int surface;
+uniform float time;
+uniform float top_height;
+uniform bool textured;
+out vec4 result;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+vec3 lit(vec3 base, vec3 n) {
+    float sun = max(dot(n, to_sun), 0.0);
+    vec3 ambient = mix(ground_light, sky_light, n.y * 0.5 + 0.5);
+    return base * (ambient + sunlight * sun);
+}
+
+void main() {
+    // Most shapes wear no picture: the sampling is left out for them.
+    vec4 main_colour = textured ? texture(picture, texture_uv) * colour : colour;
+    vec3 base = mix(vertex_paint.rgb, main_colour.rgb, vertex_paint.a);
+    float alpha = mix(1.0, main_colour.a, vertex_paint.a);
+    vec3 n = normalize(world_normal);
+    float glow = vertex_glow;
+    float haze_scale = 1.0;
+    bool top = local_normal.y > 0.5;
+
+    if (surface == 2 && top) {
+        bool along_x = scale.x >= scale.z;
+        float along = along_x ? local_metres.x : local_metres.z;
+        float across = abs(along_x ? local_metres.z : local_metres.x);
+        float half_width = 0.5 * (along_x ? scale.z : scale.x);
+        base *= 0.94 + 0.06 * hash(floor(world_position.xz * 2.0));
+        float edge = half_width - across;
+        if (edge > 0.25 && edge < 0.4) base = vec3(0.9);
+        if (half_width > 2.5 && across < 0.09 && fract(along / 6.0) < 0.5) base = vec3(0.95, 0.85, 0.3);
+    } else if (surface == 3 && vertex_paint.a > 0.5) {
+        if (top) {
+            base *= 0.55;
+        } else {
+            // Rows of windows: floors of 3.2 m, a window every 3 m, none in the parapet.
+            float u = abs(local_normal.x) > 0.5 ? local_metres.z : local_metres.x;
+            float v = local_metres.y;
+            vec2 cell = vec2(floor(u / 3.0), floor(v / 3.2));
+            vec2 f = vec2(fract(u / 3.0), fract(v / 3.2));
+            float height = top_height;
+            if (f.x > 0.22 && f.x < 0.78 && f.y > 0.3 && f.y < 0.82 && v < height - 0.8 && v > 1.0) {
+                float h = hash(cell + floor(local_normal.xz * 7.0));
+                vec3 glass = mix(vec3(0.16, 0.24, 0.34), vec3(0.45, 0.6, 0.75), f.y);
+                base = h > 0.8 ? vec3(1.0, 0.85, 0.55) : glass;
+                glow = h > 0.8 ? 0.6 : 0.25;
+            }
+        }
+    } else if (surface == 4) {
+        // A glowing zone: a bright rim, a soft fill with rings running in, a fading wall.
+        if (top) {
+            vec2 d = min(texture_uv, 1.0 - texture_uv) * scale.xz;
+            float e = min(d.x, d.y);
+            float rim = 1.0 - smoothstep(0.12, 0.45, e);
+            float rings = smoothstep(0.75, 1.0, fract(e * 0.35 + time * 0.6));
+            alpha = clamp(0.2 + 0.75 * rim + 0.25 * rings, 0.0, 1.0) * main_colour.a;
+        } else {
+            alpha = (1.0 - texture_uv.y) * 0.6 * (0.85 + 0.15 * sin(time * 3.0)) * main_colour.a;
+        }
+        base = main_colour.rgb;
+        glow = 1.0;
+        haze_scale = 0.5;
+    } else if (surface == 5) {
+        float pulse = 0.85 + 0.15 * sin(time * 4.0);
+        alpha = texture_uv.y < 0.0 ? 0.95 : clamp((1.0 - texture_uv.y) * 0.7, 0.0, 1.0) * pulse;
+        // Close by it gives way to the place it marks.
+        alpha *= smoothstep(12.0, 40.0, length(world_position.xz - eye.xz));
+        base = main_colour.rgb;
+        glow = 1.0;
+        haze_scale = 0.25;
+    } else if (surface == 6) {
+        float r = length(texture_uv - 0.5) * 2.0;
+        result = vec4(0.0, 0.0, 0.0, colour.a * (1.0 - smoothstep(0.3, 1.0, r)));
+        return;
+    }
+
+    vec3 shade = mix(lit(base, n), base, glow);
+    // Haze towards the horizon's colour far away.
+    float d = length(world_position - eye) * fog_density;
+    float haze = (1.0 - exp(-d * d)) * haze_scale;
+    result = vec4(mix(shade, horizon, haze), alpha);
+}
+)";
+
+// The ground, most of the picture: grass in patches, lit from straight above, in the haze.
+// A program of its own keeps the many pixels it covers cheap.
+const char* kGroundVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+uniform mat4 model;
+uniform mat4 view_projection;
+out vec3 world_position;
+void main() {
+    vec4 world = model * vec4(position, 1.0);
+    world_position = world.xyz;
+    gl_Position = view_projection * world;
+}
+)";
+
+const char* kGroundFragment = R"(#version 330 core
+in vec3 world_position;
+uniform vec3 grass;
+uniform vec3 eye;
+uniform vec3 horizon;
+uniform float fog_density;
 out vec4 result;
 void main() {
-    vec4 base = texture(picture, texture_uv) * colour;
-    vec3 n = normalize(world_normal);
-    float lit = 0.35 + 0.65 * max(dot(n, -sun), 0.0);
-    vec3 shade = base.rgb * lit;
-    // Haze towards the sky's colour far away.
-    float haze = clamp((length(world_position - eye) - 150.0) / 600.0, 0.0, 0.8);
-    result = vec4(mix(shade, sky, haze), base.a);
+    vec2 w = world_position.xz;
+    float patches = sin(w.x * 0.071) * sin(w.y * 0.063);
+    float d = length(world_position - eye) * fog_density;
+    result = vec4(mix(grass * (0.94 + 0.07 * patches), horizon, 1.0 - exp(-d * d)), 1.0);
+}
+)";
+
+// The sky: a gradient from the horizon up, and the sun's glow.
+const char* kSkyVertex = R"(#version 330 core
+uniform vec3 ahead;
+uniform vec3 right;
+uniform vec3 up;
+out vec3 ray;
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    ray = ahead + corner.x * right + corner.y * up;
+    gl_Position = vec4(corner, 1.0, 1.0);  // on the far plane, behind everything
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 ray;
+uniform vec3 horizon;
+uniform vec3 zenith;
+uniform vec3 to_sun;
+out vec4 result;
+void main() {
+    vec3 d = normalize(ray);
+    float up = clamp(d.y, 0.0, 1.0);
+    vec3 sky = mix(horizon, zenith, sqrt(up));
+    if (d.y < 0.0) sky = horizon * (1.0 + d.y * 0.25);
+    float sun = max(dot(d, to_sun), 0.0);
+    sky += vec3(1.0, 0.9, 0.7) * (pow(sun, 400.0) * 2.0 + pow(sun, 12.0) * 0.25);
+    result = vec4(sky, 1.0);
 }
 )";
 
@@ -80,8 +238,15 @@ void main() {
 }
 )";
 
-constexpr glm::vec3 kSky{0.62f, 0.78f, 0.92f};
-const glm::vec3 kSun = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.3f));
+// The light of a fair afternoon: the sun high in the south-west, a blue sky over a pale
+// horizon, the grass's green bounced up from below.
+constexpr glm::vec3 kHorizon{0.78f, 0.86f, 0.93f}, kZenith{0.3f, 0.52f, 0.85f},
+    kSunlight{0.95f, 0.9f, 0.8f}, kSkyLight{0.42f, 0.48f, 0.58f}, kGroundLight{0.3f, 0.3f, 0.24f};
+const glm::vec3 kToSun = glm::normalize(glm::vec3(-0.45f, 0.85f, -0.35f));
+constexpr float kFogDensity = 1.0f / 320.0f;
+constexpr glm::vec3 kGrass{0.36f, 0.56f, 0.27f};
+// Beyond this nothing is seen through the haze.
+constexpr float kSeenUpTo = 720.0f;
 
 GLuint make_texture(int width, int height, GLenum format, const void* pixels, bool repeat) {
     GLuint id = 0;
@@ -134,11 +299,18 @@ GlRenderer::~GlRenderer() {
     if (white_) glDeleteTextures(1, &white_);
     if (ui_vao_) glDeleteVertexArrays(1, &ui_vao_);
     if (ui_vbo_) glDeleteBuffers(1, &ui_vbo_);
+    if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
 }
 
 bool GlRenderer::init(std::string& error) {
     if (!world_.build(kWorldVertex, kWorldFragment, error)) return false;
     if (!ui_.build(kUiVertex, kUiFragment, error)) return false;
+    if (!sky_.build(kSkyVertex, kSkyFragment, error)) return false;
+    if (!ground_.build(kGroundVertex, kGroundFragment, error)) return false;
+    glGenVertexArrays(1, &sky_vao_);
+    for (const char* name : {"model", "view_projection", "normal_matrix", "colour", "scale",
+                             "surface", "top_height", "textured"})
+        world_at_.push_back(world_.uniform(name));
     font_ = Font::load_ui_font(error);
     if (!font_) return false;
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -188,8 +360,26 @@ const GlRenderer::GpuMesh& GlRenderer::mesh(int id) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, paint)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, glow)));
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices.size());
+    // A sphere round it, for leaving out what the camera cannot see.
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (const Vertex& v : data.vertices) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+    }
+    if (!data.vertices.empty()) {
+        m.centre = (low + high) * 0.5f;
+        m.radius = glm::length(high - low) * 0.5f;
+        m.top = high.y;
+    }
+    m.surface = mesh_shapes()[static_cast<std::size_t>(id)].surface;
     return m;
 }
 
@@ -232,19 +422,54 @@ void GlRenderer::forget_dead_textures() {
 void GlRenderer::draw(const Frame& frame, int width, int height) {
     if (width <= 0 || height <= 0) return;
     glViewport(0, 0, width, height);
-    glClearColor(kSky.r, kSky.g, kSky.b, 1.0f);
+    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     draw_world(frame, width, height);
     draw_screens(frame, width, height);
     if (++frames_drawn_ % 600 == 0) forget_dead_textures();
 }
 
+void GlRenderer::draw_sky(const CameraView& c, float aspect) {
+    const float t = std::tan(glm::radians(c.field_of_view) * 0.5f);
+    const glm::vec3 ahead = c.rotation * glm::vec3(0, 0, 1);
+    const glm::vec3 right = c.rotation * glm::vec3(1, 0, 0) * t * aspect;
+    const glm::vec3 up = c.rotation * glm::vec3(0, 1, 0) * t;
+    // Drawn after the solid world, where the depth test leaves it only the open sky.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_.id());
+    glUniform3fv(sky_.uniform("ahead"), 1, glm::value_ptr(ahead));
+    glUniform3fv(sky_.uniform("right"), 1, glm::value_ptr(right));
+    glUniform3fv(sky_.uniform("up"), 1, glm::value_ptr(up));
+    glUniform3fv(sky_.uniform("horizon"), 1, glm::value_ptr(kHorizon));
+    glUniform3fv(sky_.uniform("zenith"), 1, glm::value_ptr(kZenith));
+    glUniform3fv(sky_.uniform("to_sun"), 1, glm::value_ptr(kToSun));
+    glBindVertexArray(sky_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::draw_world(const Frame& frame, int width, int height) {
     const CameraView& c = frame.camera;
-    const glm::mat4 projection = glm::perspective(
-        glm::radians(c.field_of_view), static_cast<float>(width) / static_cast<float>(height),
-        c.near_clip, c.far_clip);
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const glm::mat4 projection =
+        glm::perspective(glm::radians(c.field_of_view), aspect, c.near_clip, c.far_clip);
     const glm::mat4 view_projection = projection * view_matrix(c);
+
+    // The frustum's four sides, to leave out what lies wholly outside.
+    glm::vec4 sides[4];
+    const glm::mat4 t = glm::transpose(view_projection);
+    sides[0] = t[3] + t[0];
+    sides[1] = t[3] - t[0];
+    sides[2] = t[3] + t[1];
+    sides[3] = t[3] - t[1];
+    for (glm::vec4& p : sides) p /= glm::length(glm::vec3(p));
+    const glm::vec3 eye = c.position;
+    const float seen_up_to = std::min(kSeenUpTo, c.far_clip);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -252,45 +477,109 @@ void GlRenderer::draw_world(const Frame& frame, int width, int height) {
     glFrontFace(GL_CW);  // see view_matrix
     glCullFace(GL_BACK);
     glUseProgram(world_.id());
-    glUniformMatrix4fv(world_.uniform("view_projection"), 1, GL_FALSE,
-                       glm::value_ptr(view_projection));
-    glUniform3fv(world_.uniform("sun"), 1, glm::value_ptr(kSun));
-    glUniform3fv(world_.uniform("sky"), 1, glm::value_ptr(kSky));
-    glUniform3fv(world_.uniform("eye"), 1, glm::value_ptr(c.position));
+    glUniformMatrix4fv(world_at_[1], 1, GL_FALSE, glm::value_ptr(view_projection));
+    glUniform3fv(world_.uniform("to_sun"), 1, glm::value_ptr(kToSun));
+    glUniform3fv(world_.uniform("sunlight"), 1, glm::value_ptr(kSunlight));
+    glUniform3fv(world_.uniform("sky_light"), 1, glm::value_ptr(kSkyLight));
+    glUniform3fv(world_.uniform("ground_light"), 1, glm::value_ptr(kGroundLight));
+    glUniform3fv(world_.uniform("horizon"), 1, glm::value_ptr(kHorizon));
+    glUniform1f(world_.uniform("fog_density"), kFogDensity);
+    glUniform1f(world_.uniform("time"), frame.time);
+    glUniform3fv(world_.uniform("eye"), 1, glm::value_ptr(eye));
     glUniform1i(world_.uniform("picture"), 0);
     glActiveTexture(GL_TEXTURE0);
-    const GLint model_at = world_.uniform("model"), normal_at = world_.uniform("normal_matrix"),
-                colour_at = world_.uniform("colour");
 
     auto draw_item = [&](const WorldItem& item) {
         const GpuMesh& m = mesh(item.mesh);
+        const glm::vec3 scale(glm::length(glm::vec3(item.model[0])),
+                              glm::length(glm::vec3(item.model[1])),
+                              glm::length(glm::vec3(item.model[2])));
         const glm::mat3 normals = glm::inverseTranspose(glm::mat3(item.model));
-        glUniformMatrix4fv(model_at, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(normal_at, 1, GL_FALSE, glm::value_ptr(normals));
-        glUniform4fv(colour_at, 1, glm::value_ptr(item.colour));
-        glBindTexture(GL_TEXTURE_2D, texture(item.texture));
+        glUniformMatrix4fv(world_at_[0], 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(world_at_[2], 1, GL_FALSE, glm::value_ptr(normals));
+        glUniform4fv(world_at_[3], 1, glm::value_ptr(item.colour));
+        glUniform3fv(world_at_[4], 1, glm::value_ptr(scale));
+        glUniform1i(world_at_[5], static_cast<int>(m.surface));
+        glUniform1f(world_at_[6], m.top * scale.y);
+        const GLuint picture = m.surface == Surface::Ground ? white_ : texture(item.texture);
+        glUniform1i(world_at_[7], picture != white_);
+        glBindTexture(GL_TEXTURE_2D, picture);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     };
+    auto seen = [&](const WorldItem& item, const GpuMesh& m) {
+        const glm::vec3 centre(item.model * glm::vec4(m.centre, 1.0f));
+        const float grow = std::max({glm::length(glm::vec3(item.model[0])),
+                                     glm::length(glm::vec3(item.model[1])),
+                                     glm::length(glm::vec3(item.model[2]))});
+        const float r = m.radius * grow;
+        if (glm::length(centre - eye) - r > seen_up_to) return false;
+        for (const glm::vec4& p : sides)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -r) return false;
+        return true;
+    };
 
     see_through_.clear();
+    shadows_.clear();
+    grounds_.clear();
     glDisable(GL_BLEND);
     for (const WorldItem& item : frame.world) {
-        if (item.colour.a < 0.999f)
+        const GpuMesh& m = mesh(item.mesh);
+        if (!seen(item, m)) continue;
+        if (m.surface == Surface::Ground)
+            grounds_.push_back(&item);
+        else if (m.surface == Surface::Shadow)
+            shadows_.push_back(&item);
+        else if (m.surface == Surface::Pad || m.surface == Surface::Beacon || item.colour.a < 0.999f)
             see_through_.push_back(&item);
-        else
+        else {
+            // Road markings lie just over the ground.
+            const bool flat = m.surface == Surface::Road;
+            if (flat) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(-1.0f, -2.0f);
+            }
             draw_item(item);
+            if (flat) glDisable(GL_POLYGON_OFFSET_FILL);
+        }
     }
-    // See-through shapes last, farthest first, without hiding what lies behind them.
-    const glm::vec3 eye = c.position;
-    auto distance = [&](const WorldItem* i) { return glm::length(glm::vec3(i->model[3]) - eye); };
-    std::sort(see_through_.begin(), see_through_.end(),
-              [&](const WorldItem* a, const WorldItem* b) { return distance(a) > distance(b); });
+    // The ground after what stands on it, so that the depth test spares it what they hide.
+    if (!grounds_.empty()) {
+        glUseProgram(ground_.id());
+        glUniformMatrix4fv(ground_.uniform("view_projection"), 1, GL_FALSE,
+                           glm::value_ptr(view_projection));
+        glUniform3fv(ground_.uniform("eye"), 1, glm::value_ptr(eye));
+        glUniform3fv(ground_.uniform("horizon"), 1, glm::value_ptr(kHorizon));
+        glUniform1f(ground_.uniform("fog_density"), kFogDensity);
+        // Grass lit from straight above: the sky's light and the sun's share on a level face.
+        const glm::vec3 light = kSkyLight + kSunlight * std::max(kToSun.y, 0.0f);
+        for (const WorldItem* item : grounds_) {
+            const glm::vec3 grass = kGrass * glm::vec3(item->colour) * light;
+            glUniform3fv(ground_.uniform("grass"), 1, glm::value_ptr(grass));
+            glUniformMatrix4fv(ground_.uniform("model"), 1, GL_FALSE, glm::value_ptr(item->model));
+            const GpuMesh& m = mesh(item->mesh);
+            glBindVertexArray(m.vao);
+            glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        }
+    }
+    draw_sky(c, aspect);
+    glUseProgram(world_.id());
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    // Shadows on the ground first, then what is see-through, farthest first, without
+    // hiding what lies behind it.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -4.0f);
+    for (const WorldItem* item : shadows_) draw_item(*item);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    auto distance = [&](const WorldItem* i) { return glm::length(glm::vec3(i->model[3]) - eye); };
+    std::sort(see_through_.begin(), see_through_.end(),
+              [&](const WorldItem* a, const WorldItem* b) { return distance(a) > distance(b); });
+    glEnable(GL_POLYGON_OFFSET_FILL);
     for (const WorldItem* item : see_through_) draw_item(*item);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

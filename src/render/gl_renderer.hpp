@@ -8,6 +8,7 @@
 #include "render/frame.hpp"
 #include "render/gl.hpp"
 #include "render/gl_program.hpp"
+#include "render/meshes.hpp"
 #include "render/screen_scale.hpp"
 
 #include <glm/vec2.hpp>
@@ -34,6 +35,9 @@ class GlRenderer {
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        Surface surface = Surface::Lit;
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f, top = 0.0f;
     };
     struct GpuTexture {
         std::weak_ptr<const platform::Texture> source;
@@ -51,6 +55,7 @@ class GlRenderer {
     GLuint font_texture(const FontAtlas& atlas);
     void forget_dead_textures();
 
+    void draw_sky(const CameraView& camera, float aspect);
     void draw_world(const Frame& frame, int width, int height);
     void draw_screens(const Frame& frame, int width, int height);
     void draw_picture(const UiItem& item, const PixelRect& r);
@@ -64,7 +69,9 @@ class GlRenderer {
                  GLuint tex, UiMode mode);
     void ui_flush();
 
-    GlProgram world_, ui_;
+    GlProgram world_, ui_, sky_, ground_;
+    GLuint sky_vao_ = 0;
+    std::vector<GLint> world_at_;  // the world's per-shape uniforms, looked up once
     std::unique_ptr<Font> font_;
     std::vector<GpuMesh> meshes_;
     std::map<const platform::Texture*, GpuTexture> textures_;
@@ -74,7 +81,7 @@ class GlRenderer {
     std::vector<UiVertex> ui_batch_;
     GLuint ui_texture_ = 0;
     UiMode ui_mode_ = UiMode::Picture;
-    std::vector<const WorldItem*> see_through_;
+    std::vector<const WorldItem*> see_through_, shadows_, grounds_;
     std::uint64_t frames_drawn_ = 0;
 };
 
