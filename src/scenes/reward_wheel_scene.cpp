@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <functional>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,13 @@ void build_reward_wheel_scene(Scene& scene) {
     auto& wheel = wheel_object.add_component<FortuneWheelManager>();
     wheel.Circle = circle;
     wheel.CurrentCoinsAmount = wheel.TurnCost;  // the turn button starts usable
+    // The balances, each on a chip with its icon.
+    constexpr std::array<std::pair<float, char32_t>, 3> kChips = {{
+        {-50, platform::icon::kCoin}, {-110, platform::icon::kDiamond}, {-170, platform::icon::kGem}}};
+    for (const auto& [y, code] : kChips) {
+        backing(canvas, "BalanceChip", {anchor::top_left, {130, y}, {240, 54}}, theme::kHudChip, 27);
+        icon(canvas, "BalanceIcon", code, {anchor::top_left, {40, y}, {44, 44}}, theme::kAccent, 36);
+    }
     wheel.CurrentCoinsText =
         plain_text(canvas, "CurrentCoinsText", "0", {anchor::top_left, {140, -50}, kBalance});
     wheel.Diamonds = plain_text(canvas, "Diamonds", "0", {anchor::top_left, {140, -110}, kBalance});
@@ -238,6 +246,7 @@ void build_reward_wheel_scene(Scene& scene) {
     Ref<Example_3Rewards> r(report);
     kit.reward_collected.add_listener([r](std::int32_t index) { r->CollectReward(index); });
     Ref<Text> result(plain_text(kit_object, "Result", "", {anchor::top, {0, -50}, {280, 80}}));
+    result->color = theme::kOnSurface;
     report._OnResult.add_listener([result](const std::string& text) { result->text = text; });
     Ref<platform::PrizeWheelGame> k(kit);
     wheel_button(
