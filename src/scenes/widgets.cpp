@@ -3,6 +3,8 @@
 #include "engine/ui/on_screen_control.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace rr::scenes::widgets {
 
@@ -94,6 +96,52 @@ platform::Image& backing(GameObject& parent, std::string name, const Box& box, g
     i.color = colour;
     i.corner_radius = radius;
     return i;
+}
+
+std::shared_ptr<platform::Texture> painted_scene(std::string name, glm::vec4 top,
+                                                 glm::vec4 horizon, glm::vec4 ground) {
+    constexpr int w = 128, h = 96;
+    auto t = platform::Texture::blank(std::move(name), w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float fy = static_cast<float>(y) / h;
+            // Rolling hills on the horizon, a road from the foot towards them.
+            const float hill = 0.58f + 0.05f * std::sin(static_cast<float>(x) * 0.09f);
+            glm::vec4 c = fy < hill ? glm::mix(top, horizon, fy / hill) : ground;
+            const float road = std::abs(static_cast<float>(x) - w * 0.5f) / w;
+            if (fy > hill && road < 0.04f + 0.3f * (fy - hill)) c = {0.25f, 0.26f, 0.28f, 1};
+            const std::size_t p = (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4;
+            for (int k = 0; k < 4; ++k)
+                t->rgba[p + static_cast<std::size_t>(k)] =
+                    static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f);
+        }
+    return t;
+}
+
+platform::Button& picture_button(GameObject& parent, std::string name,
+                                 std::shared_ptr<platform::Texture> picture, char32_t code,
+                                 std::string label, std::function<void()> on_click,
+                                 const Box& box) {
+    platform::Button& b = face_button(parent, std::move(name), std::move(on_click), box, true,
+                                      style::kPlain);
+    GameObject& o = b.game_object();
+    auto& face = *o.get_component<platform::Image>();
+    face.corner_radius = theme::kRadius;
+    face.sprite = platform::Sprite::create(picture, {0, 0, static_cast<float>(picture->width),
+                                                     static_cast<float>(picture->height)},
+                                           {0.5f, 0.5f}, 100.0f);
+    const float band = std::min(56.0f, box.size.y * 0.3f);
+    backing(o, "Disc", {anchor::centre, {0, band * 0.5f}, {band * 1.9f, band * 1.9f}},
+            theme::kHudChip, 999.0f);
+    icon(o, "Icon", code, {anchor::centre, {0, band * 0.5f}, {band * 1.5f, band * 1.5f}},
+         theme::kOnHud, static_cast<int>(band * 1.3f));
+    backing(o, "Band", {anchor::bottom, {0, band * 0.5f}, {box.size.x, band}}, theme::kHudChip,
+            theme::kSmallRadius);
+    auto& words = plain_text(o, "Label", std::move(label),
+                             {anchor::bottom, {0, band * 0.5f}, {box.size.x - 20, band - 6}});
+    words.face = platform::Text::Face::Bold;
+    words.font_size = theme::kLabelSize;
+    return b;
 }
 
 platform::Image& fill_bar(GameObject& parent, std::string name, const Box& box, bool shown) {

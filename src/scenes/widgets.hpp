@@ -178,6 +178,18 @@ platform::Image& backing(platform::GameObject& parent, std::string name, const B
                          glm::vec4 colour = theme::kHudChip, float radius = theme::kRadius,
                          bool shown = true);
 
+// A picture drawn here: a sky fading from `top` to `horizon` over a ground of `ground`
+// with a road across it, the backdrop of a picture card.
+std::shared_ptr<platform::Texture> painted_scene(std::string name, glm::vec4 top,
+                                                 glm::vec4 horizon, glm::vec4 ground);
+
+// A button shown as a picture card: the picture, a large icon over it and its label on a
+// band across its foot.
+platform::Button& picture_button(platform::GameObject& parent, std::string name,
+                                 std::shared_ptr<platform::Texture> picture, char32_t code,
+                                 std::string label, std::function<void()> on_click,
+                                 const Box& box);
+
 // A picture bar that starts empty.
 platform::Image& fill_bar(platform::GameObject& parent, std::string name, const Box& box,
                           bool shown = true);
