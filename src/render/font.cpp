@@ -259,7 +259,8 @@ float Font::measure(const FontAtlas& atlas, std::string_view utf8) const {
 int fitted_size(Font& font, std::string_view utf8, float width, float height, int pixel_size,
                 bool* fits) {
     // Wrapping first: each smaller size wraps again before it counts as too big.
-    for (int size = std::max(pixel_size, kSmallestText);; size = std::max(size * 9 / 10, kSmallestText)) {
+    for (int size = std::max(pixel_size, kSmallestText);;
+         size = std::max(size * 9 / 10, kSmallestText)) {
         const FontAtlas& atlas = font.at_size(size);
         const std::u32string text = decode_utf8(utf8);
         const std::vector<Line> lines = break_lines(atlas, text, width);

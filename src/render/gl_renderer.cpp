@@ -432,15 +432,22 @@ void GlRenderer::draw_text(const UiItem& item, const PixelRect& r, float scale) 
     const TextBox box{r.max.x - r.min.x, r.max.y - r.min.y};
     // Wrapped in its box, then smaller until it fits.
     const int wanted = static_cast<int>(std::lround(static_cast<float>(item.font_size) * scale));
-    const FontAtlas& atlas = font.at_size(fitted_size(font, item.text, box.width, box.height, wanted));
+    bool fits = true;
+    const FontAtlas& atlas =
+        font.at_size(fitted_size(font, item.text, box.width, box.height, wanted, &fits));
     const GLuint tex = font_texture(font, atlas);
-    const std::vector<GlyphQuad> quads = font.layout(atlas, item.text, box);
+    // Too long even at the smallest size: it reads from its top and stops at the box's foot.
+    TextBox laid = box;
+    if (!fits) laid.vertical = TextBox::Align::Start;
+    const std::vector<GlyphQuad> quads = font.layout(atlas, item.text, laid);
     for (const GlyphQuad& q : quads)
-        ui_quad(r.min + glm::vec2(q.x0, q.y0), r.min + glm::vec2(q.x1, q.y1), {q.s0, q.t0},
-                {q.s1, q.t1}, item.colour, tex, UiMode::Coverage);
+        if (fits || q.y1 <= box.height + 0.5f)
+            ui_quad(r.min + glm::vec2(q.x0, q.y0), r.min + glm::vec2(q.x1, q.y1), {q.s0, q.t0},
+                    {q.s1, q.t1}, item.colour, tex, UiMode::Coverage);
 }
 
-void GlRenderer::ui_shape(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float radius, float ring) {
+void GlRenderer::ui_shape(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float radius,
+                          float ring) {
     ui_quad(min, max, {0, 0}, {1, 1}, colour, white_, UiMode::Picture,
             {std::max(radius, 0.01f), ring});
 }
@@ -462,7 +469,8 @@ void GlRenderer::draw_stick(const UiItem& item, const PixelRect& r) {
     const glm::vec2 half = (r.max - r.min) * 0.5f;
     const float knob = std::min(half.x, half.y) * 0.42f;
     const glm::vec2 at = centre + glm::vec2(item.knob.x, -item.knob.y) * (half - knob);
-    const glm::vec4 colour = item.held ? glm::vec4(1, 0.82f, 0.25f, 0.95f) : glm::vec4(1, 1, 1, 0.85f);
+    const glm::vec4 colour =
+        item.held ? glm::vec4(1, 0.82f, 0.25f, 0.95f) : glm::vec4(1, 1, 1, 0.85f);
     ui_shape(at - knob, at + knob, colour, knob);
 }
 
@@ -489,7 +497,7 @@ void GlRenderer::draw_minimap(const Frame& frame, const PixelRect& r, float scal
     for (const MinimapDot& d : frame.minimap) {
         // North (+z) is up on the map; what lies beyond its edge waits on the edge.
         glm::vec2 off(d.offset.x, -d.offset.y);
-        if (glm::length(off) > 0.85f) off = glm::normalize(off) * 0.85f;
+        if (glm::length(off) > 0.72f) off = glm::normalize(off) * 0.72f;
         const glm::vec2 at = centre + off * half;
         ui_shape(at - dot, at + dot, {0.08f, 0.08f, 0.1f, 0.9f}, dot);
         if (d.icon)
@@ -500,7 +508,7 @@ void GlRenderer::draw_minimap(const Frame& frame, const PixelRect& r, float scal
     // The followed one in the middle, and north marked at the top.
     ui_glyphs(*icons_, icon_px + 4, platform::icon::utf8(platform::icon::kNavigation), centre,
               {1, 1, 1, 1});
-    const glm::vec2 north(centre.x, r.min.y + static_cast<float>(icon_px) * 0.9f);
+    const glm::vec2 north(centre.x, r.min.y + dot);
     ui_shape(north - dot, north + dot, {0.85f, 0.2f, 0.2f, 1}, dot);
     ui_glyphs(*bold_, icon_px, "N", north, {1, 1, 1, 1});
 }

@@ -28,12 +28,24 @@ struct Mode {
 };
 
 constexpr std::array<Mode, 3> kModes = {{
-    {"Rescue people", nullptr, platform::icon::kPerson, {0.2f, 0.45f, 0.85f, 1},
-     {0.75f, 0.85f, 0.95f, 1}, {0.35f, 0.6f, 0.3f, 1}},
-    {"Race on foot", "Win two levels of Rescue people to open the race.", platform::icon::kRun,
-     {0.85f, 0.4f, 0.2f, 1}, {1.0f, 0.8f, 0.5f, 1}, {0.55f, 0.5f, 0.3f, 1}},
-    {"Rescue animals", "Win five races to open the animal rescue.", platform::icon::kPets,
-     {0.3f, 0.2f, 0.6f, 1}, {0.85f, 0.6f, 0.75f, 1}, {0.25f, 0.45f, 0.25f, 1}},
+    {"Rescue people",
+     nullptr,
+     platform::icon::kPerson,
+     {0.2f, 0.45f, 0.85f, 1},
+     {0.75f, 0.85f, 0.95f, 1},
+     {0.35f, 0.6f, 0.3f, 1}},
+    {"Race on foot",
+     "Win two levels of Rescue people to open the race.",
+     platform::icon::kRun,
+     {0.85f, 0.4f, 0.2f, 1},
+     {1.0f, 0.8f, 0.5f, 1},
+     {0.55f, 0.5f, 0.3f, 1}},
+    {"Rescue animals",
+     "Win five races to open the animal rescue.",
+     platform::icon::kPets,
+     {0.3f, 0.2f, 0.6f, 1},
+     {0.85f, 0.6f, 0.75f, 1},
+     {0.25f, 0.45f, 0.25f, 1}},
 }};
 
 // Ten level buttons in two rows of five, every one locked under its lock icon until the
@@ -137,8 +149,8 @@ void build_level_scene(platform::Scene& scene) {
     title_text(exit, "title", "Quit Robot Rescue?", {anchor::centre, {0, 100}, {640, 90}},
                theme::kOnSurface);
     icon_button(exit, "yes", platform::icon::kCheck, "Yes",
-                on(l, [](LEVEL_SELECTION& s) { s.yes(); }), {anchor::centre, {-140, -40}, {240, 90}},
-                true, style::kStopButton);
+                on(l, [](LEVEL_SELECTION& s) { s.yes(); }),
+                {anchor::centre, {-140, -40}, {240, 90}}, true, style::kStopButton);
     icon_button(exit, "no", platform::icon::kClose, "No", on(l, [](LEVEL_SELECTION& s) { s.no(); }),
                 {anchor::centre, {140, -40}, {240, 90}}, true, style::kOtherButton);
     l.exitPanal = exit;

@@ -71,9 +71,10 @@ void build_main_menu_scene(platform::Scene& scene) {
     // the wheel (build index 2) before its first frame.
     GameObject& to_wheel = group(canvas, "Handling", false);
     to_wheel.add_component<Handling>();
-    icon_button(canvas, "RewardWheel", platform::icon::kCasino, "Reward wheel",
-                [w = platform::Ref<GameObject>(to_wheel)] { w->set_active(true); },
-                {anchor::centre, {0, -100}, {360, 90}}, true, style::kMenuButton);
+    icon_button(
+        canvas, "RewardWheel", platform::icon::kCasino, "Reward wheel",
+        [w = platform::Ref<GameObject>(to_wheel)] { w->set_active(true); },
+        {anchor::centre, {0, -100}, {360, 90}}, true, style::kMenuButton);
 
     // Back to the splash, where the consent panels are.
     GameObject& intro = group(canvas, "MiniGameIndex");

@@ -98,8 +98,8 @@ platform::Image& backing(GameObject& parent, std::string name, const Box& box, g
     return i;
 }
 
-std::shared_ptr<platform::Texture> painted_scene(std::string name, glm::vec4 top,
-                                                 glm::vec4 horizon, glm::vec4 ground) {
+std::shared_ptr<platform::Texture> painted_scene(std::string name, glm::vec4 top, glm::vec4 horizon,
+                                                 glm::vec4 ground) {
     constexpr int w = 128, h = 96;
     auto t = platform::Texture::blank(std::move(name), w, h);
     for (int y = 0; y < h; ++y)
@@ -110,7 +110,8 @@ std::shared_ptr<platform::Texture> painted_scene(std::string name, glm::vec4 top
             glm::vec4 c = fy < hill ? glm::mix(top, horizon, fy / hill) : ground;
             const float road = std::abs(static_cast<float>(x) - w * 0.5f) / w;
             if (fy > hill && road < 0.04f + 0.3f * (fy - hill)) c = {0.25f, 0.26f, 0.28f, 1};
-            const std::size_t p = (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4;
+            const std::size_t p =
+                (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4;
             for (int k = 0; k < 4; ++k)
                 t->rgba[p + static_cast<std::size_t>(k)] =
                     static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f);
@@ -122,14 +123,14 @@ platform::Button& picture_button(GameObject& parent, std::string name,
                                  std::shared_ptr<platform::Texture> picture, char32_t code,
                                  std::string label, std::function<void()> on_click,
                                  const Box& box) {
-    platform::Button& b = face_button(parent, std::move(name), std::move(on_click), box, true,
-                                      style::kPlain);
+    platform::Button& b =
+        face_button(parent, std::move(name), std::move(on_click), box, true, style::kPlain);
     GameObject& o = b.game_object();
     auto& face = *o.get_component<platform::Image>();
     face.corner_radius = theme::kRadius;
-    face.sprite = platform::Sprite::create(picture, {0, 0, static_cast<float>(picture->width),
-                                                     static_cast<float>(picture->height)},
-                                           {0.5f, 0.5f}, 100.0f);
+    face.sprite = platform::Sprite::create(
+        picture, {0, 0, static_cast<float>(picture->width), static_cast<float>(picture->height)},
+        {0.5f, 0.5f}, 100.0f);
     const float band = std::min(56.0f, box.size.y * 0.3f);
     backing(o, "Disc", {anchor::centre, {0, band * 0.5f}, {band * 1.9f, band * 1.9f}},
             theme::kHudChip, 999.0f);
@@ -202,18 +203,20 @@ void mark(GameObject& face, char32_t code, std::string label, const ButtonStyle&
         const float s = std::min(size.y * 0.6f, 48.0f);
         shown_icon({-size.x * 0.5f + theme::kPadding + s * 0.5f, 0}, s);
         const float left = theme::kPadding * 1.5f + s;
-        words = &plain_text(face, "Label", std::move(label),
-                            {anchor::centre, {left * 0.5f, 0}, {size.x - left - theme::kPadding, size.y - 8}});
+        words = &plain_text(
+            face, "Label", std::move(label),
+            {anchor::centre, {left * 0.5f, 0}, {size.x - left - theme::kPadding, size.y - 8}});
         words->font_size = theme::kLabelSize;
     }
     words->face = platform::Text::Face::Bold;
     words->color = look.ink;
 }
 
-platform::Button& icon_button(GameObject& parent, std::string name, char32_t code, std::string label,
-                              std::function<void()> on_click, const Box& box, bool shown,
-                              const ButtonStyle& look) {
-    platform::Button& b = face_button(parent, std::move(name), std::move(on_click), box, shown, look.face);
+platform::Button& icon_button(GameObject& parent, std::string name, char32_t code,
+                              std::string label, std::function<void()> on_click, const Box& box,
+                              bool shown, const ButtonStyle& look) {
+    platform::Button& b =
+        face_button(parent, std::move(name), std::move(on_click), box, shown, look.face);
     mark(b.game_object(), code, std::move(label), look);
     return b;
 }

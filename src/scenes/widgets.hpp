@@ -38,14 +38,14 @@ inline constexpr glm::vec4 kPrimary{0.09f, 0.36f, 0.72f, 1};    // the main acti
 inline constexpr glm::vec4 kSecondary{0.22f, 0.25f, 0.33f, 1};  // other actions
 inline constexpr glm::vec4 kSuccess{0.09f, 0.45f, 0.22f, 1};    // go on, buy, yes
 inline constexpr glm::vec4 kDanger{0.72f, 0.16f, 0.14f, 1};     // quit, no, fail
-inline constexpr glm::vec4 kOnAction{1, 1, 1, 1};                // labels on the above
+inline constexpr glm::vec4 kOnAction{1, 1, 1, 1};               // labels on the above
 inline constexpr glm::vec4 kSurface{0.96f, 0.97f, 1.0f, 1};     // cards and panels
 inline constexpr glm::vec4 kOnSurface{0.10f, 0.11f, 0.16f, 1};  // text on them
 inline constexpr glm::vec4 kMutedOnSurface{0.30f, 0.32f, 0.40f, 1};
-inline constexpr glm::vec4 kHudChip{0.06f, 0.08f, 0.12f, 0.88f}; // HUD buttons and readouts
+inline constexpr glm::vec4 kHudChip{0.06f, 0.08f, 0.12f, 0.88f};  // HUD buttons and readouts
 inline constexpr glm::vec4 kOnHud{1, 1, 1, 1};
-inline constexpr glm::vec4 kAccent{1.0f, 0.80f, 0.20f, 1};      // coins, highlights
-inline constexpr glm::vec4 kOnDark{1, 1, 1, 1};                  // text on the backgrounds
+inline constexpr glm::vec4 kAccent{1.0f, 0.80f, 0.20f, 1};  // coins, highlights
+inline constexpr glm::vec4 kOnDark{1, 1, 1, 1};             // text on the backgrounds
 
 // Corner radii, in reference pixels.
 inline constexpr float kRadius = 18.0f;
@@ -180,15 +180,14 @@ platform::Image& backing(platform::GameObject& parent, std::string name, const B
 
 // A picture drawn here: a sky fading from `top` to `horizon` over a ground of `ground`
 // with a road across it, the backdrop of a picture card.
-std::shared_ptr<platform::Texture> painted_scene(std::string name, glm::vec4 top,
-                                                 glm::vec4 horizon, glm::vec4 ground);
+std::shared_ptr<platform::Texture> painted_scene(std::string name, glm::vec4 top, glm::vec4 horizon,
+                                                 glm::vec4 ground);
 
 // A button shown as a picture card: the picture, a large icon over it and its label on a
 // band across its foot.
 platform::Button& picture_button(platform::GameObject& parent, std::string name,
                                  std::shared_ptr<platform::Texture> picture, char32_t code,
-                                 std::string label, std::function<void()> on_click,
-                                 const Box& box);
+                                 std::string label, std::function<void()> on_click, const Box& box);
 
 // A picture bar that starts empty.
 platform::Image& fill_bar(platform::GameObject& parent, std::string name, const Box& box,

@@ -50,7 +50,9 @@ Fonts& fonts() {
 }
 
 double luminance(glm::vec3 c) {
-    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    auto lin = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
 }
 
@@ -67,13 +69,16 @@ glm::vec4 shown_colour(const UiItem& item) {
         glm::dvec4 sum(0.0);
         const std::size_t n = t->rgba.size() / 4;
         for (std::size_t p = 0; p < n; ++p)
-            for (int k = 0; k < 4; ++k) sum[k] += t->rgba[p * 4 + static_cast<std::size_t>(k)] / 255.0;
+            for (int k = 0; k < 4; ++k)
+                sum[k] += t->rgba[p * 4 + static_cast<std::size_t>(k)] / 255.0;
         c *= glm::vec4(sum / static_cast<double>(n));
     }
     return c;
 }
 
-bool holds(const platform::ScreenRect& r, glm::vec2 p) { return r.contains(p); }
+bool holds(const platform::ScreenRect& r, glm::vec2 p) {
+    return r.contains(p);
+}
 
 // What lies under point `p` before item `upto`, composed over `base`.
 glm::vec3 behind(const Frame& f, std::size_t upto, glm::vec2 p, glm::vec3 base) {

@@ -28,7 +28,7 @@ class Text : public Graphic {
   public:
     // The UI face, its bold for titles and labels, or the icon font (icons.hpp).
     enum class Face { Regular, Bold, Icons };
-    std::string text;  // UTF-8
+    std::string text;    // UTF-8
     int font_size = 24;  // the largest size; a text too big for its box wraps, then shrinks
     Face face = Face::Regular;
 };
