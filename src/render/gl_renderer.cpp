@@ -440,10 +440,21 @@ void GlRenderer::draw_text(const UiItem& item, const PixelRect& r, float scale) 
     TextBox laid = box;
     if (!fits) laid.vertical = TextBox::Align::Start;
     const std::vector<GlyphQuad> quads = font.layout(atlas, item.text, laid);
-    for (const GlyphQuad& q : quads)
-        if (fits || q.y1 <= box.height + 0.5f)
-            ui_quad(r.min + glm::vec2(q.x0, q.y0), r.min + glm::vec2(q.x1, q.y1), {q.s0, q.t0},
-                    {q.s1, q.t1}, item.colour, tex, UiMode::Coverage);
+    // Display-sized figures (the race count) stand over the world itself: a dark rim keeps
+    // them readable on sky and road alike.
+    const bool rimmed = item.font_size >= 64;
+    const float rim = std::max(2.0f, static_cast<float>(atlas.pixel_size()) / 24.0f);
+    const glm::vec4 dark{0.05f, 0.06f, 0.1f, 0.85f * item.colour.a};
+    for (const glm::vec2 offset : {glm::vec2(-rim, -rim), glm::vec2(rim, -rim),
+                                   glm::vec2(-rim, rim), glm::vec2(rim, rim), glm::vec2(0, 0)}) {
+        const bool centre = offset.x == 0;
+        if (!centre && !rimmed) continue;
+        for (const GlyphQuad& q : quads)
+            if (fits || q.y1 <= box.height + 0.5f)
+                ui_quad(r.min + offset + glm::vec2(q.x0, q.y0),
+                        r.min + offset + glm::vec2(q.x1, q.y1), {q.s0, q.t0}, {q.s1, q.t1},
+                        centre ? item.colour : dark, tex, UiMode::Coverage);
+    }
 }
 
 void GlRenderer::ui_shape(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float radius,

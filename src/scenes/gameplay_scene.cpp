@@ -517,6 +517,8 @@ void build_dialogue(GameObject& canvas, const Controllers& c) {
     // The race count; its text starts at "1" and the count takes it on from there.
     auto& count = plain_text(canvas, "NoGo", "1", {anchor::centre, {0, 60}, {400, 200}});
     count.font_size = style::kCountFontSize;
+    count.face = platform::Text::Face::Bold;
+    count.color = theme::kAccent;
     count.set_enabled(false);
     c.outcome->NoGo = &count;
 
