@@ -1,5 +1,5 @@
 # Thin entry points; the build itself lives in CMake.
-.PHONY: play test tsan bench deps
+.PHONY: play test tsan bench deps screenshots
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -27,3 +27,9 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release
 	./scripts/run-benchmarks.sh build/release
+
+# A picture of every screen into docs/screenshots/ (a window under xvfb-run).
+screenshots: deps
+	cmake --preset release
+	cmake --build --preset release --target robot-rescue
+	./scripts/make-screenshots.sh build/release/robot-rescue

@@ -78,6 +78,7 @@ class Engine {
     void set_settings_store(std::unique_ptr<SettingsStore> store);
     Application& app() { return app_; }
     Input& input() { return input_; }
+    const Input& input() const { return input_; }
     Random& random() { return random_; }
     MainThreadQueue& main_thread() { return main_thread_; }
     const UtcClock& utc() const { return *utc_; }

@@ -9,6 +9,8 @@
 #include "kit/car_controller.hpp"
 #include "kit/robot_controller.hpp"
 #include "kit/waypoint_follower.hpp"
+#include "engine/ui/icons.hpp"
+#include "engine/ui/on_screen_control.hpp"
 #include "engine/ui/ui.hpp"
 #include "render/meshes.hpp"
 
@@ -451,7 +453,7 @@ void add_minimap(const platform::Minimap* map, Frame& out) {
     for (const platform::MinimapMarker* m : g_markers) {
         const glm::vec3 d = m->transform().position() - centre;
         if (glm::length(glm::vec2(d.x, d.z)) > map->range) continue;
-        out.minimap.push_back({glm::vec2(d.x, d.z) / range, m->color});
+        out.minimap.push_back({glm::vec2(d.x, d.z) / range, m->color, marker_icon(m->label)});
     }
 }
 
@@ -492,37 +494,79 @@ glm::vec4 sprite_uv(const platform::Sprite& s) {
             (s.rect.y + s.rect.height) / h};
 }
 
+// What an object inherits from the control it lies in.
+struct Within {
+    int control = -1;
+    bool disabled = false;
+};
+
 // One object of a canvas and what it draws, then its children over it.
-void add_ui(const GameObject& o, const platform::ScreenRect& parent, Frame& out) {
+void add_ui(const platform::Engine& engine, const GameObject& o, const platform::ScreenRect& parent,
+            Within within, Frame& out) {
     if (!o.active_in_hierarchy()) return;
     const auto* rt = o.get_component<platform::RectTransform>();
     const platform::ScreenRect r = rt ? rt->within(parent) : parent;
     const auto* button = o.get_component<platform::Button>();
-    const glm::vec4 tint =
-        button && (!button->interactable || !button->enabled()) ? kDisabledTint : glm::vec4(1);
+    const auto* stick = o.get_component<platform::OnScreenControl>();
+    if (button && (!button->interactable || !button->enabled())) within.disabled = true;
+    // A disabled control is drawn faded, labels and all; a held one darker.
+    const glm::vec4 tint = within.disabled ? kDisabledTint : glm::vec4(1);
+    bool held = false;
+    glm::vec2 knob(0.0f);
+    if (stick && stick->enabled()) {
+        for (const std::string& axis : stick->axes)
+            if (engine.input().axis(axis) != 0.0f) held = true;
+        if (stick->axes.size() >= 2)
+            knob = glm::vec2(engine.input().axis(stick->axes[0]), engine.input().axis(stick->axes[1]));
+    }
+    const bool control = (button && button->enabled()) || (stick && stick->enabled());
     for (const auto& c : o.components()) {
         if (!c->alive() || !c->enabled()) continue;
         if (auto* image = dynamic_cast<const platform::Image*>(c.get())) {
+            const int index = static_cast<int>(out.ui_count);
             UiItem& item = next_ui(out);
             item.rect = r;
             item.colour = image->color * tint;
+            if (held) item.colour *= glm::vec4(0.7f, 0.7f, 0.7f, 1.0f);
             if (image->sprite) {
                 item.texture = image->sprite->texture;
                 item.uv = sprite_uv(*image->sprite);
             }
             item.fill = image->fill_amount();
+            item.corner_radius = image->corner_radius;
+            item.ring = image->ring;
+            item.control = within.control;
+            item.disabled = within.disabled;
+            if (control && image->raycast_target) {
+                item.takes_taps = true;
+                item.held = held;
+                within.control = index;
+            }
+            if (stick && stick->axes.size() >= 2) {
+                UiItem& k = next_ui(out);
+                k.kind = UiItem::Kind::Stick;
+                k.rect = r;
+                k.knob = knob;
+                k.held = held;
+                k.control = within.control;
+            }
         } else if (auto* raw = dynamic_cast<const platform::RawImage*>(c.get())) {
             UiItem& item = next_ui(out);
             item.rect = r;
             item.colour = raw->color * tint;
             item.texture = raw->texture;
+            item.control = within.control;
+            item.disabled = within.disabled;
         } else if (auto* text = dynamic_cast<const platform::Text*>(c.get())) {
             UiItem& item = next_ui(out);
             item.kind = UiItem::Kind::Text;
             item.rect = r;
-            item.colour = text->color;
+            item.colour = text->color * tint;
             item.text = text->text;
             item.font_size = text->font_size;
+            item.face = static_cast<int>(text->face);
+            item.control = within.control;
+            item.disabled = within.disabled;
         } else if (auto* slider = dynamic_cast<const platform::Slider*>(c.get())) {
             UiItem& item = next_ui(out);
             item.kind = UiItem::Kind::Slider;
@@ -535,7 +579,7 @@ void add_ui(const GameObject& o, const platform::ScreenRect& parent, Frame& out)
             item.rect = r;
         }
     }
-    for (const auto& child : o.children()) add_ui(*child, r, out);
+    for (const auto& child : o.children()) add_ui(engine, *child, r, within, out);
 }
 
 // The canvases not inside another canvas, shown and enabled, in hierarchy order.
@@ -559,10 +603,20 @@ void add_screens(const platform::Engine& engine, Frame& out) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [order, canvas] : canvases)
-        add_ui(*canvas, platform::ScreenRect{{0, 0}, platform::kReferenceScreen}, out);
+        add_ui(engine, *canvas, platform::ScreenRect{{0, 0}, platform::kReferenceScreen}, {}, out);
 }
 
 }  // namespace
+
+char32_t marker_icon(const std::string& label) {
+    namespace icon = platform::icon;
+    if (label == "car") return icon::kCar;
+    if (label == "victim") return icon::kPerson;
+    if (label == "finish") return icon::kFlag;
+    if (label == "Robot" || label == "robot") return icon::kNavigation;
+    if (label.empty()) return 0;
+    return icon::kPlace;  // a zone or a door: where to go
+}
 
 CameraView choose_camera(const platform::Engine& engine) {
     const platform::Camera* best = nullptr;

@@ -42,11 +42,16 @@ struct WorldItem {
 struct MinimapDot {
     glm::vec2 offset;  // from the map's centre, in map ranges: -1..1 is the map's edge
     glm::vec4 colour;
+    char32_t icon = 0;  // the marker's icon (engine/ui/icons.hpp), 0: a plain dot
 };
+
+// The icon a minimap marker of this label shows (the robot, the car, a victim, a zone,
+// the finish), 0 for a plain dot.
+char32_t marker_icon(const std::string& label);
 
 // One thing the screens draw, in drawing order, on the reference screen.
 struct UiItem {
-    enum class Kind { Picture, Text, Slider, Minimap };
+    enum class Kind { Picture, Text, Slider, Minimap, Stick };
     Kind kind = Kind::Picture;
     platform::ScreenRect rect;
     glm::vec4 colour{1, 1, 1, 1};
@@ -57,6 +62,17 @@ struct UiItem {
     float fill = 1.0f;  // also a slider's value, as a fraction of its range
     std::string text;
     int font_size = 24;
+    int face = 0;  // a platform::Text::Face
+    float corner_radius = 0;
+    float ring = 0;
+    // Controls: the face of a button or touch control that takes taps; what is drawn
+    // inside one names it in `control` (its face's index in the list, -1: none). A stick
+    // draws its knob at `knob` (-1..1, y up); a held or disabled control shows it.
+    bool takes_taps = false;
+    int control = -1;
+    bool held = false;
+    bool disabled = false;
+    glm::vec2 knob{0.0f};
 };
 
 struct Frame {

@@ -1,5 +1,7 @@
 #include "render/gl_renderer.hpp"
 
+#include "engine/ui/icons.hpp"
+#include "engine/ui/ui.hpp"
 #include "render/meshes.hpp"
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -216,12 +218,18 @@ const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 colour;
+layout(location = 3) in vec4 shape;
+layout(location = 4) in vec2 corner;
 uniform vec2 screen;
 out vec2 texture_uv;
 out vec4 tint;
+out vec4 box;
+out vec2 round_ring;
 void main() {
     texture_uv = uv;
     tint = colour;
+    box = shape;
+    round_ring = corner;
     gl_Position = vec4(position.x / screen.x * 2.0 - 1.0, 1.0 - position.y / screen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -229,12 +237,23 @@ void main() {
 const char* kUiFragment = R"(#version 330 core
 in vec2 texture_uv;
 in vec4 tint;
+in vec4 box;
+in vec2 round_ring;
 uniform sampler2D picture;
 uniform int mode;
 out vec4 result;
 void main() {
     vec4 t = texture(picture, texture_uv);
     result = mode == 1 ? vec4(tint.rgb, tint.a * t.r) : t * tint;
+    if (round_ring.x > 0.0 || round_ring.y > 0.0) {
+        // The distance to the rounded box's edge, negative inside, smoothed over a pixel.
+        float r = min(round_ring.x, min(box.z, box.w));
+        vec2 q = abs(box.xy) - box.zw + vec2(r);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        float inside = clamp(0.5 - d, 0.0, 1.0);
+        if (round_ring.y > 0.0) inside *= clamp(0.5 + d + round_ring.y, 0.0, 1.0);
+        result.a *= inside;
+    }
 }
 )";
 
@@ -313,6 +332,10 @@ bool GlRenderer::init(std::string& error) {
         world_at_.push_back(world_.uniform(name));
     font_ = Font::load_ui_font(error);
     if (!font_) return false;
+    bold_ = Font::load_bold_font(error);
+    if (!bold_) return false;
+    icons_ = Font::load_icon_font(error);
+    if (!icons_) return false;
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = make_texture(1, 1, GL_RGBA, white, true);
     meshes_.resize(mesh_shapes().size());
@@ -331,6 +354,12 @@ bool GlRenderer::init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(UiVertex, colour)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, corner)));
     glBindVertexArray(0);
     return true;
 }
@@ -401,8 +430,8 @@ GLuint GlRenderer::texture(const std::shared_ptr<const platform::Texture>& t) {
     return slot.id;
 }
 
-GLuint GlRenderer::font_texture(const FontAtlas& atlas) {
-    GLuint& id = font_textures_[atlas.pixel_size()];
+GLuint GlRenderer::font_texture(const Font& font, const FontAtlas& atlas) {
+    GLuint& id = font_textures_[{&font, atlas.pixel_size()}];
     if (!id)
         id = make_texture(atlas.width(), atlas.height(), GL_RED, atlas.coverage().data(), false);
     return id;
@@ -599,14 +628,18 @@ void GlRenderer::ui_begin(int width, int height) {
 }
 
 void GlRenderer::ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::vec2 uv_max,
-                         glm::vec4 colour, GLuint tex, UiMode mode) {
+                         glm::vec4 colour, GLuint tex, UiMode mode, glm::vec2 corner) {
     if (tex != ui_texture_ || mode != ui_mode_) {
         ui_flush();
         ui_texture_ = tex;
         ui_mode_ = mode;
     }
-    const UiVertex a{min, uv_min, colour}, b{{max.x, min.y}, {uv_max.x, uv_min.y}, colour},
-        c{max, uv_max, colour}, d{{min.x, max.y}, {uv_min.x, uv_max.y}, colour};
+    const glm::vec2 half = (max - min) * 0.5f;
+    auto at = [&](glm::vec2 p, glm::vec2 uv) {
+        return UiVertex{p, uv, colour, {p - (min + half), half}, corner};
+    };
+    const UiVertex a = at(min, uv_min), b = at({max.x, min.y}, {uv_max.x, uv_min.y}),
+                   c = at(max, uv_max), d = at({min.x, max.y}, {uv_min.x, uv_max.y});
     for (const UiVertex& v : {a, b, c, a, c, d}) ui_batch_.push_back(v);
 }
 
@@ -640,7 +673,10 @@ void GlRenderer::draw_screens(const Frame& frame, int width, int height) {
                 draw_slider(item, r);
                 break;
             case UiItem::Kind::Minimap:
-                draw_minimap(frame, r);
+                draw_minimap(frame, r, scale.text_scale());
+                break;
+            case UiItem::Kind::Stick:
+                draw_stick(item, r);
                 break;
         }
     }
@@ -648,6 +684,16 @@ void GlRenderer::draw_screens(const Frame& frame, int width, int height) {
 }
 
 void GlRenderer::draw_picture(const UiItem& item, const PixelRect& r) {
+    // Rounded pictures are the theme's cards, discs and rings: drawn whole, in their colour.
+    if (item.corner_radius > 0 || item.ring > 0) {
+        if (item.colour.a <= 0.0f || item.fill <= 0.0f) return;
+        const float k = (r.max.y - r.min.y) / std::max(item.rect.size.y, 1.0f);
+        const glm::vec2 max(r.min.x + (r.max.x - r.min.x) * std::min(item.fill, 1.0f), r.max.y);
+        ui_quad(r.min, max, {item.uv.x, item.uv.y}, {item.uv.z, item.uv.w}, item.colour,
+                texture(item.texture), UiMode::Picture,
+                {std::max(item.corner_radius * k, 0.01f), item.ring * k});
+        return;
+    }
     if (item.colour.a <= 0.0f || item.fill <= 0.0f) return;
     // Filled from the left: the rectangle and the picture cut at the same fraction.
     const float f = std::min(item.fill, 1.0f);
@@ -657,48 +703,114 @@ void GlRenderer::draw_picture(const UiItem& item, const PixelRect& r) {
             UiMode::Picture);
 }
 
+Font& GlRenderer::font_for(int face) {
+    switch (static_cast<platform::Text::Face>(face)) {
+        case platform::Text::Face::Bold:
+            return *bold_;
+        case platform::Text::Face::Icons:
+            return *icons_;
+        case platform::Text::Face::Regular:
+            break;
+    }
+    return *font_;
+}
+
 void GlRenderer::draw_text(const UiItem& item, const PixelRect& r, float scale) {
     if (item.text.empty() || item.colour.a <= 0.0f) return;
+    Font& font = font_for(item.face);
+    const TextBox box{r.max.x - r.min.x, r.max.y - r.min.y};
+    // Wrapped in its box, then smaller until it fits.
+    const int wanted = static_cast<int>(std::lround(static_cast<float>(item.font_size) * scale));
+    bool fits = true;
     const FontAtlas& atlas =
-        font_->at_size(static_cast<int>(std::lround(static_cast<float>(item.font_size) * scale)));
-    const GLuint tex = font_texture(atlas);
-    TextBox box{r.max.x - r.min.x, r.max.y - r.min.y};
-    const std::vector<GlyphQuad> quads = font_->layout(atlas, item.text, box);
-    // A soft shadow keeps a text readable over the world and over pale faces alike.
-    const float drop = std::max(1.0f, static_cast<float>(atlas.pixel_size()) / 16.0f);
-    const glm::vec4 shadow{0, 0, 0, 0.6f * item.colour.a};
-    for (const glm::vec2 offset : {glm::vec2(drop, drop), glm::vec2(0, 0)})
+        font.at_size(fitted_size(font, item.text, box.width, box.height, wanted, &fits));
+    const GLuint tex = font_texture(font, atlas);
+    // Too long even at the smallest size: it reads from its top and stops at the box's foot.
+    TextBox laid = box;
+    if (!fits) laid.vertical = TextBox::Align::Start;
+    const std::vector<GlyphQuad> quads = font.layout(atlas, item.text, laid);
+    // Display-sized figures (the race count) stand over the world itself: a dark rim keeps
+    // them readable on sky and road alike.
+    const bool rimmed = item.font_size >= 64;
+    const float rim = std::max(2.0f, static_cast<float>(atlas.pixel_size()) / 24.0f);
+    const glm::vec4 dark{0.05f, 0.06f, 0.1f, 0.85f * item.colour.a};
+    for (const glm::vec2 offset : {glm::vec2(-rim, -rim), glm::vec2(rim, -rim),
+                                   glm::vec2(-rim, rim), glm::vec2(rim, rim), glm::vec2(0, 0)}) {
+        const bool centre = offset.x == 0;
+        if (!centre && !rimmed) continue;
         for (const GlyphQuad& q : quads)
-            ui_quad(r.min + offset + glm::vec2(q.x0, q.y0), r.min + offset + glm::vec2(q.x1, q.y1),
-                    {q.s0, q.t0}, {q.s1, q.t1}, offset.x > 0 ? shadow : item.colour, tex,
-                    UiMode::Coverage);
+            if (fits || q.y1 <= box.height + 0.5f)
+                ui_quad(r.min + offset + glm::vec2(q.x0, q.y0),
+                        r.min + offset + glm::vec2(q.x1, q.y1), {q.s0, q.t0}, {q.s1, q.t1},
+                        centre ? item.colour : dark, tex, UiMode::Coverage);
+    }
+}
+
+void GlRenderer::ui_shape(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float radius,
+                          float ring) {
+    ui_quad(min, max, {0, 0}, {1, 1}, colour, white_, UiMode::Picture,
+            {std::max(radius, 0.01f), ring});
+}
+
+void GlRenderer::ui_glyphs(Font& font, int pixel_size, std::string_view text, glm::vec2 centre,
+                           glm::vec4 colour) {
+    const FontAtlas& atlas = font.at_size(pixel_size);
+    const GLuint tex = font_texture(font, atlas);
+    const float side = static_cast<float>(pixel_size) * 4;
+    const glm::vec2 min = centre - glm::vec2(side * 0.5f);
+    for (const GlyphQuad& q : font.layout(atlas, text, {side, side}))
+        ui_quad(min + glm::vec2(q.x0, q.y0), min + glm::vec2(q.x1, q.y1), {q.s0, q.t0},
+                {q.s1, q.t1}, colour, tex, UiMode::Coverage);
+}
+
+void GlRenderer::draw_stick(const UiItem& item, const PixelRect& r) {
+    // The knob follows the held axes (y up on the axes, down in pixels).
+    const glm::vec2 centre = (r.min + r.max) * 0.5f;
+    const glm::vec2 half = (r.max - r.min) * 0.5f;
+    const float knob = std::min(half.x, half.y) * 0.42f;
+    const glm::vec2 at = centre + glm::vec2(item.knob.x, -item.knob.y) * (half - knob);
+    const glm::vec4 colour =
+        item.held ? glm::vec4(1, 0.82f, 0.25f, 0.95f) : glm::vec4(1, 1, 1, 0.85f);
+    ui_shape(at - knob, at + knob, colour, knob);
 }
 
 void GlRenderer::draw_slider(const UiItem& item, const PixelRect& r) {
-    // A bar: the track, and the value filled from the left.
+    // A pill: the track, and the value filled from the left.
     const float f = std::clamp(item.fill, 0.0f, 1.0f);
-    ui_quad(r.min, r.max, {0, 0}, {1, 1}, {0.08f, 0.1f, 0.12f, 0.7f}, white_, UiMode::Picture);
-    const glm::vec2 inset(2, 2);
+    const float round = (r.max.y - r.min.y) * 0.5f;
+    ui_shape(r.min, r.max, {0.08f, 0.1f, 0.12f, 0.8f}, round);
+    const glm::vec2 inset(3, 3);
     const glm::vec2 max(r.min.x + inset.x + (r.max.x - r.min.x - 2 * inset.x) * f,
                         r.max.y - inset.y);
-    if (f > 0)
-        ui_quad(r.min + inset, max, {0, 0}, {1, 1}, {0.3f, 0.85f, 0.35f, 1}, white_,
-                UiMode::Picture);
+    if (f > 0) ui_shape(r.min + inset, max, {0.3f, 0.85f, 0.35f, 1}, round - inset.y);
 }
 
-void GlRenderer::draw_minimap(const Frame& frame, const PixelRect& r) {
+void GlRenderer::draw_minimap(const Frame& frame, const PixelRect& r, float scale) {
     if (!frame.minimap_shown) return;
-    ui_quad(r.min, r.max, {0, 0}, {1, 1}, {0.1f, 0.12f, 0.15f, 0.75f}, white_, UiMode::Picture);
     const glm::vec2 centre = (r.min + r.max) * 0.5f;
     const glm::vec2 half = (r.max - r.min) * 0.5f;
-    const float dot = std::max(3.0f, std::min(half.x, half.y) * 0.08f);
+    const float round = std::min(half.x, half.y);
+    ui_shape(r.min, r.max, {0.1f, 0.12f, 0.15f, 0.85f}, round);
+    ui_shape(r.min, r.max, {1, 1, 1, 0.9f}, round, 3.0f * scale);
+    const int icon_px = std::max(12, static_cast<int>(round * 0.2f));
+    const float dot = static_cast<float>(icon_px) * 0.55f;
     for (const MinimapDot& d : frame.minimap) {
-        // North (+z) is up on the map.
-        const glm::vec2 at = centre + glm::vec2(d.offset.x, -d.offset.y) * half;
-        ui_quad(at - dot, at + dot, {0, 0}, {1, 1}, d.colour, white_, UiMode::Picture);
+        // North (+z) is up on the map; what lies beyond its edge waits on the edge.
+        glm::vec2 off(d.offset.x, -d.offset.y);
+        if (glm::length(off) > 0.72f) off = glm::normalize(off) * 0.72f;
+        const glm::vec2 at = centre + off * half;
+        ui_shape(at - dot, at + dot, {0.08f, 0.08f, 0.1f, 0.9f}, dot);
+        if (d.icon)
+            ui_glyphs(*icons_, icon_px, platform::icon::utf8(d.icon), at, d.colour);
+        else
+            ui_shape(at - dot * 0.5f, at + dot * 0.5f, d.colour, dot * 0.5f);
     }
-    ui_quad(centre - dot * 0.7f, centre + dot * 0.7f, {0, 0}, {1, 1}, {1, 1, 1, 1}, white_,
-            UiMode::Picture);
+    // The followed one in the middle, and north marked at the top.
+    ui_glyphs(*icons_, icon_px + 4, platform::icon::utf8(platform::icon::kNavigation), centre,
+              {1, 1, 1, 1});
+    const glm::vec2 north(centre.x, r.min.y + dot);
+    ui_shape(north - dot, north + dot, {0.85f, 0.2f, 0.2f, 1}, dot);
+    ui_glyphs(*bold_, icon_px, "N", north, {1, 1, 1, 1});
 }
 
 }  // namespace rr::render

@@ -44,15 +44,19 @@ class GlRenderer {
         GLuint id = 0;
     };
     // A 2D vertex of the screens' pass, in window pixels (y down).
+    // `shape`: the point against its quad's centre and the quad's half size, and `corner`
+    // the corners' radius and a ring's width, all in pixels (0, 0: a plain rectangle).
     struct UiVertex {
         glm::vec2 position, uv;
         glm::vec4 colour;
+        glm::vec4 shape;
+        glm::vec2 corner;
     };
     enum class UiMode { Picture = 0, Coverage = 1 };
 
     const GpuMesh& mesh(int id);
     GLuint texture(const std::shared_ptr<const platform::Texture>& t);
-    GLuint font_texture(const FontAtlas& atlas);
+    GLuint font_texture(const Font& font, const FontAtlas& atlas);
     void forget_dead_textures();
 
     void draw_sky(const CameraView& camera, float aspect);
@@ -61,21 +65,28 @@ class GlRenderer {
     void draw_picture(const UiItem& item, const PixelRect& r);
     void draw_text(const UiItem& item, const PixelRect& r, float scale);
     void draw_slider(const UiItem& item, const PixelRect& r);
-    void draw_minimap(const Frame& frame, const PixelRect& r);
+    void draw_minimap(const Frame& frame, const PixelRect& r, float scale);
+    void draw_stick(const UiItem& item, const PixelRect& r);
+    // A rounded rectangle (a disc, a pill) or its ring, in one colour.
+    void ui_shape(glm::vec2 min, glm::vec2 max, glm::vec4 colour, float radius, float ring = 0);
+    // One icon or line of text centred on `centre`.
+    void ui_glyphs(Font& font, int pixel_size, std::string_view text, glm::vec2 centre,
+                   glm::vec4 colour);
+    Font& font_for(int face);
 
     // The screens' pass: quads batched while texture and mode stay the same.
     void ui_begin(int width, int height);
     void ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 colour,
-                 GLuint tex, UiMode mode);
+                 GLuint tex, UiMode mode, glm::vec2 corner = {0, 0});
     void ui_flush();
 
     GlProgram world_, ui_, sky_, ground_;
     GLuint sky_vao_ = 0;
     std::vector<GLint> world_at_;  // the world's per-shape uniforms, looked up once
-    std::unique_ptr<Font> font_;
+    std::unique_ptr<Font> font_, bold_, icons_;
     std::vector<GpuMesh> meshes_;
     std::map<const platform::Texture*, GpuTexture> textures_;
-    std::map<int, GLuint> font_textures_;
+    std::map<std::pair<const Font*, int>, GLuint> font_textures_;
     GLuint white_ = 0;
     GLuint ui_vao_ = 0, ui_vbo_ = 0;
     std::vector<UiVertex> ui_batch_;

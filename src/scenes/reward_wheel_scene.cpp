@@ -23,7 +23,9 @@
 
 #include <cmath>
 #include <functional>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rr::scenes {
@@ -83,9 +85,27 @@ void message(GameObject& panel, std::string text) {
     plain_text(panel, "Message", std::move(text), {anchor::top, {0, -150}, {900, 120}});
 }
 
-// A button of the wheel's screen.
+// The icon beside each label of the wheel's buttons.
+constexpr std::pair<std::string_view, char32_t> kButtonIcons[] = {
+    {"SPIN", platform::icon::kCasino},      {"EXCHANGE", platform::icon::kDiamond},
+    {"FREE TURN", platform::icon::kReplay}, {"BACK", platform::icon::kBack},
+    {"COLLECT", platform::icon::kCheck},    {"WATCH VIDEO", platform::icon::kVideo},
+    {"CLOSE", platform::icon::kClose},      {"MENU", platform::icon::kHome},
+    {"GO", platform::icon::kPlay},          {"CANCEL", platform::icon::kBack},
+};
+
+// A button of the wheel's screen, with its label's icon.
 Button& wheel_button(GameObject& parent, std::string name, std::string label,
                      std::function<void()> on_click, const Box& box) {
+    for (const auto& [words, code] : kButtonIcons)
+        if (words == label) {
+            const ButtonStyle& look = words == "SPIN" || words == "GO" ? style::kGoButton
+                                      : words == "CLOSE" || words == "CANCEL" || words == "BACK"
+                                          ? style::kOtherButton
+                                          : style::kMenuButton;
+            return icon_button(parent, std::move(name), code, std::move(label),
+                               std::move(on_click), box, true, look);
+        }
     return text_button(parent, std::move(name), std::move(label), std::move(on_click), box, true,
                        style::kWheelButton);
 }
@@ -204,12 +224,22 @@ void build_reward_wheel_scene(Scene& scene) {
         wheel.AwardLabels.emplace_back(*art->find_child("Coins"));
         wheel.TagLabels.emplace_back(*art->find_child("Prize"));
     }
+    // The balances, each on a chip with its icon.
+    constexpr std::array<std::pair<float, char32_t>, 3> kChips = {{
+        {-50, platform::icon::kCoin}, {-110, platform::icon::kDiamond}, {-170, platform::icon::kGem}}};
+    for (const auto& [y, code] : kChips) {
+        backing(canvas, "BalanceChip", {anchor::top_left, {160, y}, {300, 54}}, theme::kHudChip, 27);
+        icon(canvas, "BalanceIcon", code, {anchor::top_left, {40, y}, {44, 44}}, theme::kAccent, 36);
+    }
     wheel.CurrentCoinsText =
-        plain_text(canvas, "CurrentCoinsText", "0", {anchor::top_left, {140, -50}, kBalance});
+        plain_text(canvas, "CurrentCoinsText", "0", {anchor::top_left, {130, -50}, {140, 50}});
     wheel.Diamonds = plain_text(canvas, "Diamonds", "0", {anchor::top_left, {140, -110}, kBalance});
     wheel.Gems = plain_text(canvas, "Gems", "0", {anchor::top_left, {140, -170}, kBalance});
+    // A turn's price or a prize shows beside the coins, on their chip.
     wheel.CoinsDeltaText =
-        plain_text(canvas, "CoinsDeltaText", "", {anchor::top_left, {360, -120}, kBalance}, false);
+        plain_text(canvas, "CoinsDeltaText", "", {anchor::top_left, {255, -50}, {100, 46}}, false);
+    wheel.CoinsDeltaText->color = theme::kAccent;
+    wheel.CoinsDeltaText->face = platform::Text::Face::Bold;
     manager.FortuneWheelManager = wheel;
 
     for (int i = 0; i < kWheelVariantCount; ++i)
@@ -249,6 +279,7 @@ void build_reward_wheel_scene(Scene& scene) {
     Ref<Example_3Rewards> r(report);
     kit.reward_collected.add_listener([r](std::int32_t index) { r->CollectReward(index); });
     Ref<Text> result(plain_text(kit_object, "Result", "", {anchor::top, {0, -50}, {280, 80}}));
+    result->color = theme::kOnSurface;
     report._OnResult.add_listener([result](const std::string& text) { result->text = text; });
     Ref<platform::PrizeWheelGame> k(kit);
     wheel_button(

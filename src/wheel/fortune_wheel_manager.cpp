@@ -88,7 +88,7 @@ void FortuneWheelManager::update() {
     if (TurnButton) {
         TurnButton->interactable = !locked;
         if (auto* image = TurnButton->game_object().get_component<platform::Image>())
-            image->color = {1.0f, 1.0f, 1.0f, locked ? 0.5f : 1.0f};
+            image->color.a = locked ? 0.5f : 1.0f;  // faded, in the face's own colour
     }
     if (!_isStarted) return;
 

@@ -151,11 +151,14 @@ bool HouseAdNetwork::present(HouseAdKind kind, const HouseCreative& creative,
     }
     GameObject& close_button = root.add_child("Close");
     rect_transform(close_button).place(anchor::top_right, {-95, -55}, kCloseButton);
-    close_button.add_component<Image>().color = {0.2f, 0.2f, 0.2f, 1};
+    auto& close_face = close_button.add_component<Image>();
+    close_face.color = {0.22f, 0.25f, 0.33f, 1};  // the game's secondary buttons
+    close_face.corner_radius = 18.0f;
     close_button.add_component<Button>().add_listener([weak] {
         if (auto n = weak.lock()) n->close();
     });
-    add_text(close_button, "Label", "Close", 24, anchor::centre, {0, 0}, kCloseButton);
+    add_text(close_button, "Label", "Close", 24, anchor::centre, {0, 0}, kCloseButton).face =
+        Text::Face::Bold;
 
     showing_ = Showing{kind,
                        &creative,
@@ -279,12 +282,20 @@ void HouseBannerView::place_on_screen() {
     GameObject& picture = root.add_child("Creative");
     rect_transform(picture).place(anchor::top, {0, -height_ / 2.0f}, kBannerPicture);
     picture.add_component<Image>();
+    // The caption reads on a dark strip across the picture's middle.
+    GameObject& strip = picture.add_child("CaptionStrip");
+    rect_transform(strip).place(anchor::centre, {0, 0}, {kBannerPicture.x * 0.62f, 34});
+    auto& strip_face = strip.add_component<Image>();
+    strip_face.color = {0.06f, 0.08f, 0.12f, 0.9f};
+    strip_face.corner_radius = 17.0f;
+    strip_face.raycast_target = false;
     picture.add_component<Button>().add_listener([self = weak_from_this()] {
         auto v = self.lock();
         auto n = v ? v->network_.lock() : nullptr;
         if (n && v->visible()) n->open_link(*v->creative());
     });
-    add_text(root, "Caption", "", 20, anchor::top, {0, -height_ / 2.0f}, kBannerPicture);
+    add_text(root, "Caption", "", 20, anchor::top, {0, -height_ / 2.0f},
+             {kBannerPicture.x * 0.6f, 32});
     root_ = Ref<GameObject>(root);
     refresh();
 }
