@@ -49,19 +49,6 @@ void copy_into(const GameObject& from, GameObject& to) {
 
 }  // namespace
 
-void make_cover(GameObject& holder, int canvas_order, glm::vec4 colour,
-                const std::string& caption) {
-    // A canvas covers the screen; its image takes every tap below it.
-    holder.add_component<platform::Canvas>().sorting_order = canvas_order;
-    holder.add_component<platform::Image>().color = colour;
-    if (caption.empty()) return;
-    platform::GameObject& label = holder.add_child("Label");
-    platform::rect_transform(label).place(platform::anchor::centre, {0, 0}, {600, 80});
-    auto& text = label.add_component<platform::Text>();
-    text.text = caption;
-    text.raycast_target = false;
-}
-
 GameObject& copy_black_cover(const GameObject& cover, platform::Scene& scene) {
     GameObject& copy = scene.create(cover.name());
     copy_into(cover, copy);

@@ -1,6 +1,6 @@
 #pragma once
-// The full-screen covers of the ad managers: the black cover shown while the ad SDKs
-// start, and the loading cover under an app-open ad.
+// Copies of the ad managers' full-screen covers (the black cover shown while the ad SDKs
+// start), which the scene builders make.
 
 #include <glm/vec4.hpp>
 
@@ -14,11 +14,6 @@ class Scene;
 }  // namespace rr::platform
 
 namespace rr {
-
-// Puts a full-screen cover on `holder`: a canvas of drawing order `canvas_order` with an
-// image of `colour`, and a text when `caption` is not empty.
-void make_cover(platform::GameObject& holder, int canvas_order, glm::vec4 colour,
-                const std::string& caption = {});
 
 // A copy of `cover` (its UI components, its children and its shown state) as a new root
 // object of `scene`.

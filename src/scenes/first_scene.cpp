@@ -8,6 +8,7 @@
 #include "remote/services_initial.hpp"
 #include "scenes/ad_objects.hpp"
 #include "scenes/cross_promotion.hpp"
+#include "scenes/widgets.hpp"
 #include "state/game_id.hpp"
 
 #include <functional>
@@ -18,7 +19,7 @@ namespace rr::scenes {
 
 namespace {
 
-using platform::Button;
+using namespace widgets;
 using platform::GameObject;
 using platform::Scene;
 
@@ -31,50 +32,18 @@ class StartCalls : public platform::Component {
     }
 };
 
-namespace anchor = platform::anchor;
-
-GameObject& make(GameObject& parent, std::string name) {
-    return parent.add_child(std::move(name));
-}
-
-platform::RectTransform& lay_out(GameObject& o, glm::vec2 anchor, glm::vec2 offset,
-                                 glm::vec2 size) {
-    return platform::rect_transform(o).place(anchor, offset, size);
-}
-
-platform::Text& make_text(GameObject& parent, std::string name, std::string text) {
-    auto& t = make(parent, std::move(name)).add_component<platform::Text>();
-    t.text = std::move(text);
-    return t;
-}
-
-// A notice that only shows something: the taps go to what is under it.
-platform::Text& make_notice(GameObject& parent, std::string name, std::string text) {
-    auto& t = make_text(parent, std::move(name), std::move(text));
-    t.raycast_target = false;
-    return t;
-}
-
-// A button named after the handler it calls, at the foot of its consent card; its label
-// fills it and takes its taps with it.
-void make_button(GameObject& parent, const char* handler, std::string label, float x,
-                 std::function<void()> on_click) {
-    GameObject& o = make(parent, handler);
-    lay_out(o, anchor::bottom, {x, 60}, {240, 70});
-    o.add_component<platform::Image>().color = {0.12f, 0.42f, 0.78f, 1};
-    o.add_component<Button>().add_listener(std::move(on_click));
-    make_text(o, "Label", std::move(label));
+// A button named after the handler it calls, at the foot of its consent card.
+Box at_foot(float x) {
+    return {anchor::bottom, {x, 60}, {240, 70}};
 }
 
 // The consent cards sit over the splash, whose picture covers the rest of the screen.
 GameObject& make_consent_card(GameObject& canvas, const char* name, std::string message) {
-    GameObject& card = make(canvas, name);
-    lay_out(card, anchor::centre, {0, 40}, {560, 560});
-    card.add_component<platform::Image>();  // the ticked card receives the consent picture
-    platform::Text& notice = make_notice(card, "Message", std::move(message));
-    notice.color = {0.1f, 0.1f, 0.15f, 1};  // dark on the pale card
-    lay_out(notice.game_object(), anchor::top, {0, -80}, {480, 120});
-    return card;
+    // The ticked card receives the consent picture.
+    GameObject& consent = card(canvas, name, {anchor::centre, {0, 40}, {560, 560}});
+    plain_text(consent, "Message", std::move(message), {anchor::top, {0, -80}, {480, 120}}).color =
+        style::kInkOnCard;
+    return consent;
 }
 
 }  // namespace
@@ -91,9 +60,7 @@ void build_first_scene(Scene& scene) {
     canvas.add_component<platform::Canvas>();
     canvas.add_component<AdBanner>();
 
-    GameObject& splash = make(canvas, "UserSplash");
-    platform::rect_transform(splash).stretch();
-    splash.add_component<platform::Image>();
+    GameObject& splash = cover(canvas, "UserSplash", style::kPlain);
 
     GameObject& untick = make_consent_card(
         canvas, "consentad_untickpanel",
@@ -102,11 +69,11 @@ void build_first_scene(Scene& scene) {
                                          "Thank you. Personalised ads are allowed.");
 
     // The privacy text runs along the foot of the screen, below the cards.
-    GameObject& privacy = make(canvas, "PrivacyPolicy");
-    lay_out(privacy, anchor::bottom, {0, 60}, {1200, 100});
+    GameObject& privacy =
+        placed(child(canvas, "PrivacyPolicy"), {anchor::bottom, {0, 60}, {1200, 100}});
     auto& privacy_text = privacy.add_component<Privacy_PolicyUIText>();
     privacy.add_component<PrivacyPolicyAd>();
-    privacy_text.privacyUI.push_back(make_notice(privacy, "privacyUI[0]", kPrivacyTextPlaceholder));
+    privacy_text.privacyUI.push_back(plain_text(privacy, "privacyUI[0]", kPrivacyTextPlaceholder));
 
     GameObject& controller_object = scene.create("AdsConsentFirstController");
     auto& controller = controller_object.add_component<AdsConsentFirstController>();
@@ -115,12 +82,18 @@ void build_first_scene(Scene& scene) {
     controller.consenttad_tickpanel = tick;
 
     platform::Ref<AdsConsentFirstController> c(controller);
-    make_button(untick, "On_tickbutton", "[ ] Allow personalised ads", -130,
-                [c] { c->On_tickbutton(); });
-    make_button(untick, "On_withdraw", "Not now", 130, [c] { c->On_withdraw(); });
-    make_button(tick, "On_Untickbutton", "[x] Allow personalised ads", -130,
-                [c] { c->On_Untickbutton(); });
-    make_button(tick, "On_consentokbutton", "OK", 130, [c] { c->On_consentokbutton(); });
+    const auto& look = style::kConsentButton;
+    text_button(
+        untick, "On_tickbutton", "[ ] Allow personalised ads", [c] { c->On_tickbutton(); },
+        at_foot(-130), true, look);
+    text_button(
+        untick, "On_withdraw", "Not now", [c] { c->On_withdraw(); }, at_foot(130), true, look);
+    text_button(
+        tick, "On_Untickbutton", "[x] Allow personalised ads", [c] { c->On_Untickbutton(); },
+        at_foot(-130), true, look);
+    text_button(
+        tick, "On_consentokbutton", "OK", [c] { c->On_consentokbutton(); }, at_foot(130), true,
+        look);
 
     controller_object.add_component<StartCalls>().calls = {
         [c] { c->UserSplashScreen(); },

@@ -10,6 +10,7 @@
 #include "engine/timeline.hpp"
 #include "kit/waypoint_follower.hpp"
 #include "engine/physics/physics.hpp"
+#include "scenes/widgets.hpp"
 
 #include <tuple>
 #include <utility>
@@ -72,9 +73,7 @@ void make_trigger(platform::GameObject& o, glm::vec3 size) {
 }
 
 void make_marker(platform::GameObject& o, std::string label, glm::vec4 colour, bool shown) {
-    platform::GameObject& m = o.add_child("MinimapMarker");
-    m.set_active(shown);
-    auto& mark = m.add_component<platform::MinimapMarker>();
+    auto& mark = widgets::child(o, "MinimapMarker", shown).add_component<platform::MinimapMarker>();
     mark.label = std::move(label);
     mark.color = colour;
 }
@@ -111,17 +110,12 @@ void dress_figure(platform::GameObject& o, const std::string& avatar) {
 namespace {
 
 using platform::GameObject;
+using widgets::child;
 
 constexpr glm::vec4 kPark{0, 0.8f, 1, 1}, kGoal{0, 1, 0, 1}, kVictim{1, 0.3f, 0.2f, 1},
     kHelp{1, 1, 1, 1};
 const glm::vec3 kParking{8, 4, 10}, kPickUp{4, 4, 4}, kDelivery{8, 4, 10}, kDoor{4, 4, 4},
     kCoin{1.5f, 2, 1.5f};
-
-GameObject& add(GameObject& parent, std::string name, bool shown = true) {
-    GameObject& o = parent.add_child(std::move(name));
-    o.set_active(shown);
-    return o;
-}
 
 // A trigger volume that is itself child k: "Cube1", "Cube2", "Cube3".
 LevelPiece zone(int k, std::string name, glm::vec3 at, bool shown, glm::vec3 size,
@@ -138,7 +132,7 @@ LevelPiece zone(int k, std::string name, glm::vec3 at, bool shown, glm::vec3 siz
 LevelPiece building(int k, std::string name, std::string door, glm::vec3 at, bool shown,
                     const char* label) {
     return {k, std::move(name), at, shown, [door, label](GameObject& o) {
-                GameObject& d = add(o, door);
+                GameObject& d = child(o, door);
                 d.transform().set_local_position({0, 0, -6});
                 make_trigger(d, door == "Cube2" ? kDelivery : kDoor);
                 make_marker(o, label, kHelp);
@@ -150,7 +144,7 @@ LevelPiece building(int k, std::string name, std::string door, glm::vec3 at, boo
 LevelPiece coins(int k, std::vector<glm::vec3> at) {
     return {k, "Coins", {0, 0, 0}, true, [at](GameObject& o) {
                 for (glm::vec3 p : at) {
-                    GameObject& c = add(o, "Coin");
+                    GameObject& c = child(o, "Coin");
                     c.transform().set_local_position(p);
                     make_trigger(c, kCoin);
                     dress(c, "Coin", {1.0f, 0.8f, 0.1f, 1});
@@ -159,7 +153,7 @@ LevelPiece coins(int k, std::vector<glm::vec3> at) {
 }
 
 GameObject& figure(GameObject& parent, std::string name, const char* avatar, glm::vec3 at) {
-    GameObject& o = add(parent, std::move(name));
+    GameObject& o = child(parent, std::move(name));
     o.transform().set_local_position(at);
     auto& anim = o.add_component<platform::Animator>();
     anim.avatar = std::make_shared<platform::Avatar>(platform::Avatar{avatar});
@@ -202,7 +196,7 @@ void direct(GameObject& o, std::vector<std::pair<double, std::string>> cues) {
 
 // A camera looking on; the player may drag it around the scene.
 void onlooker(GameObject& parent, bool shaking) {
-    GameObject& cam = add(parent, "CutSceneCamera");
+    GameObject& cam = child(parent, "CutSceneCamera");
     cam.transform().set_local_position({0, 4, -10});
     cam.add_component<MouseOrbitImproved>().target = &parent;
     cam.add_component<platform::Camera>().depth = 1;  // over the game's cameras while it runs
@@ -222,13 +216,13 @@ LevelPiece cut_scene(int i, glm::vec3 at) {
     switch (i) {
         case 0:  // the boy waves from the quarry edge
             return {7, "CutScene", at, true, [end](GameObject& g) {
-                        direct(add(g, "Director"), end_only(end.c_str()));
+                        direct(child(g, "Director"), end_only(end.c_str()));
                         figure(g, "Waving", "PersonAvatar", {0, 0, 2});
                         onlooker(g, false);
                     }};
         case 1:  // the worker's cat is carried down first
             return {7, "CutScene", at, true, [end](GameObject& g) {
-                        direct(add(g, "Director"), {{kHalf, "Cat"}, {kEnd, end}});
+                        direct(child(g, "Director"), {{kHalf, "Cat"}, {kEnd, end}});
                         figure(g, "CatOnTower", "CatAvatar", {0, 20, 0});
                         figure(g, "CatSafe", "CatAvatar", {2, 0, 0}).set_active(false);
                         onlooker(g, false);
@@ -242,7 +236,7 @@ LevelPiece cut_scene(int i, glm::vec3 at) {
         case 3:  // a passer-by walks up to the tower; in the animal level a dog lies hurt
             return {9, "CutScene", at, true, [end](GameObject& g) {
                         walker(g, "PasserBy", "PersonAvatar", {-6, 0, 0}, {4, 0, 0});
-                        direct(add(g, "Director"), {{kHalf, "Level4Half"}, {kEnd, end}});
+                        direct(child(g, "Director"), {{kHalf, "Level4Half"}, {kEnd, end}});
                         figure(g, "HurtDog", "DogAvatar", {2, 0, 2});
                         onlooker(g, false);
                     }};
@@ -251,12 +245,12 @@ LevelPiece cut_scene(int i, glm::vec3 at) {
                         onlooker(g, false);
                         walker(g, "Medic", "PersonAvatar", {-4, 0, 0}, {2, 0, 3});
                         walker(g, "Cyclist", "PersonAvatar", {0, 0, 0}, {0, 0, 4});
-                        direct(add(g, "Director"), {{kHalf, "Level5Half"}, {kEnd, end}});
+                        direct(child(g, "Director"), {{kHalf, "Level5Half"}, {kEnd, end}});
                         walker(g, "Puppy", "DogAvatar", {3, 0, 0}, {1, 0, 3});
                     }};
         default:  // levels 5 to 8: a look at the scene of the rescue
             return {9, "CutScene", at, true, [end, i](GameObject& g) {
-                        direct(add(g, "Director"), end_only(end.c_str()));
+                        direct(child(g, "Director"), end_only(end.c_str()));
                         onlooker(g, i == 7);
                     }};
     }

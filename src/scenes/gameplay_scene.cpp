@@ -25,6 +25,7 @@
 #include "scenes/ad_objects.hpp"
 #include "scenes/gameplay_levels.hpp"
 #include "scenes/robot_looks.hpp"
+#include "scenes/widgets.hpp"
 #include "state/progress_keys.hpp"
 
 #include <glm/geometric.hpp>
@@ -37,72 +38,21 @@ namespace rr::scenes {
 
 namespace {
 
+using namespace widgets;
 using platform::Button;
 using platform::GameObject;
 using platform::Ref;
 using platform::Scene;
 using namespace gameplay;
 
-std::string element(const std::string& field, int i) {
-    return field + "[" + std::to_string(i) + "]";
-}
-
-GameObject& make(GameObject& parent, std::string name, bool shown = true) {
-    GameObject& o = parent.add_child(std::move(name));
-    o.set_active(shown);
-    return o;
-}
-
 // ---------------------------------------------------------------- screen layout
 // On the 1280 x 720 reference screen, y up: the stick bottom-left, the action buttons
 // bottom-right, pause and the camera buttons top-right, the clock top-centre. Panels cover
 // the whole screen with a dim that takes every tap their own buttons do not.
 
-namespace anchor = platform::anchor;
-
 constexpr glm::vec2 kHudButton{100, 80};
 constexpr glm::vec2 kPanelButton{220, 90};
 constexpr glm::vec2 kStickAt{200, 190}, kStick{260, 260};
-constexpr glm::vec4 kDim{0, 0, 0, 0.7f};
-constexpr glm::vec4 kButtonFace{0.12f, 0.42f, 0.78f, 0.9f};
-
-platform::RectTransform& lay_out(GameObject& o, glm::vec2 anchor, glm::vec2 offset,
-                                 glm::vec2 size) {
-    return platform::rect_transform(o).place(anchor, offset, size);
-}
-
-// Texts only show things: the graphics under them take the taps.
-platform::Text& make_text(GameObject& parent, std::string name, std::string text) {
-    auto& t = make(parent, std::move(name)).add_component<platform::Text>();
-    t.text = std::move(text);
-    t.raycast_target = false;
-    return t;
-}
-
-// A button with its face, the graphic that takes its taps.
-Button& make_button(GameObject& parent, std::string name, std::function<void()> on_click,
-                    bool shown = true) {
-    GameObject& o = make(parent, std::move(name), shown);
-    o.add_component<platform::Image>().color = kButtonFace;
-    auto& b = o.add_component<Button>();
-    if (on_click) b.add_listener(std::move(on_click));
-    return b;
-}
-
-// A stick or hold button: its face takes the touch, and the axes it feeds reach the game
-// only while nothing covers it.
-platform::OnScreenControl& make_control(GameObject& o, std::vector<std::string> axes) {
-    if (!o.get_component<platform::Image>()) o.add_component<platform::Image>();
-    auto& c = o.add_component<platform::OnScreenControl>();
-    c.axes = std::move(axes);
-    return c;
-}
-
-// Covers the whole screen; its dim swallows what its children do not take.
-void cover_screen(GameObject& panel, glm::vec4 dim = kDim) {
-    platform::rect_transform(panel).stretch();
-    panel.add_component<platform::Image>().color = dim;
-}
 
 void place(GameObject& o, glm::vec3 world, float yaw = 0.0f) {
     o.transform().set_position(world);
@@ -114,12 +64,6 @@ void add_box(GameObject& o, glm::vec3 size, bool trigger, glm::vec3 centre = {0,
     c.size = size;
     c.center = centre;
     c.is_trigger = trigger;
-}
-
-void add_marker(GameObject& o, std::string label, glm::vec4 colour) {
-    auto& m = make(o, "MinimapMarker").add_component<platform::MinimapMarker>();
-    m.label = std::move(label);
-    m.color = colour;
 }
 
 void add_figure(GameObject& o, const std::string& avatar) {
@@ -163,9 +107,9 @@ void build_rescue_roots(Scene& scene, MyGameManager& m) {
     GameObject& markers = scene.create("Markers");  // at the origin: local is world
     for (int i = 0; i < kLevelCount; ++i) {
         const RescueLevel& lv = rescue_levels()[static_cast<std::size_t>(i)];
-        GameObject& root = make(holder, element("levels", i), false);
+        GameObject& root = child(holder, element("levels", i), false);
         root.transform().set_position(lv.start);
-        GameObject& start = make(root, "StartPoint");
+        GameObject& start = child(root, "StartPoint");
         start.transform().set_local_euler_angles({0, lv.start_yaw, 0});
         // Children 1 to 12: the level's pieces, or empty places the mission steps can
         // still show and hide.
@@ -175,7 +119,7 @@ void build_rescue_roots(Scene& scene, MyGameManager& m) {
                 by_index[static_cast<std::size_t>(p.child)] = &p;
         for (int k = 1; k < kRescueChildren; ++k) {
             const LevelPiece* p = by_index[static_cast<std::size_t>(k)];
-            GameObject& c = make(root, p ? p->name : "Step" + std::to_string(k), p && p->shown);
+            GameObject& c = child(root, p ? p->name : "Step" + std::to_string(k), p && p->shown);
             if (p) {
                 c.transform().set_local_position(p->at);
                 if (p->fill) p->fill(c);
@@ -184,23 +128,23 @@ void build_rescue_roots(Scene& scene, MyGameManager& m) {
         m.levels.push_back(&root);
 
         // The victims wait under a child the pick-up hides, and leave their spot with it.
-        GameObject& human = make(root.child(lv.person_holder), element("Human", i), false);
+        GameObject& human = child(root.child(lv.person_holder), element("Human", i), false);
         place(human, lv.victim);
-        add_figure(make(human, "Person"), "PersonAvatar");
+        add_figure(child(human, "Person"), "PersonAvatar");
         m.Human.push_back(&human);
-        GameObject& animal = make(root.child(lv.animal_holder), element("Animal", i), false);
+        GameObject& animal = child(root.child(lv.animal_holder), element("Animal", i), false);
         place(animal, lv.victim);
-        add_figure(make(animal, "Dog"), "DogAvatar");
+        add_figure(child(animal, "Dog"), "DogAvatar");
         m.Animal.push_back(&animal);
 
-        GameObject& back = make(markers, element("RoboPositions", i));
+        GameObject& back = child(markers, element("RoboPositions", i));
         place(back, lv.robot_back, lv.robot_back_yaw);
         m.RoboPositions.push_back(&back);
-        GameObject& car = make(markers, element("carPositions", i));
+        GameObject& car = child(markers, element("carPositions", i));
         place(car, lv.car, lv.car_yaw);
         m.carPositions.push_back(&car);
     }
-    GameObject& respawn = make(markers, "reSpanPosition");
+    GameObject& respawn = child(markers, "reSpanPosition");
     place(respawn, car_reset_spot(platform::prefs().get_int(prefkeys::kMode, 0),
                                   platform::prefs().get_int(prefkeys::kClevels, 0)));
     m.reSpanPosition = &respawn;
@@ -215,16 +159,16 @@ void build_race_roots(Scene& scene, MyGameManager& m) {
         const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), ahead));
         const float yaw = glm::degrees(std::atan2(ahead.x, ahead.z));
 
-        GameObject& root = make(holder, element("levels2", i), false);
+        GameObject& root = child(holder, element("levels2", i), false);
         root.transform().set_position(from);
-        GameObject& start = make(root, "StartPoint");
+        GameObject& start = child(root, "StartPoint");
         start.transform().set_local_position(-side * 2.0f);
         start.transform().set_local_euler_angles({0, yaw, 0});
         // The start line: it lifts two seconds after the level opens.
-        GameObject& gate = make(root, "StartGate");
+        GameObject& gate = child(root, "StartGate");
         gate.transform().set_local_position(ahead * 3.0f);
         // The runner: named "car", the name the finish knows its rivals by.
-        GameObject& runner = make(root, "car");
+        GameObject& runner = child(root, "car");
         runner.transform().set_local_position(side * 2.0f);
         runner.transform().set_local_euler_angles({0, yaw, 0});
         add_box(runner, {0.8f, 2.0f, 0.8f}, false, {0, 1, 0});
@@ -237,10 +181,10 @@ void build_race_roots(Scene& scene, MyGameManager& m) {
         }
         follower.speed = length / race.opponent_seconds;
         follower.set_enabled(false);  // it sets off after the count
-        GameObject& finish = make(root, "finish");
+        GameObject& finish = child(root, "finish");
         finish.transform().set_position(race.route.back());
         make_trigger(finish, {8, 4, 4});
-        add_marker(finish, "finish", {0, 1, 0, 1});
+        make_marker(finish, "finish", {0, 1, 0, 1});
         show_zone(finish, {0, 1, 0, 1});
         m.levels2.push_back(&root);
     }
@@ -261,10 +205,10 @@ platform::RobotController& build_robot(Scene& scene, MyGameManager& m) {
     m.bodyMaterial = std::make_shared<platform::Material>();
     m.bodyMaterial->name = "RobotBody";
     m.bodyMaterial->main_texture = painted("RobotBodyPlain", {0.5f, 0.5f, 0.5f, 1});
-    auto& head = make(body, "Head").add_component<platform::MeshRenderer>();
+    auto& head = child(body, "Head").add_component<platform::MeshRenderer>();
     head.mesh = "RobotHead";
     head.materials = {m.headMaterial};
-    auto& torso = make(body, "Body").add_component<platform::MeshRenderer>();
+    auto& torso = child(body, "Body").add_component<platform::MeshRenderer>();
     torso.mesh = "RobotBody";
     torso.materials = {m.bodyMaterial};
 
@@ -275,7 +219,7 @@ platform::RobotController& build_robot(Scene& scene, MyGameManager& m) {
     }
     // Every look the vehicle selection sells.
     for (int i = 0; i < kSelectableLooks; ++i) {
-        GameObject& shape = make(body, element("Players", i), false);
+        GameObject& shape = child(body, element("Players", i), false);
         add_figure(shape,
                    std::string(kRobotLookCatalogue[static_cast<std::size_t>(i)].name) + "Avatar");
         m.Players.push_back(&shape);
@@ -283,17 +227,17 @@ platform::RobotController& build_robot(Scene& scene, MyGameManager& m) {
 
     // The holder is always up; what it holds is shown piece by piece (the three-victim
     // level shows its children without a pick-up of its own).
-    GameObject& carried = make(body, "Container");
+    GameObject& carried = child(body, "Container");
     carried.transform().set_local_position({0, 1.2f, -0.4f});
     m.Container = &carried;
     for (int i = 0; i < kCarriedOnRobot; ++i)
-        m.animalPickByRobot.push_back(&make(carried, element("animalPickByRobot", i), false));
+        m.animalPickByRobot.push_back(&child(carried, element("animalPickByRobot", i), false));
     for (int i = 0; i < kLevelCount; ++i)
         m.RealAnimalpickByRobot.push_back(
-            &make(carried, element("RealAnimalpickByRobot", i), false));
+            &child(carried, element("RealAnimalpickByRobot", i), false));
     for (int i = 0; i < 2; ++i) {
-        m.playerPartical.push_back(&make(body, element("playerPartical", i), false));
-        m.playerFlyPartical.push_back(&make(body, element("playerFlyPartical", i), false));
+        m.playerPartical.push_back(&child(body, element("playerPartical", i), false));
+        m.playerFlyPartical.push_back(&child(body, element("playerFlyPartical", i), false));
     }
 
     GameObject& camera = scene.create("RobotCamera");
@@ -328,14 +272,14 @@ void build_car(Scene& scene, MyGameManager& m) {
     auto& drive = car.add_component<platform::CarController>();
     dress(car, "RescueCar", {0.95f, 0.95f, 0.95f, 1});
     // The boarding trigger rides on the car.
-    GameObject& boarding = make(car, "CAR", mode != 2);
+    GameObject& boarding = child(car, "CAR", mode != 2);
     add_box(boarding, {5.0f, 3.0f, 7.0f}, true, {0, 1.5f, 0});
     boarding.add_component<TriggerManager>();
-    add_marker(boarding, "car", {0, 0.6f, 1, 1});
+    make_marker(boarding, "car", {0, 0.6f, 1, 1});
 
     m.PickUpCarCollider = &boarding;
     for (int i = 0; i < kLevelCount; ++i)
-        m.animalPickByCar.push_back(&make(car, element("animalPickByCar", i), false));
+        m.animalPickByCar.push_back(&child(car, element("animalPickByCar", i), false));
 
     GameObject& camera = scene.create("CarCamera");
     camera.set_active(false);
@@ -349,7 +293,7 @@ void build_traffic(Scene& scene, MyGameManager& m) {
     GameObject& traffic = scene.create("Traffic");
     int n = 0;
     for (const auto& loop : traffic_loops()) {
-        GameObject& car = make(traffic, "TrafficCar" + std::to_string(++n));
+        GameObject& car = child(traffic, "TrafficCar" + std::to_string(++n));
         car.transform().set_position(loop.front());
         auto& drive = car.add_component<platform::WaypointFollower>();
         drive.path = loop;
@@ -363,7 +307,7 @@ void build_traffic(Scene& scene, MyGameManager& m) {
         // Wheels turning at the speed they drive: 8 m/s on wheels of 0.35 m.
         for (float x : {-0.9f, 0.9f})
             for (float z : {-1.4f, 1.4f}) {
-                GameObject& wheel = make(car, "Wheel");
+                GameObject& wheel = child(car, "Wheel");
                 wheel.transform().set_local_position({x, 0.35f, z});
                 wheel.add_component<tirerotate>().Tirespeed = 8.0f / 0.35f * 57.2958f;
             }
@@ -412,21 +356,19 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
     Ref<GAME_MANAGER> outcome(c.outcome);
     Ref<platform::RobotController> body(robot);
 
-    GameObject& ui = make(canvas, "UI", false);  // shown when the opening dialogue closes
+    GameObject& ui = child(canvas, "UI", false);  // shown when the opening dialogue closes
     c.dialogue->UI = &ui;
-    lay_out(make_button(ui, "PAUSE",
-                        [outcome] {
-                            if (outcome) outcome->OnButtunClick("PAUSE");
-                        })
-                .game_object(),
-            anchor::top_right, {-70, -60}, kHudButton);
-    c.timer->timetext = &make_text(ui, "timetext", "0:00");
+    face_button(ui, "PAUSE",
+                [outcome] {
+                    if (outcome) outcome->OnButtunClick("PAUSE");
+                },
+                {anchor::top_right, {-70, -60}, kHudButton});
     // The top 90 pixels in the middle belong to the banner.
-    lay_out(c.timer->timetext->game_object(), anchor::top, {0, -130}, {200, 60});
+    c.timer->timetext = &plain_text(ui, "timetext", "0:00", {anchor::top, {0, -130}, {200, 60}});
 
-    GameObject& power = make(ui, "runPower");
-    lay_out(power, anchor::bottom_left, {kStickAt.x, 350}, {260, 24});
-    power.add_component<platform::Image>().raycast_target = false;  // a gauge, not a control
+    // A gauge, not a control.
+    GameObject& power =
+        picture(ui, "runPower", {anchor::bottom_left, {kStickAt.x, 350}, {260, 24}}).game_object();
     auto& bar = power.add_component<platform::Slider>();
     bar.set_range(0.0f, 100.0f);
     bar.set_value(100.0f);
@@ -434,11 +376,11 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
 
     // The robot's controls. Its stick, sprint and lift feed the axes only while they are up
     // and uncovered: not during the opening dialogue, the race count, a message or a panel.
-    GameObject& controls = make(ui, "RobotControls");
+    GameObject& controls = child(ui, "RobotControls");
     m.robot[2] = &controls;
-    GameObject& stick = make(controls, "joystickButton");
-    lay_out(stick, anchor::bottom_left, kStickAt, kStick);
-    robot.stick = &make_control(stick, {"Horizontal", "Vertical"});
+    GameObject& stick =
+        placed(child(controls, "joystickButton"), {anchor::bottom_left, kStickAt, kStick});
+    robot.stick = &touch_control(stick, {"Horizontal", "Vertical"});
     m.joystickButton = &stick;
     auto on_robot = [body](void (platform::RobotController::*act)()) {
         return [body, act] {
@@ -448,68 +390,58 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
     using RC = platform::RobotController;
     auto robot_button = [&](const char* name, void (RC::*act)(), glm::vec2 at, glm::vec2 size,
                             bool shown = true) -> GameObject& {
-        GameObject& o = make_button(controls, name, on_robot(act), shown).game_object();
-        lay_out(o, anchor::bottom_right, at, size);
-        return o;
+        return face_button(controls, name, on_robot(act), {anchor::bottom_right, at, size}, shown)
+            .game_object();
     };
     m.jumpButton = &robot_button("jumpButton", &RC::jump, {-130, 130}, {150, 150});
     m.runButton = &robot_button("runButton", &RC::toggle_sprint, {-310, 110}, {130, 130});
-    robot.sprint_button = &make_control(*m.runButton, {"Sprint"});
-    robot.jump_button = &make_control(*m.jumpButton, {"Jump"});
+    robot.sprint_button = &touch_control(*m.runButton, {"Sprint"});
+    robot.jump_button = &touch_control(*m.jumpButton, {"Jump"});
     // Take-off and landing share a spot: one of them is up at a time.
     m.flyButton = &robot_button("flyButton", &RC::take_off, {-130, 310}, {130, 130});
     m.flyButton1 = &robot_button("flyButton1", &RC::land, {-130, 310}, {130, 130}, false);
 
     // The robot camera's two views.
     Ref<MyGameManager> setup(m);
-    lay_out(make_button(controls, "CameraSwitching",
-                        [setup] {
-                            if (setup) setup->CameraSwitching();
-                        })
-                .game_object(),
-            anchor::top_right, {-190, -60}, kHudButton);
-    lay_out(make_button(controls, "CameraSwitchingtoSmoothFollow",
-                        [setup] {
-                            if (setup) setup->CameraSwitchingtoSmoothFollow();
-                        })
-                .game_object(),
-            anchor::top_right, {-310, -60}, kHudButton);
+    face_button(controls, "CameraSwitching",
+                [setup] {
+                    if (setup) setup->CameraSwitching();
+                },
+                {anchor::top_right, {-190, -60}, kHudButton});
+    face_button(controls, "CameraSwitchingtoSmoothFollow",
+                [setup] {
+                    if (setup) setup->CameraSwitchingtoSmoothFollow();
+                },
+                {anchor::top_right, {-310, -60}, kHudButton});
     // Held while flying, it climbs.
-    GameObject& lift = make(controls, "liftButton");
-    lay_out(lift, anchor::bottom_right, {-300, 290}, {130, 130});
-    robot.lift_control = &make_control(lift, {"Lift"});
+    GameObject& lift =
+        placed(child(controls, "liftButton"), {anchor::bottom_right, {-300, 290}, {130, 130}});
+    robot.lift_control = &touch_control(lift, {"Lift"});
 
-    GameObject& driving = make(ui, "CarControls", false);
-    lay_out(make_text(driving, "hint", "Steer with the stick; park inside the glowing zones.")
-                .game_object(),
-            anchor::bottom, {0, 30}, {640, 40});
+    GameObject& driving = child(ui, "CarControls", false);
+    plain_text(driving, "hint", "Steer with the stick; park inside the glowing zones.",
+               {anchor::bottom, {0, 30}, {640, 40}});
     m.carObjects[2] = &driving;
-    GameObject& wheel = make(driving, "carJoystick");
-    lay_out(wheel, anchor::bottom_left, kStickAt, kStick);
-    auto& car_stick = make_control(wheel, {"Horizontal", "Vertical"});
+    GameObject& wheel =
+        placed(child(driving, "carJoystick"), {anchor::bottom_left, kStickAt, kStick});
+    auto& car_stick = touch_control(wheel, {"Horizontal", "Vertical"});
     if (auto* drive = m.carObjects[0]->get_component<platform::CarController>())
         drive->stick = &car_stick;
 
-    auto& reset = make_button(ui, "CarResetButton", nullptr);
-    lay_out(reset.game_object(), anchor::top_right, {-70, -160}, kHudButton);
+    auto& reset =
+        face_button(ui, "CarResetButton", nullptr, {anchor::top_right, {-70, -160}, kHudButton});
     Ref<Button> reset_ref(reset);
     reset.add_listener([outcome, reset_ref] {
         if (outcome && reset_ref) outcome->CarResetButton(*reset_ref);
     });
 
-    GameObject& map = make(ui, "miniMap");
-    lay_out(map, anchor::top_left, {130, -130}, {220, 220});
+    GameObject& map = placed(child(ui, "miniMap"), {anchor::top_left, {130, -130}, {220, 220}});
     auto& minimap = map.add_component<platform::Minimap>();
     minimap.target = m.robot[0];
     if (platform::prefs().get_int(prefkeys::kMode, 0) == 2) minimap.range = kRaceMapRange;
     m.miniMap = &map;
 
-    GameObject& parking_gauge = make(ui, "parkingImage", false);
-    lay_out(parking_gauge, anchor::bottom, {0, 100}, {320, 28});
-    auto& parking = parking_gauge.add_component<platform::Image>();
-    parking.raycast_target = false;
-    parking.set_fill_amount(0.0f);
-    m.parkingImage = &parking;
+    m.parkingImage = &fill_bar(ui, "parkingImage", {anchor::bottom, {0, 100}, {320, 28}}, false);
 
     auto& first_race = ui.add_component<FirstRaceControls>();
     first_race.stick = m.joystickButton;
@@ -522,60 +454,51 @@ void build_dialogue(GameObject& canvas, const Controllers& c) {
     Ref<dailogs> talk(d);
 
     // The objective stays on screen below the clock once the dialogue is closed.
-    GameObject& objective = make(canvas, "objectivePanel", false);
-    lay_out(make_text(objective, "objectiveText", kObjectiveText).game_object(), anchor::top,
-            {0, -190}, {700, 40});
+    GameObject& objective = child(canvas, "objectivePanel", false);
+    plain_text(objective, "objectiveText", kObjectiveText, {anchor::top, {0, -190}, {700, 40}});
     m.objectivePanel = &objective;
-    GameObject& chatting = make(objective, "chatting");
-    cover_screen(chatting, {0, 0, 0, 0.55f});
+    GameObject& chatting = cover(objective, "chatting", style::kDialogueDim);
     d.chatting = &chatting;
-    d.dailog = &make_text(chatting, "dailog", "");
-    lay_out(d.dailog->game_object(), anchor::bottom, {0, 240}, {1000, 180});
-    lay_out(make_button(chatting, "offPanal",
-                        [talk] {
-                            if (talk) talk->offPanal();
-                        })
-                .game_object(),
-            anchor::bottom, {150, 80}, kPanelButton);
-    lay_out(make_button(chatting, "skip",
-                        [talk] {
-                            if (talk) talk->skip();
-                        })
-                .game_object(),
-            anchor::bottom, {-150, 80}, kPanelButton);
+    d.dailog = &plain_text(chatting, "dailog", "", {anchor::bottom, {0, 240}, {1000, 180}});
+    face_button(chatting, "offPanal",
+                [talk] {
+                    if (talk) talk->offPanal();
+                },
+                {anchor::bottom, {150, 80}, kPanelButton});
+    face_button(chatting, "skip",
+                [talk] {
+                    if (talk) talk->skip();
+                },
+                {anchor::bottom, {-150, 80}, kPanelButton});
     d.sentences1.assign(kRescueLines.begin(), kRescueLines.end());
     d.sentences2 = {kRaceLine};
     d.sentences3 = {kAnimalLine};
     d.TypingSpeed = 0.05f;
 
     // The race count; its text starts at "1" and the count takes it on from there.
-    auto& count = make_text(canvas, "NoGo", "1");
-    lay_out(count.game_object(), anchor::centre, {0, 60}, {400, 200});
-    count.font_size = 96;
+    auto& count = plain_text(canvas, "NoGo", "1", {anchor::centre, {0, 60}, {400, 200}});
+    count.font_size = style::kCountFontSize;
     count.set_enabled(false);
     c.outcome->NoGo = &count;
 
     Ref<GameObject> stick = m.joystickButton, jump = m.jumpButton;
     for (int i = 0; i < kLevelCount; ++i) {
-        GameObject& panel = make(canvas, element("tutorials", i), false);
-        cover_screen(panel);
-        lay_out(make_text(panel, "tutorialText", kTutorialTexts[static_cast<std::size_t>(i)])
-                    .game_object(),
-                anchor::centre, {0, 60}, {820, 200});
+        GameObject& panel = cover(canvas, element("tutorials", i), style::kPanelDim, false);
+        plain_text(panel, "tutorialText", kTutorialTexts[static_cast<std::size_t>(i)],
+                   {anchor::centre, {0, 60}, {820, 200}});
         Ref<GameObject> self(panel);
         // Closing a tutorial closes the panel it is on, whichever level shows it; the
         // movement tutorial also hands over the stick and the jump button it explains.
-        lay_out(make_button(panel, "OffTutorial",
-                            [talk, self, i, stick, jump] {
-                                if (talk) talk->OffTutorial();
-                                if (self) self->set_active(false);
-                                if (i == 0) {
-                                    if (stick) stick->set_active(true);
-                                    if (jump) jump->set_active(true);
-                                }
-                            })
-                    .game_object(),
-                anchor::centre, {0, -120}, kPanelButton);
+        face_button(panel, "OffTutorial",
+                    [talk, self, i, stick, jump] {
+                        if (talk) talk->OffTutorial();
+                        if (self) self->set_active(false);
+                        if (i == 0) {
+                            if (stick) stick->set_active(true);
+                            if (jump) jump->set_active(true);
+                        }
+                    },
+                    {anchor::centre, {0, -120}, kPanelButton});
         m.tutorials.push_back(&panel);
     }
 }
@@ -588,16 +511,13 @@ struct PanelButton {
 
 GameObject& make_panel(GameObject& canvas, const char* name, std::string title,
                        std::vector<PanelButton> buttons) {
-    GameObject& panel = make(canvas, name, false);
-    cover_screen(panel);
-    lay_out(make_text(panel, "title", std::move(title)).game_object(), anchor::centre, {0, 120},
-            {800, 90});
+    GameObject& panel = cover(canvas, name, style::kPanelDim, false);
+    plain_text(panel, "title", std::move(title), {anchor::centre, {0, 120}, {800, 90}});
     const float first = -0.5f * static_cast<float>(buttons.size() - 1);
-    for (std::size_t k = 0; k < buttons.size(); ++k) {
-        GameObject& b =
-            make_button(panel, buttons[k].name, std::move(buttons[k].on_click)).game_object();
-        lay_out(b, anchor::centre, {(first + static_cast<float>(k)) * 260.0f, -40}, kPanelButton);
-    }
+    for (std::size_t k = 0; k < buttons.size(); ++k)
+        face_button(
+            panel, buttons[k].name, std::move(buttons[k].on_click),
+            {anchor::centre, {(first + static_cast<float>(k)) * 260.0f, -40}, kPanelButton});
     return panel;
 }
 
@@ -641,8 +561,7 @@ void build_panels(GameObject& canvas, const Controllers& c) {
     finish.add_component<New>().Timer = &c.timer->timetext->game_object();
 
     // Over everything while the robot and the car change hands.
-    GameObject& fade = make(canvas, "fadePnnel", false);
-    cover_screen(fade, {0, 0, 0, 1});
+    GameObject& fade = cover(canvas, "fadePnnel", style::kBlack, false);
     c.setup->fadePnnel = &fade;
 }
 

@@ -6,7 +6,7 @@
 #include "menus/loading_screens.hpp"
 #include "engine/audio.hpp"
 #include "scenes/ad_objects.hpp"
-#include "scenes/menu_widgets.hpp"
+#include "scenes/widgets.hpp"
 #include "scenes/robot_looks.hpp"
 #include "scenes/showroom_scene.hpp"
 #include "state/vehicle_keys.hpp"
@@ -32,11 +32,9 @@ struct PlainButton {
 
 void add_buttons(GameObject& parent, GunSelection& g, std::initializer_list<PlainButton> list) {
     for (const PlainButton& b : list)
-        button(parent, b.handler, b.label, on(g, [fn = b.fn](GunSelection& s) { (s.*fn)(); }),
-               b.box);
+        text_button(parent, b.handler, b.label, on(g, [fn = b.fn](GunSelection& s) { (s.*fn)(); }),
+                    b.box);
 }
-
-constexpr glm::vec4 kDim{0, 0, 0, 0.85f};
 constexpr Box kPanelTitle{anchor::centre, {0, 130}, {900, 80}};
 
 // The models stand on the display outside the screen's panels; the first one shows.
@@ -61,58 +59,59 @@ GameObject& build_shop(GameObject& canvas, GunSelection& g) {
     GameObject& shop = group(canvas, "Shop");
     g.Shop = shop;
     g.totalEarningTxt =
-        notice(shop, "totalEarningTxt", "$ 0", {anchor::top_right, {-140, -50}, {260, 60}});
+        plain_text(shop, "totalEarningTxt", "$ 0", {anchor::top_right, {-140, -50}, {260, 60}});
     const RobotLook& first = kRobotLookCatalogue[0];
-    g.GunNameText = notice(shop, "GunNameText", first.name, {anchor::top, {0, -150}, {500, 70}});
-    g.GunPrice = notice(shop, "GunPrice", fmt::format("${}", first.price),
-                        {anchor::top, {0, -215}, {300, 60}});
+    g.GunNameText =
+        plain_text(shop, "GunNameText", first.name, {anchor::top, {0, -150}, {500, 70}});
+    g.GunPrice = plain_text(shop, "GunPrice", fmt::format("${}", first.price),
+                            {anchor::top, {0, -215}, {300, 60}});
     for (int i = 0; i < kSelectableLooks; ++i) {
         GameObject& card = group(shop, element("Specifications", i), i == 0);
-        notice(card, "text", kRobotLookCatalogue[static_cast<std::size_t>(i)].stats,
-               {anchor::right, {-140, 0}, {250, 200}});
+        plain_text(card, "text", kRobotLookCatalogue[static_cast<std::size_t>(i)].stats,
+                   {anchor::right, {-140, 0}, {250, 200}});
         g.Specifications.push_back(card);
     }
     // Model 1 is owned from the start: no badge, no buy button.
     GameObject& badge =
         picture(shop, "Lock", {anchor::centre, {0, 0}, {160, 160}}, false).game_object();
-    notice(badge, "Label", "Locked", {anchor::bottom, {0, 20}, {160, 40}});
+    plain_text(badge, "Label", "Locked", {anchor::bottom, {0, 20}, {160, 40}});
     g.Lock = badge;
 
     // At the start of the list the left arrow does nothing.
-    auto& left =
-        button(shop, "PreviousVehicle", "<", on(g, [](GunSelection& s) { s.PreviousVehicle(); }),
-               {anchor::centre, {-340, 0}, {120, 120}});
+    auto& left = text_button(shop, "PreviousVehicle", "<",
+                             on(g, [](GunSelection& s) { s.PreviousVehicle(); }),
+                             {anchor::centre, {-340, 0}, {120, 120}});
     left.interactable = false;
     g.leftButton = left;
     g.rightButton =
-        button(shop, "NextVehicle", ">", on(g, [](GunSelection& s) { s.NextVehicle(); }),
-               {anchor::centre, {340, 0}, {120, 120}});
+        text_button(shop, "NextVehicle", ">", on(g, [](GunSelection& s) { s.NextVehicle(); }),
+                    {anchor::centre, {340, 0}, {120, 120}});
 
     // Exactly one of these two shows, in the same place. A purchase the coins do not cover
     // leaves the model locked: the panel says why.
     constexpr Box kBelowModel{anchor::bottom, {0, 170}, {300, 90}};
-    auto& buy =
-        button(shop, "BuyBtnClick", "Buy",
-               on(g,
-                  [](GunSelection& s) {
-                      s.BuyBtnClick();
-                      if (platform::prefs().get_int(
-                              prefkeys::model_owned_key(GunSelection::activeObjectIdx), 0) != 1)
-                          if (auto* panel = s.insuficientCash.get()) panel->set_active(true);
-                  }),
-               kBelowModel, false);
+    auto& buy = text_button(
+        shop, "BuyBtnClick", "Buy",
+        on(g,
+           [](GunSelection& s) {
+               s.BuyBtnClick();
+               if (platform::prefs().get_int(
+                       prefkeys::model_owned_key(GunSelection::activeObjectIdx), 0) != 1)
+                   if (auto* panel = s.insuficientCash.get()) panel->set_active(true);
+           }),
+        kBelowModel, false);
     g.BuyButton = buy.game_object();
     g.playButton =
-        button(shop, "Play", "Play now", on(g, [](GunSelection& s) { s.Play(); }), kBelowModel)
+        text_button(shop, "Play", "Play now", on(g, [](GunSelection& s) { s.Play(); }), kBelowModel)
             .game_object();
     // On to the level selection behind the loading panel.
-    button(shop, "gotomap", "Choose a level",
-           on(g,
-              [](GunSelection& s) {
-                  s.Loading();
-                  s.gotomap();
-              }),
-           {anchor::bottom_right, {-170, 170}, {300, 90}});
+    text_button(shop, "gotomap", "Choose a level",
+                on(g,
+                   [](GunSelection& s) {
+                       s.Loading();
+                       s.gotomap();
+                   }),
+                {anchor::bottom_right, {-170, 170}, {300, 90}});
     add_buttons(
         shop, g,
         {{"BuyGuns",
@@ -134,8 +133,8 @@ GameObject& build_shop(GameObject& canvas, GunSelection& g) {
 
 // The panels over the shop; each covers it while shown.
 void build_panels(GameObject& canvas, GunSelection& g) {
-    GameObject& coins = cover(canvas, "GunPenal", kDim, false);
-    notice(coins, "title", "Watch a video to earn 300 coins", kPanelTitle);
+    GameObject& coins = cover(canvas, "GunPenal", style::kMenuDim, false);
+    plain_text(coins, "title", "Watch a video to earn 300 coins", kPanelTitle);
     add_buttons(coins, g,
                 {{"ShowRewardedVideo",
                   "Watch",
@@ -144,30 +143,31 @@ void build_panels(GameObject& canvas, GunSelection& g) {
                  {"nobuy", "Close", &GunSelection::nobuy, {anchor::centre, {0, -120}, {240, 80}}}});
     g.GunPenal = coins;
 
-    GameObject& ranks = cover(canvas, "rankpanel", kDim, false);
-    notice(ranks, "title", "All robots", {anchor::top, {0, -80}, {600, 80}});
+    GameObject& ranks = cover(canvas, "rankpanel", style::kMenuDim, false);
+    plain_text(ranks, "title", "All robots", {anchor::top, {0, -80}, {600, 80}});
     for (int i = 0; i < kSelectableLooks; ++i) {
         const glm::vec2 at{-300.0f + 300.0f * static_cast<float>(i % 3),
                            150.0f - 120.0f * static_cast<float>(i / 3)};
-        button(ranks, fmt::format("SelectGun({})", i),
-               kRobotLookCatalogue[static_cast<std::size_t>(i)].name,
-               on(g, [i](GunSelection& s) { s.SelectGun(i); }), {anchor::centre, at, {260, 90}});
+        text_button(ranks, fmt::format("SelectGun({})", i),
+                    kRobotLookCatalogue[static_cast<std::size_t>(i)].name,
+                    on(g, [i](GunSelection& s) { s.SelectGun(i); }),
+                    {anchor::centre, at, {260, 90}});
     }
     add_buttons(ranks, g,
                 {{"resume", "Back", &GunSelection::resume, {anchor::bottom, {0, 80}, {240, 80}}}});
     g.rankpanel = ranks;
 
-    GameObject& broke = cover(canvas, "insuficientCash", kDim, false);
-    notice(broke, "title", "Not enough coins", kPanelTitle);
+    GameObject& broke = cover(canvas, "insuficientCash", style::kMenuDim, false);
+    plain_text(broke, "title", "Not enough coins", kPanelTitle);
     add_buttons(broke, g,
                 {{"Wait", "OK", &GunSelection::Wait, {anchor::centre, {0, -60}, {200, 80}}}});
     g.insuficientCash = broke;
 
-    GameObject& wait = cover(canvas, "LoadingPanel", {0, 0, 0, 1}, false);
-    notice(wait, "title", "Loading...", kPanelTitle);
+    GameObject& wait = cover(canvas, "LoadingPanel", style::kBlack, false);
+    plain_text(wait, "title", "Loading...", kPanelTitle);
     g.loadingslider =
         slider(wait, "loadingslider", 0.0f, 1.0f, {anchor::centre, {0, 0}, {800, 40}});
-    g.loadingtext = notice(wait, "loadingtext", "0%", {anchor::centre, {0, -60}, {200, 50}});
+    g.loadingtext = plain_text(wait, "loadingtext", "0%", {anchor::centre, {0, -60}, {200, 50}});
     g.LoadingPanel = wait;
 }
 
@@ -183,7 +183,7 @@ void build_gun_selection_scene(platform::Scene& scene) {
 
     GameObject& canvas = scene.create("Canvas");
     canvas.add_component<platform::Canvas>();
-    cover(canvas, "Background", {0.12f, 0.12f, 0.16f, 1});
+    cover(canvas, "Background", style::kGarageBackground);
 
     GameObject& shop = build_shop(canvas, g);
     build_panels(canvas, g);
@@ -191,11 +191,11 @@ void build_gun_selection_scene(platform::Scene& scene) {
     // The background load into the showroom, behind its own overlay.
     GameObject& to_showroom = group(canvas, "ShowroomLoading");
     auto& loader = to_showroom.add_component<menus::loading>();
-    button(shop, kShowroomName, "Showroom",
-           on(loader, [](menus::loading& l) { l.load_screen(kShowroomName); }),
-           {anchor::bottom_right, {-170, 60}, {300, 80}});
-    GameObject& overlay = cover(to_showroom, "load", {0, 0, 0, 1}, false);
-    notice(overlay, "title", "Opening the showroom...", kPanelTitle);
+    text_button(shop, kShowroomName, "Showroom",
+                on(loader, [](menus::loading& l) { l.load_screen(kShowroomName); }),
+                {anchor::bottom_right, {-170, 60}, {300, 80}});
+    GameObject& overlay = cover(to_showroom, "load", style::kBlack, false);
+    plain_text(overlay, "title", "Opening the showroom...", kPanelTitle);
     loader.load = overlay;
     loader.slider = slider(overlay, "slider", 0.0f, 1.0f, {anchor::centre, {0, 0}, {800, 40}});
 
@@ -206,8 +206,8 @@ void build_gun_selection_scene(platform::Scene& scene) {
     switched_off<ShowSmartBanner>(entry);
     switched_off<SelectionSceneAds>(entry);
     switched_off<LoadingAd>(entry);
-    GameObject& curtain = cover(entry, "PanelDealy", {0, 0, 0, 1});
-    notice(curtain, "title", "Loading the garage...", kPanelTitle);
+    GameObject& curtain = cover(entry, "PanelDealy", style::kBlack);
+    plain_text(curtain, "title", "Loading the garage...", kPanelTitle);
     auto& overlay_bar = curtain.add_component<menus::PanelDealy>();
     overlay_bar.Bar = fill_bar(curtain, "Bar", {anchor::centre, {0, -40}, {800, 30}});
     overlay_bar.TimeDelay = kGunSelectionEntrySeconds;

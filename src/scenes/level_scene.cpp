@@ -4,7 +4,7 @@
 #include "menus/level_selection.hpp"
 #include "menus/loading_screens.hpp"
 #include "scenes/ad_objects.hpp"
-#include "scenes/menu_widgets.hpp"
+#include "scenes/widgets.hpp"
 
 #include <fmt/format.h>
 
@@ -31,8 +31,6 @@ constexpr std::array<Mode, 3> kModes = {{
     {"Rescue animals", "Win five races to open the animal rescue."},
 }};
 
-constexpr glm::vec4 kDim{0, 0, 0, 0.85f};
-
 // Ten level buttons in two rows of five, every one locked under its lock icon until the
 // selection opens it.
 void build_level_buttons(GameObject& group, LEVEL_SELECTION& l, const char* field,
@@ -40,9 +38,9 @@ void build_level_buttons(GameObject& group, LEVEL_SELECTION& l, const char* fiel
     for (int i = 0; i < LEVEL_SELECTION::kLevelsPerMode; ++i) {
         const glm::vec2 at{-440.0f + 220.0f * static_cast<float>(i % 5),
                            110.0f - 140.0f * static_cast<float>(i / 5)};
-        auto& b = button(group, element(field, i), fmt::format("Level {}", i + 1),
-                         on(l, [i](LEVEL_SELECTION& s) { s.Selected_level(i); }),
-                         {anchor::centre, at, {180, 110}});
+        auto& b = text_button(group, element(field, i), fmt::format("Level {}", i + 1),
+                              on(l, [i](LEVEL_SELECTION& s) { s.Selected_level(i); }),
+                              {anchor::centre, at, {180, 110}});
         b.interactable = false;
         buttons.push_back(b.game_object());
         icons.push_back(picture(b.game_object(), element(icons_field, i),
@@ -61,14 +59,14 @@ void build_level_scene(platform::Scene& scene) {
     GameObject& canvas = scene.create("Canvas");
     canvas.add_component<platform::Canvas>();
     canvas.add_component<LoadAdOnStart>();
-    cover(canvas, "Background", {0.08f, 0.20f, 0.12f, 1});
+    cover(canvas, "Background", style::kLevelBackground);
     constexpr Box kTitle{anchor::top, {0, -150}, {700, 80}};
     constexpr Box kBottomLeft{anchor::bottom_left, {120, 60}, {200, 80}};
     constexpr Box kBottomRight{anchor::bottom_right, {-120, 60}, {200, 80}};
 
     // The level panel holds one group of ten levels per mode; a mode button shows its own.
     GameObject& levels_panel = group(canvas, "Canvas1", false);
-    notice(levels_panel, "title", "Choose a level", kTitle);
+    plain_text(levels_panel, "title", "Choose a level", kTitle);
     std::array<GameObject*, 3> groups{};
     const std::array<std::pair<const char*, const char*>, 3> fields = {
         {{"levels", "images"}, {"levels2", "images2"}, {"levels3", "images3"}}};
@@ -79,71 +77,69 @@ void build_level_scene(platform::Scene& scene) {
         build_level_buttons(*groups[m], l, fields[m].first, fields[m].second, *lists[m].first,
                             *lists[m].second);
     }
-    button(levels_panel, "StartGamePlay", "Start",
-           on(l, [](LEVEL_SELECTION& s) { s.StartGamePlay(); }),
-           {anchor::bottom, {0, 150}, {300, 90}});
-    button(levels_panel, "back_fn", "Back", on(l, [](LEVEL_SELECTION& s) { s.back_fn(); }),
-           kBottomLeft);
+    text_button(levels_panel, "StartGamePlay", "Start",
+                on(l, [](LEVEL_SELECTION& s) { s.StartGamePlay(); }),
+                {anchor::bottom, {0, 150}, {300, 90}});
+    text_button(levels_panel, "back_fn", "Back", on(l, [](LEVEL_SELECTION& s) { s.back_fn(); }),
+                kBottomLeft);
     l.Canvas1 = levels_panel;
 
     GameObject& modes = group(canvas, "Canvas2");
-    notice(modes, "title", "Choose a mode", kTitle);
+    plain_text(modes, "title", "Choose a mode", kTitle);
     std::vector<platform::Ref<GameObject>> group_refs(groups.begin(), groups.end());
     for (int m = 1; m <= 3; ++m) {
-        button(modes, fmt::format("Mission({})", m), kModes[static_cast<std::size_t>(m - 1)].title,
-               on(l,
-                  [m, group_refs](LEVEL_SELECTION& s) {
-                      s.Mission(m);
-                      for (int k = 1; k <= 3; ++k)
-                          if (GameObject* g = group_refs[static_cast<std::size_t>(k - 1)].get())
-                              g->set_active(k == m);
-                  }),
-               {anchor::centre, {-350.0f + 350.0f * static_cast<float>(m - 1), 40}, {300, 120}});
+        text_button(
+            modes, fmt::format("Mission({})", m), kModes[static_cast<std::size_t>(m - 1)].title,
+            on(l,
+               [m, group_refs](LEVEL_SELECTION& s) {
+                   s.Mission(m);
+                   for (int k = 1; k <= 3; ++k)
+                       if (GameObject* g = group_refs[static_cast<std::size_t>(k - 1)].get())
+                           g->set_active(k == m);
+               }),
+            {anchor::centre, {-350.0f + 350.0f * static_cast<float>(m - 1), 40}, {300, 120}});
     }
-    button(modes, "back_fn", "Back", on(l, [](LEVEL_SELECTION& s) { s.back_fn(); }), kBottomLeft);
+    text_button(modes, "back_fn", "Back", on(l, [](LEVEL_SELECTION& s) { s.back_fn(); }),
+                kBottomLeft);
     // The store links, bound to their buttons by their placements.
-    button(modes, "RateUs", "Rate us", nullptr, {anchor::top_left, {130, -50}, {200, 70}})
+    text_button(modes, "RateUs", "Rate us", nullptr, {anchor::top_left, {130, -50}, {200, 70}})
         .game_object()
         .add_component<RateUS>();
-    button(modes, "MoreApps", "More games", nullptr, {anchor::top_right, {-130, -50}, {200, 70}})
+    text_button(modes, "MoreApps", "More games", nullptr,
+                {anchor::top_right, {-130, -50}, {200, 70}})
         .game_object()
         .add_component<MoreGames>();
     l.Canvas2 = modes;
 
     // From the level panel back to the modes.
-    button(
-        levels_panel, "Modes", "Modes",
-        [levels = set_shown(levels_panel, false), modes_shown = set_shown(modes, true)] {
-            levels();
-            modes_shown();
-        },
-        kBottomRight);
+    text_button(levels_panel, "Modes", "Modes", swap_shown(levels_panel, modes), kBottomRight);
 
     // The quit panel, opened from the mode panel.
-    GameObject& exit = cover(canvas, "exitPanal", kDim, false);
-    notice(exit, "title", "Quit Robot Rescue?", {anchor::centre, {0, 100}, {700, 90}});
-    button(exit, "yes", "Yes", on(l, [](LEVEL_SELECTION& s) { s.yes(); }),
-           {anchor::centre, {-140, -40}, {240, 90}});
-    button(exit, "no", "No", on(l, [](LEVEL_SELECTION& s) { s.no(); }),
-           {anchor::centre, {140, -40}, {240, 90}});
+    GameObject& exit = cover(canvas, "exitPanal", style::kMenuDim, false);
+    plain_text(exit, "title", "Quit Robot Rescue?", {anchor::centre, {0, 100}, {700, 90}});
+    text_button(exit, "yes", "Yes", on(l, [](LEVEL_SELECTION& s) { s.yes(); }),
+                {anchor::centre, {-140, -40}, {240, 90}});
+    text_button(exit, "no", "No", on(l, [](LEVEL_SELECTION& s) { s.no(); }),
+                {anchor::centre, {140, -40}, {240, 90}});
     l.exitPanal = exit;
-    button(modes, "Quit", "Quit", set_shown(exit, true), kBottomRight);
+    text_button(modes, "Quit", "Quit", set_shown(exit, true), kBottomRight);
 
     // The messages of the two locked modes, over the mode panel, each closed by its button.
     std::array<platform::Ref<GameObject>*, 2> messages = {&l.msg1, &l.msg2};
     for (int k = 0; k < 2; ++k) {
-        GameObject& msg = cover(modes, fmt::format("msg{}", k + 1), kDim, false);
-        notice(msg, "text", kModes[static_cast<std::size_t>(k + 1)].locked_message,
-               {anchor::centre, {0, 60}, {900, 80}});
-        button(msg, "Close", "OK", set_shown(msg, false), {anchor::centre, {0, -60}, {200, 80}});
+        GameObject& msg = cover(modes, fmt::format("msg{}", k + 1), style::kMenuDim, false);
+        plain_text(msg, "text", kModes[static_cast<std::size_t>(k + 1)].locked_message,
+                   {anchor::centre, {0, 60}, {900, 80}});
+        text_button(msg, "Close", "OK", set_shown(msg, false),
+                    {anchor::centre, {0, -60}, {200, 80}});
         *messages[static_cast<std::size_t>(k)] = msg;
     }
 
     // The loading display over everything: the bar climbs a step every half second to 11;
     // the mission comes at eight seconds.
-    GameObject& wait = cover(canvas, "loading", {0, 0, 0, 1}, false);
+    GameObject& wait = cover(canvas, "loading", style::kBlack, false);
     switched_off<LoadingAd>(wait);  // the timed bar switches it on past 70 %
-    notice(wait, "title", "Get ready...", {anchor::centre, {0, 80}, {600, 80}});
+    plain_text(wait, "title", "Get ready...", {anchor::centre, {0, 80}, {600, 80}});
     l.load = slider(wait, "load", 0.0f, 11.0f, {anchor::centre, {0, -20}, {800, 40}});
     GameObject& timed = group(wait, "LoadingDelay");
     auto& delay = timed.add_component<menus::LoadingDelay>();

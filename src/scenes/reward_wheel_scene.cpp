@@ -8,6 +8,7 @@
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "scenes/ad_objects.hpp"
+#include "scenes/widgets.hpp"
 #include "wheel/coins_manager.hpp"
 #include "wheel/example_3_rewards.hpp"
 #include "wheel/fortune_wheel_manager.hpp"
@@ -28,6 +29,7 @@ namespace rr::scenes {
 
 namespace {
 
+using namespace widgets;
 using platform::Button;
 using platform::GameObject;
 using platform::Ref;
@@ -60,94 +62,41 @@ constexpr Variant kVariants[kWheelVariantCount] = {
 const char* const kKitRewards[] = {"100 Coins", "1 Diamond",   "10 Gems",  "500 Coins",
                                    "Nothing",   "10 Diamonds", "Gift Box", "1000 Coins"};
 
-std::string element(const std::string& field, int i) {
-    return field + "[" + std::to_string(i) + "]";
-}
-
-GameObject& make(GameObject& parent, std::string name, bool shown = true) {
-    GameObject& o = parent.add_child(std::move(name));
-    o.set_active(shown);
-    return o;
-}
-
 // ---------------------------------------------------------------- screen layout
 // On the 1280 x 720 reference screen, y up: the balances top-left, the turn button
 // bottom-centre over the wheel's foot, the prize panels' buttons bottom-right, back
 // top-right, the prize-wheel kit on the left. Panels cover the screen with a dim that takes
 // every tap their own buttons do not.
 
-namespace anchor = platform::anchor;
-
 constexpr glm::vec2 kBalance{200, 50};
 constexpr glm::vec2 kHudButton{220, 90};
 constexpr glm::vec2 kPanelButton{220, 90};
-constexpr glm::vec4 kDim{0, 0, 0, 0.7f};
-
-platform::RectTransform& lay_out(GameObject& o, glm::vec2 anchor, glm::vec2 offset,
-                                 glm::vec2 size) {
-    return platform::rect_transform(o).place(anchor, offset, size);
-}
-
-// Places a UI component's object and hands the component back.
-template <class C>
-C& at(C& c, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-    lay_out(c.game_object(), anchor, offset, size);
-    return c;
-}
-
-// Texts only show things: the graphics under them take the taps.
-Text& make_text(GameObject& parent, std::string name, std::string text, bool shown = true) {
-    auto& t = make(parent, std::move(name), shown).add_component<Text>();
-    t.text = std::move(text);
-    t.raycast_target = false;
-    return t;
-}
-
-// A button with its face, the graphic that takes its taps, and its label over it.
-Button& make_button(GameObject& parent, std::string name, std::string label,
-                    std::function<void()> on_click, bool interactable = true) {
-    GameObject& o = make(parent, std::move(name));
-    o.add_component<platform::Image>();
-    auto& b = o.add_component<Button>();
-    b.interactable = interactable;
-    if (on_click) b.add_listener(std::move(on_click));
-    platform::rect_transform(make_text(o, "Label", std::move(label)).game_object()).stretch();
-    return b;
-}
 
 // A panel over the whole screen, hidden until opened.
-GameObject& make_panel(GameObject& canvas, std::string name, bool shown = false) {
-    GameObject& panel = make(canvas, std::move(name), shown);
-    platform::rect_transform(panel).stretch();
-    panel.add_component<platform::Image>().color = kDim;
-    return panel;
+GameObject& dim_panel(GameObject& canvas, std::string name, bool shown = false) {
+    return cover(canvas, std::move(name), style::kPanelDim, shown);
 }
 
+// The panel's message, across its top.
 void message(GameObject& panel, std::string text) {
-    at(make_text(panel, "Message", std::move(text)), anchor::top, {0, -150}, {900, 120});
+    plain_text(panel, "Message", std::move(text), {anchor::top, {0, -150}, {900, 120}});
+}
+
+// A button of the wheel's screen.
+Button& wheel_button(GameObject& parent, std::string name, std::string label,
+                     std::function<void()> on_click, const Box& box) {
+    return text_button(parent, std::move(name), std::move(label), std::move(on_click), box, true,
+                       style::kWheelButton);
 }
 
 // A button of a panel's bottom row, `slot` button widths right of the centre.
 Button& panel_button(GameObject& panel, std::string name, std::string label, float slot,
                      std::function<void()> on_click, bool interactable = true) {
-    return at(
-        make_button(panel, std::move(name), std::move(label), std::move(on_click), interactable),
-        anchor::bottom, {slot * (kPanelButton.x + 30.0f), 150}, kPanelButton);
-}
-
-// Shows or hides an object, for the open and close buttons of the panels.
-std::function<void()> show(GameObject& o, bool shown) {
-    Ref<GameObject> r(o);
-    return [r, shown] { r->set_active(shown); };
-}
-
-// Closes one panel and opens another.
-std::function<void()> move_on(GameObject& from, GameObject& to) {
-    Ref<GameObject> a(from), b(to);
-    return [a, b] {
-        a->set_active(false);
-        b->set_active(true);
-    };
+    Button& b =
+        wheel_button(panel, std::move(name), std::move(label), std::move(on_click),
+                     {anchor::bottom, {slot * (kPanelButton.x + 30.0f), 150}, kPanelButton});
+    b.interactable = interactable;
+    return b;
 }
 
 // A 30-degree wedge of the face from the centre, centred at `centre_deg`.
@@ -165,18 +114,18 @@ GameObject& build_face(Scene& scene) {
     circle.add_component<platform::RigidBody>().is_kinematic = true;  // the sectors turn as one
     circle.add_component<platform::Image>();
     for (int k = 0; k < 12; ++k) {
-        GameObject& sector = make(circle, "Sector" + std::to_string(k));
+        GameObject& sector = child(circle, "Sector" + std::to_string(k));
         const float centre = 90.0f + 30.0f * static_cast<float>(k);
         sector.add_component<platform::PolygonCollider2D>().points = wedge(centre);
         sector.add_component<SectorTag>().tag = kSectorTags[static_cast<std::size_t>(k)];
         const float label_at = 0.65f * kWheelRadius;
-        GameObject& art = make(sector, "Artwork");
+        GameObject& art = child(sector, "Artwork");
         art.transform().set_local_position({label_at * std::cos(glm::radians(centre)),
                                             label_at * std::sin(glm::radians(centre)), 0});
         art.add_component<platform::Image>();
-        make_text(art, "Coins",
-                  std::to_string(FortuneWheelManager::award_for(-30.0f * static_cast<float>(k))));
-        make_text(art, "Prize", kSectorTags[static_cast<std::size_t>(k)]);
+        plain_text(art, "Coins",
+                   std::to_string(FortuneWheelManager::award_for(-30.0f * static_cast<float>(k))));
+        plain_text(art, "Prize", kSectorTags[static_cast<std::size_t>(k)]);
     }
     GameObject& arrow = scene.create("Arrow");  // the fortune wheel's fixed pointer, at the top
     arrow.transform().set_position({0, kWheelRadius + 0.2f, 0});
@@ -185,7 +134,7 @@ GameObject& build_face(Scene& scene) {
 }
 
 GameObject& make_pointer(GameObject& variant, std::string name, float screen_deg) {
-    GameObject& p = make(variant, std::move(name), false);  // shown when the wheel rests
+    GameObject& p = child(variant, std::move(name), false);  // shown when the wheel rests
     const float a = glm::radians(screen_deg);
     p.transform().set_position({kPointerRadius * std::cos(a), kPointerRadius * std::sin(a), 0});
     auto& tip = p.add_component<platform::CircleCollider2D>();
@@ -197,7 +146,7 @@ GameObject& make_pointer(GameObject& variant, std::string name, float screen_deg
 
 GameObject& build_variant(Scene& scene, int index, const Variant& v, FortuneWheelManager& wheel) {
     GameObject& root = scene.create(element("Games", index));
-    make_text(root, "Title", v.title);
+    plain_text(root, "Title", v.title);
     std::vector<Ref<GameObject>> pointers;
     if (v.pointers == Pointers::Single) {
         GameObject& p = make_pointer(root, "Pointer", 90.0f);
@@ -219,7 +168,7 @@ GameObject& build_variant(Scene& scene, int index, const Variant& v, FortuneWhee
         rest.wheel = wheel;
         rest.pointers = std::move(pointers);
     }
-    if (v.welcome_gift) make(root, "GiveReward").add_component<GiveReward>();
+    if (v.welcome_gift) child(root, "GiveReward").add_component<GiveReward>();
     root.set_active(false);
     return root;
 }
@@ -241,17 +190,16 @@ void build_reward_wheel_scene(Scene& scene) {
 
     GameObject& canvas = scene.create("Canvas");
     canvas.add_component<platform::Canvas>();
-    GameObject& wheel_object = make(canvas, "FortuneWheelManager");
+    GameObject& wheel_object = child(canvas, "FortuneWheelManager");
     auto& wheel = wheel_object.add_component<FortuneWheelManager>();
     wheel.Circle = circle;
     wheel.CurrentCoinsAmount = wheel.TurnCost;  // the turn button starts usable
     wheel.CurrentCoinsText =
-        at(make_text(canvas, "CurrentCoinsText", "0"), anchor::top_left, {140, -50}, kBalance);
-    wheel.Diamonds =
-        at(make_text(canvas, "Diamonds", "0"), anchor::top_left, {140, -110}, kBalance);
-    wheel.Gems = at(make_text(canvas, "Gems", "0"), anchor::top_left, {140, -170}, kBalance);
+        plain_text(canvas, "CurrentCoinsText", "0", {anchor::top_left, {140, -50}, kBalance});
+    wheel.Diamonds = plain_text(canvas, "Diamonds", "0", {anchor::top_left, {140, -110}, kBalance});
+    wheel.Gems = plain_text(canvas, "Gems", "0", {anchor::top_left, {140, -170}, kBalance});
     wheel.CoinsDeltaText =
-        at(make_text(canvas, "CoinsDeltaText", "", false), anchor::top_left, {360, -120}, kBalance);
+        plain_text(canvas, "CoinsDeltaText", "", {anchor::top_left, {360, -120}, kBalance}, false);
     manager.FortuneWheelManager = wheel;
 
     for (int i = 0; i < kWheelVariantCount; ++i)
@@ -262,64 +210,64 @@ void build_reward_wheel_scene(Scene& scene) {
     // The screen's own buttons first: the panels opened later are drawn over them.
     // A turn that starts is charged to the stored balance; one the balance cannot pay
     // for opens the coins panel instead.
-    wheel.TurnButton = at(make_button(canvas, "TurnButton", "SPIN",
-                                      [m, w] {
-                                          if (m->coins < m->spin_cost()) {
-                                              m->NotEnoughCoins();
-                                              return;
-                                          }
-                                          const bool turning = w->_isStarted;
-                                          w->TurnWheel();
-                                          if (!turning && w->_isStarted) m->TaptoSpin();
-                                      }),
-                          anchor::bottom, {0, 80}, {260, 100});
-    Button& open_exchange = at(make_button(canvas, "OpenExchangeCoins", "EXCHANGE", {}),
-                               anchor::bottom_right, {-150, 80}, kHudButton);
-    Button& open_free_turn = at(make_button(canvas, "OpenGetFreeTurn", "FREE TURN", {}),
-                                anchor::bottom_right, {-150, 190}, kHudButton);
-    Button& back =
-        at(make_button(canvas, "swtich(1)", "BACK", {}), anchor::top_right, {-100, -60}, {160, 80});
+    wheel.TurnButton = wheel_button(canvas, "TurnButton", "SPIN",
+                                    [m, w] {
+                                        if (m->coins < m->spin_cost()) {
+                                            m->NotEnoughCoins();
+                                            return;
+                                        }
+                                        const bool turning = w->_isStarted;
+                                        w->TurnWheel();
+                                        if (!turning && w->_isStarted) m->TaptoSpin();
+                                    },
+                                    {anchor::bottom, {0, 80}, {260, 100}});
+    Button& open_exchange = wheel_button(canvas, "OpenExchangeCoins", "EXCHANGE", nullptr,
+                                         {anchor::bottom_right, {-150, 80}, kHudButton});
+    Button& open_free_turn = wheel_button(canvas, "OpenGetFreeTurn", "FREE TURN", nullptr,
+                                          {anchor::bottom_right, {-150, 190}, kHudButton});
+    Button& back = wheel_button(canvas, "swtich(1)", "BACK", nullptr,
+                                {anchor::top_right, {-100, -60}, {160, 80}});
 
     // The prize-wheel kit and its neighbour report.
-    GameObject& kit_object = make(canvas, "PrizeWheelGame");
-    lay_out(kit_object, anchor::left, {170, -120}, {300, 220});
-    kit_object.add_component<platform::Image>();
+    GameObject& kit_object =
+        card(canvas, "PrizeWheelGame", {anchor::left, {170, -120}, {300, 220}});
     auto& kit = kit_object.add_component<platform::PrizeWheelGame>();
     for (const char* name : kKitRewards) kit.rewards.push_back({name});
     auto& report = kit_object.add_component<Example_3Rewards>();
     report._Game = kit;
     Ref<Example_3Rewards> r(report);
     kit.reward_collected.add_listener([r](std::int32_t index) { r->CollectReward(index); });
-    Ref<Text> result(at(make_text(kit_object, "Result", ""), anchor::top, {0, -50}, {280, 80}));
+    Ref<Text> result(plain_text(kit_object, "Result", "", {anchor::top, {0, -50}, {280, 80}}));
     report._OnResult.add_listener([result](const std::string& text) { result->text = text; });
     Ref<platform::PrizeWheelGame> k(kit);
-    at(make_button(
-           kit_object, "CollectReward", "COLLECT",
-           [k] { k->collect(k->engine().random().range(0, static_cast<int>(k->rewards.size()))); }),
-       anchor::bottom, {0, 55}, {200, 70});
+    wheel_button(
+        kit_object, "CollectReward", "COLLECT",
+        [k] { k->collect(k->engine().random().range(0, static_cast<int>(k->rewards.size()))); },
+        {anchor::bottom, {0, 55}, {200, 70}});
 
     // The prize panels and the video that buys their prizes.
     auto& video = scene.create("RewardedVideo").add_component<RewardedVideo>();
     Ref<RewardedVideo> v(video);
 
-    GameObject& exchange_panel = make_panel(canvas, "ExchangeCoins");
+    GameObject& exchange_panel = dim_panel(canvas, "ExchangeCoins");
     auto& exchange = exchange_panel.add_component<ExchangeCoins>();
     message(exchange_panel, "Every diamond is worth 50 coins and every gem 20.");
     exchange.Diamonds =
-        at(make_text(exchange_panel, "Diamonds", "0"), anchor::centre, {-120, 40}, kBalance);
+        plain_text(exchange_panel, "Diamonds", "0", {anchor::centre, {-120, 40}, kBalance});
     exchange.Crystals =
-        at(make_text(exchange_panel, "Crystals", "0"), anchor::centre, {120, 40}, kBalance);
+        plain_text(exchange_panel, "Crystals", "0", {anchor::centre, {120, 40}, kBalance});
     exchange.showed_text =
-        at(make_text(exchange_panel, "showed_text", ""), anchor::centre, {0, -40}, {700, 60});
+        plain_text(exchange_panel, "showed_text", "", {anchor::centre, {0, -40}, {700, 60}});
     Ref<ExchangeCoins> e(exchange);
     video.ExchnageCoinsButton = panel_button(
         exchange_panel, "ExchnageCoinsButton", "EXCHANGE", -1, [e] { e->onExchange(); }, false);
     panel_button(exchange_panel, "OnShowRewardedVideo", "WATCH VIDEO", 0,
                  [v] { v->OnShowRewardedVideo(); });
-    panel_button(exchange_panel, "CloseExchangeCoins", "CLOSE", 1, show(exchange_panel, false));
-    open_exchange.add_listener(show(exchange_panel, true));
+    panel_button(exchange_panel, "CloseExchangeCoins", "CLOSE", 1,
+                 set_shown(exchange_panel, false));
+    open_exchange.add_listener(set_shown(exchange_panel, true));
 
-    GameObject& free_turn_panel = make_panel(canvas, "GetFreeTurn");
+    GameObject& free_turn_panel = dim_panel(canvas, "GetFreeTurn");
     Ref<GetFreeTurn> f(free_turn_panel.add_component<GetFreeTurn>());
     message(free_turn_panel, "Watch a video and your tries are back.");
     video.FreeTurnButton = panel_button(
@@ -329,32 +277,33 @@ void build_reward_wheel_scene(Scene& scene) {
                  [v] { v->OnShowRewardedVideo(); });
     panel_button(free_turn_panel, "LoadScene(1)", "MENU", 0.5f,
                  [f] { f->LoadScene(kMainMenuBuildIndex); });
-    panel_button(free_turn_panel, "CloseGetFreeTurn", "CLOSE", 1.5f, show(free_turn_panel, false));
-    open_free_turn.add_listener(show(free_turn_panel, true));
+    panel_button(free_turn_panel, "CloseGetFreeTurn", "CLOSE", 1.5f,
+                 set_shown(free_turn_panel, false));
+    open_free_turn.add_listener(set_shown(free_turn_panel, true));
 
-    GameObject& tries_panel = make_panel(canvas, "NotEnoughTries");
+    GameObject& tries_panel = dim_panel(canvas, "NotEnoughTries");
     wheel.NotEnoughTries = tries_panel;
     message(tries_panel, "No tries left. Watch a video for a free turn!");
     panel_button(tries_panel, "OpenFreeTurn", "FREE TURN", -0.5f,
-                 move_on(tries_panel, free_turn_panel));
-    panel_button(tries_panel, "CloseNotEnoughTries", "CLOSE", 0.5f, show(tries_panel, false));
+                 swap_shown(tries_panel, free_turn_panel));
+    panel_button(tries_panel, "CloseNotEnoughTries", "CLOSE", 0.5f, set_shown(tries_panel, false));
 
-    GameObject& coins_panel = make_panel(canvas, "No_Enough_Coins");
+    GameObject& coins_panel = dim_panel(canvas, "No_Enough_Coins");
     manager.No_Enough_Coins = coins_panel;
     auto& pop_up = coins_panel.add_component<PopUp>();
-    GameObject& pop_up_panel = make(coins_panel, "pop_up_panel", false);
-    lay_out(pop_up_panel, anchor::centre, {0, 60}, {760, 200});
+    GameObject& pop_up_panel =
+        placed(child(coins_panel, "pop_up_panel", false), {anchor::centre, {0, 60}, {760, 200}});
     pop_up.pop_up_panel = pop_up_panel;
-    pop_up.pop_up_text = make_text(pop_up_panel, "pop_up_text", "");
+    pop_up.pop_up_text = plain_text(pop_up_panel, "pop_up_text", "");
     pop_up.text_to_show = "Not enough coins for a spin. Exchange your gems and diamonds!";
     panel_button(coins_panel, "OpenExchange", "EXCHANGE", -0.5f,
-                 move_on(coins_panel, exchange_panel));
-    panel_button(coins_panel, "CloseNo_Enough_Coins", "CLOSE", 0.5f, show(coins_panel, false));
+                 swap_shown(coins_panel, exchange_panel));
+    panel_button(coins_panel, "CloseNo_Enough_Coins", "CLOSE", 0.5f, set_shown(coins_panel, false));
 
     // The start panel, over everything, and the ways back to the menus.
     GameObject& handling_object = scene.create("Handling");
     auto& handling = handling_object.add_component<Handling>();
-    GameObject& start_panel = make_panel(canvas, "panel", true);
+    GameObject& start_panel = dim_panel(canvas, "panel", true);
     handling.panel = start_panel;
     handling.anim = start_panel.add_component<platform::Animator>();
     handling.anim->set_enabled(false);
@@ -371,9 +320,8 @@ void build_reward_wheel_scene(Scene& scene) {
     GameObject& mini_game_ads = scene.create("MiniGamesAds");
     mini_game_ads.add_component<platform::Canvas>();
     auto& interstitial = mini_game_ads.add_component<MiniGamesAds>();
-    GameObject& loading = make_panel(mini_game_ads, "loadingPanal", true);
-    loading.get_component<platform::Image>()->color = {0.05f, 0.07f, 0.12f, 1.0f};
-    at(make_text(loading, "Message", "Loading..."), anchor::centre, {0, 0}, {400, 80});
+    GameObject& loading = cover(mini_game_ads, "loadingPanal", style::kAdLoadingBackground);
+    plain_text(loading, "Message", "Loading...", {anchor::centre, {0, 0}, {400, 80}});
     interstitial.loadingPanal = loading;
 }
 

@@ -4,7 +4,7 @@
 #include "menus/truck_selection_script.hpp"
 #include "engine/audio.hpp"
 #include "scenes/ad_objects.hpp"
-#include "scenes/menu_widgets.hpp"
+#include "scenes/widgets.hpp"
 
 #include <array>
 
@@ -52,12 +52,12 @@ void build_showroom_scene(platform::Scene& scene) {
     GameObject& canvas = scene.create("Canvas");
     canvas.add_component<platform::Canvas>();
     canvas.add_component<ShowSmartBanner>();
-    cover(canvas, "Background", {0.18f, 0.10f, 0.08f, 1});
-    notice(canvas, "title", "Showroom", {anchor::top, {0, -150}, {600, 80}});
-    s.CoinText = notice(canvas, "CoinText", "0", {anchor::top_right, {-140, -50}, {260, 60}});
+    cover(canvas, "Background", style::kShowroomBackground);
+    plain_text(canvas, "title", "Showroom", {anchor::top, {0, -150}, {600, 80}});
+    s.CoinText = plain_text(canvas, "CoinText", "0", {anchor::top_right, {-140, -50}, {260, 60}});
     for (std::size_t i = 0; i < kTrucks.size(); ++i) {
         GameObject& card = group(canvas, element("specs", static_cast<int>(i)), i == 0);
-        notice(card, "text", kTrucks[i].stats, {anchor::right, {-140, 0}, {250, 200}});
+        plain_text(card, "text", kTrucks[i].stats, {anchor::right, {-140, 0}, {250, 200}});
         s.specs.push_back(card);
     }
     s.LockImg =
@@ -65,44 +65,45 @@ void build_showroom_scene(platform::Scene& scene) {
     GameObject& tag =
         placed(child(canvas, "priceTag", false), {anchor::centre, {0, -80}, {240, 60}});
     s.priceTag = tag;
-    s.LockInfo = notice(tag, "LockInfo", "0 $", {anchor::centre, {0, 0}, {240, 60}});
+    s.LockInfo = plain_text(tag, "LockInfo", "0 $", {anchor::centre, {0, 0}, {240, 60}});
 
     // At the start of the list the left arrow is hidden.
-    s.LeftButton = button(canvas, "LeftClickMethod", "<",
-                          on(s, [](TruckSelectionScript& t) { t.LeftClickMethod(); }),
-                          {anchor::centre, {-340, 0}, {120, 120}}, false)
+    s.LeftButton = text_button(canvas, "LeftClickMethod", "<",
+                               on(s, [](TruckSelectionScript& t) { t.LeftClickMethod(); }),
+                               {anchor::centre, {-340, 0}, {120, 120}}, false)
                        .game_object();
-    s.RightButton = button(canvas, "RightClickMethod", ">",
-                           on(s, [](TruckSelectionScript& t) { t.RightClickMethod(); }),
-                           {anchor::centre, {340, 0}, {120, 120}})
+    s.RightButton = text_button(canvas, "RightClickMethod", ">",
+                                on(s, [](TruckSelectionScript& t) { t.RightClickMethod(); }),
+                                {anchor::centre, {340, 0}, {120, 120}})
                         .game_object();
     // Exactly one of these two shows, in the same place.
     constexpr Box kBelowModel{anchor::bottom, {0, 170}, {300, 90}};
-    s.BuyBtn = button(canvas, "UnlockGun", "Buy",
-                      on(s, [](TruckSelectionScript& t) { t.UnlockGun(); }), kBelowModel, false)
-                   .game_object();
-    s.NextBtn = button(canvas, "SelectButton", "Choose",
-                       on(s, [](TruckSelectionScript& t) { t.SelectButton(); }), kBelowModel)
+    s.BuyBtn =
+        text_button(canvas, "UnlockGun", "Buy",
+                    on(s, [](TruckSelectionScript& t) { t.UnlockGun(); }), kBelowModel, false)
+            .game_object();
+    s.NextBtn = text_button(canvas, "SelectButton", "Choose",
+                            on(s, [](TruckSelectionScript& t) { t.SelectButton(); }), kBelowModel)
                     .game_object();
-    button(canvas, "BackBtn", "Back", on(s, [](TruckSelectionScript& t) { t.BackBtn(); }),
-           {anchor::bottom_left, {120, 60}, {200, 80}});
-    button(canvas, "MainMenu", "Main menu",
-           on(s, [](TruckSelectionScript& t) { t.LoadScene("MainMenu"); }),
-           {anchor::bottom_left, {340, 60}, {200, 80}});
+    text_button(canvas, "BackBtn", "Back", on(s, [](TruckSelectionScript& t) { t.BackBtn(); }),
+                {anchor::bottom_left, {120, 60}, {200, 80}});
+    text_button(canvas, "MainMenu", "Main menu",
+                on(s, [](TruckSelectionScript& t) { t.LoadScene("MainMenu"); }),
+                {anchor::bottom_left, {340, 60}, {200, 80}});
 
-    GameObject& broke = cover(canvas, "InsufficientCashDialogue", {0, 0, 0, 0.85f}, false);
-    notice(broke, "title", "Not enough coins", {anchor::centre, {0, 60}, {600, 80}});
+    GameObject& broke = cover(canvas, "InsufficientCashDialogue", style::kMenuDim, false);
+    plain_text(broke, "title", "Not enough coins", {anchor::centre, {0, 60}, {600, 80}});
     platform::Ref<GameObject> dialogue(broke);
-    button(broke, "Ok", "OK",
-           on(s,
-              [dialogue](TruckSelectionScript& t) {
-                  if (GameObject* d = dialogue.get()) t.Ok(*d);
-              }),
-           {anchor::centre, {0, -60}, {200, 80}});
+    text_button(broke, "Ok", "OK",
+                on(s,
+                   [dialogue](TruckSelectionScript& t) {
+                       if (GameObject* d = dialogue.get()) t.Ok(*d);
+                   }),
+                {anchor::centre, {0, -60}, {200, 80}});
     s.InsufficientCashDialogue = broke;
 
-    GameObject& wait = cover(canvas, "loading", {0, 0, 0, 1}, false);
-    notice(wait, "title", "Loading...", {anchor::centre, {0, 0}, {600, 80}});
+    GameObject& wait = cover(canvas, "loading", style::kBlack, false);
+    plain_text(wait, "title", "Loading...", {anchor::centre, {0, 0}, {600, 80}});
     s.loading = wait;
 }
 
