@@ -313,18 +313,22 @@ RaceLevel race_level(const json& j, const std::string& path) {
     return lv;
 }
 
+// The file's "levels": one entry per level, each read by `read`.
+template <class Read>
+auto every_level(Object& o, Read read) {
+    const json& levels = array(o["levels"], o.path("levels"), kLevelCount, kLevelCount);
+    std::vector<decltype(read(levels[0], std::string()))> out;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        out.push_back(read(levels[i], at_index(o.path("levels"), i)));
+    return out;
+}
+
 json document(std::string_view text) {
-    json j = json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
-        // Say where it broke: the parser's own message names the byte.
-        try {
-            (void)json::parse(text.begin(), text.end());
-        } catch (const json::parse_error& e) {
-            refuse("(document)", fmt::format("not JSON: parse error at byte {}", e.byte));
-        }
-        refuse("(document)", "not JSON");
+    try {
+        return json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        refuse("(document)", fmt::format("not JSON: parse error at byte {}", e.byte));
     }
-    return j;
 }
 
 template <class F>
@@ -372,10 +376,7 @@ bool parse_rescue(std::string_view text, const std::string& where, LevelSet& out
                   std::string& error) {
     return parse(text, where, error, [&](Object& o) {
         out.animal_line = rr::levels::text(o["animal_line"], o.path("animal_line"));
-        const json& levels = array(o["levels"], o.path("levels"), kLevelCount, kLevelCount);
-        out.rescue.clear();
-        for (std::size_t i = 0; i < levels.size(); ++i)
-            out.rescue.push_back(rescue_level(levels[i], at_index(o.path("levels"), i)));
+        out.rescue = every_level(o, rescue_level);
     });
 }
 
@@ -383,10 +384,7 @@ bool parse_race(std::string_view text, const std::string& where, LevelSet& out,
                 std::string& error) {
     return parse(text, where, error, [&](Object& o) {
         out.race_line = rr::levels::text(o["line"], o.path("line"));
-        const json& levels = array(o["levels"], o.path("levels"), kLevelCount, kLevelCount);
-        out.race.clear();
-        for (std::size_t i = 0; i < levels.size(); ++i)
-            out.race.push_back(race_level(levels[i], at_index(o.path("levels"), i)));
+        out.race = every_level(o, race_level);
     });
 }
 
