@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace rr {
 
@@ -49,7 +51,13 @@ void TIMER::update() {
     TL = static_cast<float>(PT);
     const int minutes = static_cast<int>(TL) / 60;
     const int seconds = static_cast<int>(std::lround(std::fmod(TL, 60.0f)));
-    if (auto* t = timetext.get()) t->text = fmt::format("{}:{:02}", minutes, seconds);
+    if (auto* t = timetext.get()) {
+        // The text changes once a second: write it only then.
+        char shown[32];
+        const auto r = fmt::format_to_n(shown, sizeof shown, "{}:{:02}", minutes, seconds);
+        const std::string_view now(shown, std::min(r.size, sizeof shown));
+        if (t->text != now) t->text.assign(now);
+    }
     if (TL < 0.0f) TL = 0.0f;
     if (ispause && TL <= 0.0f && !stopped_for_good_) {
         stop_sequence("LoseTime");
