@@ -9,7 +9,7 @@ namespace rr::platform {
 
 std::size_t BroadPhase::add(Collider& c) {
     c.id_ = next_id_++;
-    colliders_.push_back(&c);
+    colliders_.push_back({c.id_, &c});
     // Room for a busy step, made now (at load) rather than during a frame.
     const std::size_t n = colliders_.size();
     if (sweep_items_.capacity() < n) {
@@ -17,23 +17,36 @@ std::size_t BroadPhase::add(Collider& c) {
         sweep_items_.reserve(room);
         sweep_order_.reserve(room);
     }
-    return n;
+    return n - removed_slots_;
+}
+
+const BroadPhase::Listed* BroadPhase::find(std::uint32_t id) const {
+    auto at = std::lower_bound(colliders_.begin(), colliders_.end(), id,
+                               [](const Listed& l, std::uint32_t v) { return l.id < v; });
+    return at != colliders_.end() && at->id == id ? &*at : nullptr;
 }
 
 void BroadPhase::remove(Collider& c) {
-    std::erase(colliders_, &c);
+    if (const Listed* l = find(c.id()); l && l->collider == &c) {
+        const_cast<Listed*>(l)->collider = nullptr;
+        ++removed_slots_;
+    }
     ++removals_;
 }
 
 bool BroadPhase::holds(const Collider* c, std::uint32_t id) const {
-    for (const Collider* r : colliders_)
-        if (r == c) return r->id() == id;
-    return false;
+    const Listed* l = find(id);
+    return l && l->collider == c;
 }
 
 void BroadPhase::find_overlaps(std::vector<ColliderPair>& out) {
+    if (removed_slots_ > 0) {
+        std::erase_if(colliders_, [](const Listed& l) { return l.collider == nullptr; });
+        removed_slots_ = 0;
+    }
     sweep_items_.clear();
-    for (Collider* c : colliders_) {
+    for (const Listed& listed : colliders_) {
+        Collider* c = listed.collider;
         if (c->is_2d() || !c->enabled() || !c->game_object().active_in_hierarchy()) continue;
         SweepItem& it = sweep_items_.emplace_back();
         c->world_bounds(it.bounds);

@@ -50,7 +50,16 @@ class BroadPhase {
         bool trigger;
     };
 
-    std::vector<Collider*> colliders_;
+    // A listed collider and its id, which stays when the slot is emptied: the list stays
+    // sorted by id, so a collider is found by a binary search and leaves in constant time.
+    struct Listed {
+        std::uint32_t id;
+        Collider* collider;
+    };
+    const Listed* find(std::uint32_t id) const;
+
+    std::vector<Listed> colliders_;  // in order of ids; null where removed
+    std::size_t removed_slots_ = 0;  // the null ones, closed at the next search
     // Working lists of the search, kept between steps so a step allocates nothing.
     std::vector<SweepItem> sweep_items_;
     std::vector<std::pair<float, std::uint32_t>> sweep_order_;  // (low end, item) on the axis
