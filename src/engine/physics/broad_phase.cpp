@@ -16,6 +16,7 @@ std::size_t BroadPhase::add(Collider& c) {
         const std::size_t room = 2 * n + 32;
         sweep_items_.reserve(room);
         sweep_order_.reserve(room);
+        last_ids_.reserve(room);
     }
     return n - removed_slots_;
 }
@@ -37,6 +38,39 @@ void BroadPhase::remove(Collider& c) {
 bool BroadPhase::holds(const Collider* c, std::uint32_t id) const {
     const Listed* l = find(id);
     return l && l->collider == c;
+}
+
+void BroadPhase::sort_along(int axis) {
+    // The same colliders as last step on the same axis: last step's order is nearly right
+    // (things move a little a step), and an insertion sort puts it right in about one
+    // pass. Keys are unique (ties go by item), so any sort gives the same order.
+    bool same = axis == last_axis_ && last_ids_.size() == sweep_items_.size() &&
+                sweep_order_.size() == sweep_items_.size();
+    for (std::size_t k = 0; same && k < sweep_items_.size(); ++k)
+        same = last_ids_[k] == sweep_items_[k].id;
+    last_axis_ = axis;
+    last_ids_.clear();
+    for (const SweepItem& it : sweep_items_) last_ids_.push_back(it.id);
+
+    if (same) {
+        for (auto& entry : sweep_order_) entry.first = sweep_items_[entry.second].bounds.min[axis];
+        const std::size_t n = sweep_order_.size();
+        std::size_t moves = 0;
+        for (std::size_t i = 1; i < n && moves <= 4 * n; ++i) {
+            const auto entry = sweep_order_[i];
+            std::size_t j = i;
+            for (; j > 0 && entry < sweep_order_[j - 1]; --j) sweep_order_[j] = sweep_order_[j - 1];
+            sweep_order_[j] = entry;
+            moves += i - j;
+        }
+        // Much changed place: sort it outright.
+        if (moves > 4 * n) std::sort(sweep_order_.begin(), sweep_order_.end());
+        return;
+    }
+    sweep_order_.clear();
+    for (std::uint32_t k = 0; k < sweep_items_.size(); ++k)
+        sweep_order_.emplace_back(sweep_items_[k].bounds.min[axis], k);
+    std::sort(sweep_order_.begin(), sweep_order_.end());
 }
 
 void BroadPhase::find_overlaps(std::vector<ColliderPair>& out) {
@@ -80,10 +114,7 @@ void BroadPhase::find_overlaps(std::vector<ColliderPair>& out) {
     int axis =
         spread.x >= spread.y ? (spread.x >= spread.z ? 0 : 2) : (spread.y >= spread.z ? 1 : 2);
 
-    sweep_order_.clear();
-    for (std::uint32_t k = 0; k < sweep_items_.size(); ++k)
-        sweep_order_.emplace_back(sweep_items_[k].bounds.min[axis], k);
-    std::sort(sweep_order_.begin(), sweep_order_.end());
+    sort_along(axis);
 
     for (std::size_t i = 0; i < sweep_order_.size(); ++i) {
         const SweepItem& a = sweep_items_[sweep_order_[i].second];

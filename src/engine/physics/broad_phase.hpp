@@ -63,6 +63,11 @@ class BroadPhase {
     // Working lists of the search, kept between steps so a step allocates nothing.
     std::vector<SweepItem> sweep_items_;
     std::vector<std::pair<float, std::uint32_t>> sweep_order_;  // (low end, item) on the axis
+    // Last step's items (their ids, in item order) and axis, whose order the next sort
+    // starts from.
+    std::vector<std::uint32_t> last_ids_;
+    int last_axis_ = -1;
+    void sort_along(int axis);
     std::uint32_t next_id_ = 1;
     std::uint64_t removals_ = 0;
 };
