@@ -211,26 +211,19 @@ void BM_SceneLoad(benchmark::State& state) {
 void BM_SceneUnload(benchmark::State& state) {
     scene_change<true>(state);
 }
-BENCHMARK(BM_SceneLoad)
-    ->ArgName("objects")
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SceneUnload)
-    ->ArgName("objects")
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+void scene_sizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("objects")
+        ->Arg(1000)
+        ->Arg(3000)
+        ->Arg(10000)
+        ->Arg(30000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_SceneLoad)->Apply(scene_sizes);
+BENCHMARK(BM_SceneUnload)->Apply(scene_sizes);
 
 }  // namespace
 
