@@ -1,9 +1,10 @@
-// The cost of one frame of a busy scene: 1,000 objects, 200 components with an update,
-// 50 trigger colliders patrolling across 50 solid ones, so pairs enter, stay and exit
-// every few steps, and a screen of a hundred buttons over an on-screen stick that is read
-// (hit tested) every physics step. Also counts heap allocations per frame once the scene has
-// warmed up. Nine runs, each on a fresh engine; the aggregates give the median over the runs
-// of each run's mean and of each run's median frame.
+// The cost of one frame of a busy scene: of each 1,000 objects, 200 components with an
+// update, 50 trigger colliders patrolling across 50 solid ones, so pairs enter, stay and
+// exit every few steps; and a screen of a hundred buttons over an on-screen stick that is
+// read (hit tested) every physics step. Also counts heap allocations per frame once the
+// scene has warmed up. Nine runs of each size, each on a fresh engine; the aggregates give
+// the median over the runs of each run's mean and of each run's median frame. Then the
+// time to load such a scene (up to the end of its first frame) and to unload it again.
 
 #include "frame_probe.hpp"
 #include "engine/engine.hpp"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 
 // ---------------------------------------------------------------- the scene
@@ -60,9 +62,9 @@ class StickReader : public Component {
     }
 };
 
-constexpr int kObjects = 1000, kSpinners = 200, kMovers = 50, kSolids = 50;
-
-void build(Scene& s, Counts& counts) {
+void build(Scene& s, Counts& counts, int objects) {
+    const int kObjects = objects, kSpinners = objects / 5, kMovers = objects / 20,
+              kSolids = objects / 20;
     int made = 0;
     // Spinners hang two levels deep, like parts of a model.
     for (int g = 0; g < kSpinners / 10; ++g) {
@@ -133,20 +135,26 @@ void build(Scene& s, Counts& counts) {
     }
 }
 
+BuildList bench_list(Counts& counts, int objects) {
+    BuildList list;
+    list.add("Bench", [&counts, objects](Scene& s) { build(s, counts, objects); });
+    list.add("Empty", [](Scene&) {});
+    return list;
+}
+
+constexpr double kDt = 1.0 / 60.0;
+
 void BM_Frame(benchmark::State& state) {
     Counts counts;
-    BuildList list;
-    list.add("Bench", [&counts](Scene& s) { build(s, counts); });
-    Engine engine(std::move(list));
-    auto clock = std::make_unique<ManualRealClock>();
-    engine.set_real_clock(std::move(clock));
+    const int size = static_cast<int>(state.range(0));
+    Engine engine(bench_list(counts, size));
+    engine.set_real_clock(std::make_unique<ManualRealClock>());
     engine.load_scene(0);
     engine.input().set_axis("Horizontal", 0.5f);
-    constexpr double dt = 1.0 / 60.0;
-    for (int i = 0; i < 600; ++i) engine.step(dt);  // warm-up: every list at its working size
+    for (int i = 0; i < 600; ++i) engine.step(kDt);  // warm-up: every list at its working size
 
     Counts before = counts;
-    rr::bench::time_frames(state, [&] { engine.step(dt); });
+    rr::bench::time_frames(state, [&] { engine.step(kDt); });
 
     double frames = static_cast<double>(state.iterations());
     state.counters["enters_per_frame"] =
@@ -157,7 +165,65 @@ void BM_Frame(benchmark::State& state) {
     engine.active_scene()->for_each_object([&](GameObject&) { ++objects; });
     state.counters["objects"] = static_cast<double>(objects);
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame)
+    ->ArgName("objects")
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// Each iteration on a fresh engine: the load asked for, then the frame that makes the
+// scene and runs its first updates; or, with the scene loaded, the frame that replaces it
+// with an empty one.
+template <bool Unload>
+void scene_change(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int size = static_cast<int>(state.range(0));
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        Counts counts;
+        Engine engine(bench_list(counts, size));
+        engine.set_real_clock(std::make_unique<ManualRealClock>());
+        if (Unload) {
+            engine.load_scene(0);
+            engine.step(kDt);
+            objects = 0;
+            engine.active_scene()->for_each_object([&](GameObject&) { ++objects; });
+        }
+        const auto t0 = Clock::now();
+        engine.load_scene(Unload ? 1 : 0);
+        engine.step(kDt);
+        const auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (!Unload) {
+            objects = 0;
+            engine.active_scene()->for_each_object([&](GameObject&) { ++objects; });
+        }
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+void BM_SceneLoad(benchmark::State& state) {
+    scene_change<false>(state);
+}
+void BM_SceneUnload(benchmark::State& state) {
+    scene_change<true>(state);
+}
+void scene_sizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("objects")
+        ->Arg(1000)
+        ->Arg(3000)
+        ->Arg(10000)
+        ->Arg(30000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_SceneLoad)->Apply(scene_sizes);
+BENCHMARK(BM_SceneUnload)->Apply(scene_sizes);
 
 }  // namespace
 

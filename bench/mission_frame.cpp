@@ -1,12 +1,15 @@
 // The cost of one frame of the real mission (mission_drive.hpp). Every frame is timed on
 // its own; nine runs, each on a fresh engine, and the aggregates give the median over the
-// runs of each run's median frame.
+// runs of each run's median frame. Once as the scene comes up alone, with no remote
+// defaults registered, and once with the game's defaults registered first.
 
 #include "frame_probe.hpp"
 #include "mission/my_game_manager.hpp"
 #include "mission/timer.hpp"
 #include "mission/trigger_manager.hpp"
 #include "mission_drive.hpp"
+#include "remote/remote_parameters.hpp"
+#include "services/cloud/cloud_services.hpp"
 #include "engine/engine.hpp"
 #include "kit/car_controller.hpp"
 #include "engine/ui/ui.hpp"
@@ -29,6 +32,11 @@ constexpr int kTimedFrames = 3000;
 void BM_MissionFrame(benchmark::State& state) {
     Engine engine(rr::scenes::game_build_list());
     engine.set_real_clock(std::make_unique<ManualRealClock>());
+    if (state.range(0) != 0) {
+        namespace params = rr::remote_parameters;
+        cloud_services(engine).remote_config->set_defaults(
+            {{params::kPlayInterstitial, false}, {params::kInterstitialCountdown, 60.0}}, [] {});
+    }
     const char* why = nullptr;
     if (!start_drive(engine, why)) {
         state.SkipWithError(why);
@@ -58,6 +66,9 @@ void BM_MissionFrame(benchmark::State& state) {
     state.counters["shown_objects"] = static_cast<double>(shown);
 }
 BENCHMARK(BM_MissionFrame)
+    ->ArgName("remote_defaults")
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(kTimedFrames)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)

@@ -67,9 +67,11 @@ class Component : public Object {
     virtual void awake() {}
     virtual void on_enable() {}
     virtual void start() {}
-    virtual void fixed_update() {}
-    virtual void update() {}
-    virtual void late_update() {}
+    // The frame's three passes: a class that keeps one of these as it is here learns it at
+    // its first call, and the pass calls it no more.
+    virtual void fixed_update() { hooks_absent_ |= kNoFixedUpdate; }
+    virtual void update() { hooks_absent_ |= kNoUpdate; }
+    virtual void late_update() { hooks_absent_ |= kNoLateUpdate; }
     virtual void on_disable() {}
     virtual void on_destroy() {}
     virtual void on_application_pause(bool /*paused*/) {}
@@ -107,6 +109,8 @@ class Component : public Object {
     bool started_ = false;
     bool destroyed_ = false;
     std::uint64_t serial_ = 0;  // registration order, kept by the engine's lists
+    enum : std::uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+    std::uint8_t hooks_absent_ = 0;  // the pass hooks found to be the empty ones above
     std::vector<Handler> handlers_;
 };
 

@@ -6,32 +6,38 @@
 
 namespace rr::platform {
 
+namespace {
+constexpr auto by_serial = [](const auto& a, const auto& b) { return a.serial < b.serial; };
+}  // namespace
+
 ComponentRegistry::ComponentRegistry(Engine& engine) : engine_(engine) {
     components_.reserve(1024);
+    for (auto& list : passes_) list.reserve(256);
     pending_start_.reserve(256);
     starting_.reserve(256);
 }
 
 void ComponentRegistry::add(Component& c) {
     c.serial_ = ++next_serial_;
-    components_.push_back(&c);
+    components_.push_back({c.serial_, &c});
+}
+
+bool ComponentRegistry::clear_slot(std::vector<Slot>& list, const Component& c) {
+    auto at = std::lower_bound(list.begin(), list.end(), Slot{c.serial_, nullptr}, by_serial);
+    if (at == list.end() || at->component != &c) return false;
+    at->component = nullptr;
+    return true;
 }
 
 void ComponentRegistry::remove(Component& c) {
     const bool was_started = c.started_;
     c.destroyed_ = true;
-    for (auto& slot : components_)
-        if (slot == &c) {
-            slot = nullptr;
-            dirty_ = true;
-            break;
-        }
-    if (was_started)
-        for (auto& slot : started_)
-            if (slot == &c) {
-                slot = nullptr;
-                break;
-            }
+    if (clear_slot(components_, c)) dirty_ = true;
+    if (!was_started) return;
+    for (auto& list : passes_) clear_slot(list, c);
+    // Started in this turn of starts and not yet joined (a start destroyed it).
+    for (auto& slot : joining_)
+        if (slot.component == &c) slot.component = nullptr;
 }
 
 void ComponentRegistry::run_starts() {
@@ -43,24 +49,33 @@ void ComponentRegistry::run_starts() {
                 !c->owner_->active_in_hierarchy())
                 continue;
             c->started_ = true;
-            join_started(*c);
+            joining_.push_back({c->serial_, c});
             engine_.guarded(c, "start", [&] { c->start(); });
         }
         starting_.clear();
     }
+    join_started();
 }
 
-void ComponentRegistry::join_started(Component& c) {
-    std::erase(started_, nullptr);
-    auto at = std::upper_bound(started_.begin(), started_.end(), c.serial_,
-                               [](std::uint64_t s, const Component* o) { return s < o->serial_; });
-    started_.insert(at, &c);
+void ComponentRegistry::join_started() {
+    if (joining_.empty()) return;
+    std::sort(joining_.begin(), joining_.end(), by_serial);
+    for (auto& list : passes_) {
+        const bool in_order = list.empty() || list.back().serial < joining_.front().serial;
+        const auto middle = static_cast<std::ptrdiff_t>(list.size());
+        list.insert(list.end(), joining_.begin(), joining_.end());
+        // Components registered earlier but started later go between the others.
+        if (!in_order)
+            std::inplace_merge(list.begin(), list.begin() + middle, list.end(), by_serial);
+    }
+    joining_.clear();
 }
 
 void ComponentRegistry::compact() {
     if (!dirty_) return;
-    std::erase(components_, nullptr);
-    std::erase(started_, nullptr);
+    auto empty = [](const Slot& s) { return s.component == nullptr; };
+    std::erase_if(components_, empty);
+    for (auto& list : passes_) std::erase_if(list, empty);
     dirty_ = false;
 }
 

@@ -127,8 +127,9 @@ void Engine::run_frame(double real, bool capped) {
         const int max_steps = capped ? kMaxPhysicsStepsPerFrame : std::numeric_limits<int>::max();
         int steps = 0;
         while (accumulator_ + 1e-9 >= fixed_delta_ && steps < max_steps) {
-            components_->for_each_live(
-                [this](Component& c) { guarded(&c, "fixed_update", [&] { c.fixed_update(); }); });
+            components_->for_each_live(Pass::FixedUpdate, [this](Component& c) {
+                guarded(&c, "fixed_update", [&] { c.fixed_update(); });
+            });
             contacts_->step();
             accumulator_ -= fixed_delta_;
             ++steps;
@@ -138,11 +139,13 @@ void Engine::run_frame(double real, bool capped) {
     }
 
     components_->run_starts();
-    components_->for_each_live([this](Component& c) { guarded(&c, "update", [&] { c.update(); }); });
+    components_->for_each_live(Pass::Update,
+                               [this](Component& c) { guarded(&c, "update", [&] { c.update(); }); });
     scheduler_->run_timers();
     scheduler_->run_sequences(false);
-    components_->for_each_live(
-        [this](Component& c) { guarded(&c, "late_update", [&] { c.late_update(); }); });
+    components_->for_each_live(Pass::LateUpdate, [this](Component& c) {
+        guarded(&c, "late_update", [&] { c.late_update(); });
+    });
     scheduler_->run_sequences(true);
 
     main_thread_.drain([this](std::function<void()>& fn) { guarded(nullptr, "main thread", fn); });
@@ -197,8 +200,12 @@ bool Engine::in_end_of_frame_phase() const {
     return scheduler_->in_end_of_frame_phase();
 }
 
-const std::vector<Collider*>& Engine::colliders() const {
-    return broad_phase_->colliders();
+std::span<const ColliderAtStep> Engine::colliders_at_last_step() const {
+    return broad_phase_->last_search();
+}
+
+bool Engine::collider_alive(const Collider* c, std::uint32_t id) const {
+    return broad_phase_->holds(c, id);
 }
 
 void Engine::register_collider(Collider& c) {

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,7 @@
 namespace rr::platform {
 
 class BroadPhase;
+struct ColliderAtStep;
 class Canvas;
 class Collider;
 class ComponentRegistry;
@@ -216,8 +218,11 @@ class Engine {
     void unregister_component(Component& c);
     void register_collider(Collider& c);
     void unregister_collider(Collider& c);
-    // Every collider that has woken and is not destroyed, active or not.
-    const std::vector<Collider*>& colliders() const;
+    // The 3D colliders of the last physics step that were active and enabled, with their
+    // world bounds at that step, for look-ups that need not compute them again (what
+    // stands still is where it was). Call `collider_alive` before using a collider.
+    std::span<const ColliderAtStep> colliders_at_last_step() const;
+    bool collider_alive(const Collider* c, std::uint32_t id) const;
     void queue_start(Component& c);
     void schedule_invoke(Component& owner, std::string name, double delay, double rate,
                          std::function<void()> fn);

@@ -55,14 +55,22 @@ class Log {
     void write(LogLevel level, std::string text);
     void info(std::string text) { write(LogLevel::Info, std::move(text)); }
     void error(std::string text) { write(LogLevel::Error, std::move(text)); }
+    // A line from a fixed text or a format is built only when some sink will see it.
+    void info(const char* text) {
+        if (!sinks_.empty()) write(LogLevel::Info, text);
+    }
+    void error(const char* text) {
+        if (!sinks_.empty()) write(LogLevel::Error, text);
+    }
+    bool has_sinks() const { return !sinks_.empty(); }
 
     template <class... A>
     void infof(fmt::format_string<A...> f, A&&... a) {
-        info(fmt::format(f, std::forward<A>(a)...));
+        if (!sinks_.empty()) info(fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
     void errorf(fmt::format_string<A...> f, A&&... a) {
-        error(fmt::format(f, std::forward<A>(a)...));
+        if (!sinks_.empty()) error(fmt::format(f, std::forward<A>(a)...));
     }
 
   private:

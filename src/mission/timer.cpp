@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace rr {
 
@@ -49,7 +51,18 @@ void TIMER::update() {
     TL = static_cast<float>(PT);
     const int minutes = static_cast<int>(TL) / 60;
     const int seconds = static_cast<int>(std::lround(std::fmod(TL, 60.0f)));
-    if (auto* t = timetext.get()) t->text = fmt::format("{}:{:02}", minutes, seconds);
+    if (auto* t = timetext.get()) {
+        // The time shown changes once a second: format it only then, and write the text
+        // only when it differs from what it shows.
+        if (minutes != shown_minutes_ || seconds != shown_seconds_) {
+            const auto r = fmt::format_to_n(shown_, sizeof shown_, "{}:{:02}", minutes, seconds);
+            shown_size_ = std::min(r.size, sizeof shown_);
+            shown_minutes_ = minutes;
+            shown_seconds_ = seconds;
+        }
+        const std::string_view now(shown_, shown_size_);
+        if (t->text != now) t->text.assign(now);
+    }
     if (TL < 0.0f) TL = 0.0f;
     if (ispause && TL <= 0.0f && !stopped_for_good_) {
         stop_sequence("LoseTime");

@@ -7,6 +7,7 @@
 #include "engine/run_statics.hpp"
 #include "engine/ui/ui.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,10 @@ class TIMER : public platform::Component {
 
   private:
     bool stopped_for_good_ = false;
+    // The text last written and the time it shows, so it is formatted once a second.
+    int shown_minutes_ = -1, shown_seconds_ = -1;
+    char shown_[32] = {};
+    std::size_t shown_size_ = 0;
 };
 
 // Put back as the program starts, for every new run.

@@ -9,31 +9,78 @@ namespace rr::platform {
 
 std::size_t BroadPhase::add(Collider& c) {
     c.id_ = next_id_++;
-    colliders_.push_back(&c);
+    colliders_.push_back({c.id_, &c});
     // Room for a busy step, made now (at load) rather than during a frame.
     const std::size_t n = colliders_.size();
     if (sweep_items_.capacity() < n) {
         const std::size_t room = 2 * n + 32;
         sweep_items_.reserve(room);
         sweep_order_.reserve(room);
+        last_ids_.reserve(room);
     }
-    return n;
+    return n - removed_slots_;
+}
+
+const BroadPhase::Listed* BroadPhase::find(std::uint32_t id) const {
+    auto at = std::lower_bound(colliders_.begin(), colliders_.end(), id,
+                               [](const Listed& l, std::uint32_t v) { return l.id < v; });
+    return at != colliders_.end() && at->id == id ? &*at : nullptr;
 }
 
 void BroadPhase::remove(Collider& c) {
-    std::erase(colliders_, &c);
+    if (const Listed* l = find(c.id()); l && l->collider == &c) {
+        const_cast<Listed*>(l)->collider = nullptr;
+        ++removed_slots_;
+    }
     ++removals_;
 }
 
 bool BroadPhase::holds(const Collider* c, std::uint32_t id) const {
-    for (const Collider* r : colliders_)
-        if (r == c) return r->id() == id;
-    return false;
+    const Listed* l = find(id);
+    return l && l->collider == c;
+}
+
+void BroadPhase::sort_along(int axis) {
+    // The same colliders as last step on the same axis: last step's order is nearly right
+    // (things move a little a step), and an insertion sort puts it right in about one
+    // pass. Keys are unique (ties go by item), so any sort gives the same order.
+    bool same = axis == last_axis_ && last_ids_.size() == sweep_items_.size() &&
+                sweep_order_.size() == sweep_items_.size();
+    for (std::size_t k = 0; same && k < sweep_items_.size(); ++k)
+        same = last_ids_[k] == sweep_items_[k].id;
+    last_axis_ = axis;
+    last_ids_.clear();
+    for (const SweepItem& it : sweep_items_) last_ids_.push_back(it.id);
+
+    if (same) {
+        for (auto& entry : sweep_order_) entry.first = sweep_items_[entry.second].bounds.min[axis];
+        const std::size_t n = sweep_order_.size();
+        std::size_t moves = 0;
+        for (std::size_t i = 1; i < n && moves <= 4 * n; ++i) {
+            const auto entry = sweep_order_[i];
+            std::size_t j = i;
+            for (; j > 0 && entry < sweep_order_[j - 1]; --j) sweep_order_[j] = sweep_order_[j - 1];
+            sweep_order_[j] = entry;
+            moves += i - j;
+        }
+        // Much changed place: sort it outright.
+        if (moves > 4 * n) std::sort(sweep_order_.begin(), sweep_order_.end());
+        return;
+    }
+    sweep_order_.clear();
+    for (std::uint32_t k = 0; k < sweep_items_.size(); ++k)
+        sweep_order_.emplace_back(sweep_items_[k].bounds.min[axis], k);
+    std::sort(sweep_order_.begin(), sweep_order_.end());
 }
 
 void BroadPhase::find_overlaps(std::vector<ColliderPair>& out) {
+    if (removed_slots_ > 0) {
+        std::erase_if(colliders_, [](const Listed& l) { return l.collider == nullptr; });
+        removed_slots_ = 0;
+    }
     sweep_items_.clear();
-    for (Collider* c : colliders_) {
+    for (const Listed& listed : colliders_) {
+        Collider* c = listed.collider;
         if (c->is_2d() || !c->enabled() || !c->game_object().active_in_hierarchy()) continue;
         SweepItem& it = sweep_items_.emplace_back();
         c->world_bounds(it.bounds);
@@ -67,10 +114,7 @@ void BroadPhase::find_overlaps(std::vector<ColliderPair>& out) {
     int axis =
         spread.x >= spread.y ? (spread.x >= spread.z ? 0 : 2) : (spread.y >= spread.z ? 1 : 2);
 
-    sweep_order_.clear();
-    for (std::uint32_t k = 0; k < sweep_items_.size(); ++k)
-        sweep_order_.emplace_back(sweep_items_[k].bounds.min[axis], k);
-    std::sort(sweep_order_.begin(), sweep_order_.end());
+    sort_along(axis);
 
     for (std::size_t i = 0; i < sweep_order_.size(); ++i) {
         const SweepItem& a = sweep_items_[sweep_order_[i].second];

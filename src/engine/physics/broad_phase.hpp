@@ -24,6 +24,16 @@ struct ColliderPair {
     }
 };
 
+// One collider's world shape for a step's search, with what the search asks of it.
+struct ColliderAtStep {
+    Collider::Bounds bounds;
+    Collider* collider;
+    const GameObject* object;
+    std::uint32_t id;
+    ColliderShape shape;
+    bool trigger;
+};
+
 class BroadPhase {
   public:
     // Gives the collider its id and lists it; returns how many are listed.
@@ -34,28 +44,36 @@ class BroadPhase {
     bool holds(const Collider* c, std::uint32_t id) const;
     // Counts the removals, so a step can tell that one of its callbacks destroyed a collider.
     std::uint64_t removals() const { return removals_; }
-    // Every listed collider, in the order they were listed.
-    const std::vector<Collider*>& colliders() const { return colliders_; }
 
     // Appends the pairs of 3D colliders that overlap now: active and enabled, of different
     // objects, one a trigger and the other not. Unsorted.
     void find_overlaps(std::vector<ColliderPair>& out);
 
-  private:
-    // One collider's world shape for a step's search, with what the search asks of it.
-    struct SweepItem {
-        Collider::Bounds bounds;
-        Collider* collider;
-        const GameObject* object;
-        std::uint32_t id;
-        ColliderShape shape;
-        bool trigger;
-    };
+    using SweepItem = ColliderAtStep;
+    // The active, enabled 3D colliders of the last search with their world shapes then.
+    // A collider may have been destroyed since: ask `holds(collider, id)` before using it.
+    const std::vector<SweepItem>& last_search() const { return sweep_items_; }
 
-    std::vector<Collider*> colliders_;
+  private:
+
+    // A listed collider and its id, which stays when the slot is emptied: the list stays
+    // sorted by id, so a collider is found by a binary search and leaves in constant time.
+    struct Listed {
+        std::uint32_t id;
+        Collider* collider;
+    };
+    const Listed* find(std::uint32_t id) const;
+
+    std::vector<Listed> colliders_;  // in order of ids; null where removed
+    std::size_t removed_slots_ = 0;  // the null ones, closed at the next search
     // Working lists of the search, kept between steps so a step allocates nothing.
     std::vector<SweepItem> sweep_items_;
     std::vector<std::pair<float, std::uint32_t>> sweep_order_;  // (low end, item) on the axis
+    // Last step's items (their ids, in item order) and axis, whose order the next sort
+    // starts from.
+    std::vector<std::uint32_t> last_ids_;
+    int last_axis_ = -1;
+    void sort_along(int axis);
     std::uint32_t next_id_ = 1;
     std::uint64_t removals_ = 0;
 };
