@@ -3,6 +3,8 @@
 #include "engine/engine.hpp"
 #include "engine/camera.hpp"
 #include "kit/minimap.hpp"
+#include "kit/model_view.hpp"
+#include "kit/prize_wheel.hpp"
 #include "engine/mesh_renderer.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
@@ -11,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace rr::render {
 
@@ -116,6 +119,130 @@ glm::vec4 sprite_uv(const platform::Sprite& s) {
             (s.rect.y + s.rect.height) / h};
 }
 
+// The shown meshes of `o` and of everything under it.
+void add_meshes(const GameObject& o, std::vector<WorldItem>& out) {
+    if (!o.active_in_hierarchy()) return;
+    for (const auto& c : o.components())
+        if (auto* r = dynamic_cast<const platform::MeshRenderer*>(c.get()))
+            if (c->alive() && r->enabled()) add_item(o, r, out);
+    for (const auto& child : o.children()) add_meshes(*child, out);
+}
+
+void add_model_view(const platform::ModelView& view, const platform::ScreenRect& r, Frame& out) {
+    const GameObject* subject = view.subject.get();
+    if (!subject || !subject->active_in_hierarchy()) return;
+    UiItem& item = next_ui(out);
+    item.kind = UiItem::Kind::Model;
+    item.rect = r;
+    item.model_first = out.model_items.size();
+    add_meshes(*subject, out.model_items);
+    item.model_count = out.model_items.size() - item.model_first;
+    const glm::vec3 target = subject->transform().position() + view.look_at;
+    const float pitch = glm::radians(view.pitch);
+    CameraView& camera = item.model_camera;
+    camera.position = target + view.distance * glm::vec3(0, std::sin(pitch), -std::cos(pitch));
+    camera.rotation =
+        glm::quatLookAtLH(glm::normalize(target - camera.position), glm::vec3(0, 1, 0));
+    camera.field_of_view = view.field_of_view;
+    camera.near_clip = 0.1f;
+    camera.far_clip = std::max(50.0f, view.distance * 4.0f);
+}
+
+float direction_of(glm::vec2 d) {
+    return glm::degrees(std::atan2(d.y, d.x));
+}
+
+// The labels of one thing on a sector: its picture outermost, then its texts towards
+// the centre, each turned so that its up points away from the centre.
+void add_wheel_labels(const GameObject& o, const platform::WheelFace& face, glm::vec2 at,
+                      WheelDraw& d) {
+    const glm::vec2 out_dir = glm::length(at - d.centre) > 0
+                                  ? glm::normalize(at - d.centre)
+                                  : glm::vec2(0, 1);
+    const float angle = direction_of(out_dir) - 90.0f;
+    const float unit = face.pixels_per_unit;
+    const float icon = 0.26f * face.radius * unit;
+    const float width = 0.45f * face.radius * unit;
+    glm::vec2 next = at + out_dir * (icon * 0.5f);  // the outer edge of what comes next
+    auto add = [&](const platform::Graphic& g, float height) {
+        WheelLabel label;
+        label.centre = next - out_dir * (height * 0.5f);
+        label.angle = angle;
+        label.size = {width, height};
+        label.colour = g.color;
+        next -= out_dir * height;
+        d.labels.push_back(std::move(label));
+        return &d.labels.back();
+    };
+    for (const auto& c : o.components()) {
+        if (!c->alive() || !c->enabled()) continue;
+        if (auto* image = dynamic_cast<const platform::Image*>(c.get()); image && image->sprite) {
+            WheelLabel* l = add(*image, icon);
+            l->size.x = icon;
+            l->texture = image->sprite->texture;
+            l->uv = sprite_uv(*image->sprite);
+        }
+    }
+    auto add_text = [&](const platform::Text& t) {
+        WheelLabel* l = add(t, static_cast<float>(t.font_size) * 1.15f);
+        l->text = t.text;
+        l->font_size = t.font_size;
+    };
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<const platform::Text*>(c.get()); t && c->alive() && c->enabled())
+            add_text(*t);
+    for (const auto& child : o.children()) {
+        if (!child->active_in_hierarchy()) continue;
+        if (auto* t = child->get_component<platform::Text>(); t && t->enabled()) add_text(*t);
+    }
+}
+
+void add_wheel(const platform::WheelFace* face, WheelDraw& d) {
+    d.sectors.clear();
+    d.labels.clear();
+    d.pointers.clear();
+    d.shown = face != nullptr;
+    if (!face) return;
+    const GameObject& o = face->game_object();
+    const glm::vec3 origin = o.transform().position();
+    const float unit = face->pixels_per_unit;
+    auto on_screen = [&](glm::vec3 world) {
+        return face->centre + glm::vec2(world.x - origin.x, world.y - origin.y) * unit;
+    };
+    d.centre = face->centre;
+    d.radius = face->radius * unit;
+    d.angle = face->angle();
+    d.rim_colour = face->rim_colour;
+    d.pointer_colour = face->pointer_colour;
+    for (const platform::WheelFace::Pointer& p : face->pointers) {
+        const GameObject* tip = p.tip.get();
+        const GameObject* with = p.shown_with.get();
+        if (!tip || !with || !with->active_in_hierarchy()) continue;
+        d.pointers.push_back(direction_of(on_screen(tip->transform().position()) - d.centre));
+    }
+    for (const auto& child : o.children()) {
+        if (!child->active_in_hierarchy()) continue;
+        auto* shape = child->get_component<platform::PolygonCollider2D>();
+        if (!shape) continue;
+        WheelDraw::Sector sector;
+        const glm::mat4 m = child->transform().local_to_world();
+        for (glm::vec2 p : shape->points)
+            sector.outline.push_back(on_screen(glm::vec3(m * glm::vec4(
+                glm::vec3(p, 0.0f) + shape->center, 1.0f))));
+        const auto& colours = face->sector_colours;
+        sector.colour = colours.empty() ? glm::vec4(1) : colours[d.sectors.size() % colours.size()];
+        sector.labels_begin = d.labels.size();
+        for (const auto& art : child->children())
+            if (art->active_in_hierarchy())
+                add_wheel_labels(*art, *face, on_screen(art->transform().position()), d);
+        sector.labels_end = d.labels.size();
+        d.sectors.push_back(std::move(sector));
+    }
+    if (face->resting_after_turn())
+        for (float p : d.pointers)
+            if (int k = d.sector_at(p); k >= 0) d.sectors[static_cast<std::size_t>(k)].lit = true;
+}
+
 // One object of a canvas and what it draws, then its children over it.
 void add_ui(const GameObject& o, const platform::ScreenRect& parent, Frame& out) {
     if (!o.active_in_hierarchy()) return;
@@ -157,6 +284,8 @@ void add_ui(const GameObject& o, const platform::ScreenRect& parent, Frame& out)
             UiItem& item = next_ui(out);
             item.kind = UiItem::Kind::Minimap;
             item.rect = r;
+        } else if (auto* view = dynamic_cast<const platform::ModelView*>(c.get())) {
+            add_model_view(*view, r, out);
         }
     }
     for (const auto& child : o.children()) add_ui(*child, r, out);
@@ -188,6 +317,27 @@ void add_screens(const platform::Engine& engine, Frame& out) {
 
 }  // namespace
 
+int WheelDraw::sector_at(float degrees) const {
+    const float a = glm::radians(degrees);
+    const glm::vec2 p = centre + 0.85f * radius * glm::vec2(std::cos(a), std::sin(a));
+    for (std::size_t k = 0; k < sectors.size(); ++k) {
+        const auto& pts = sectors[k].outline;
+        if (pts.size() < 3) continue;
+        int sign = 0;
+        bool inside = true;
+        for (std::size_t i = 0; i < pts.size() && inside; ++i) {
+            const glm::vec2 e = pts[(i + 1) % pts.size()] - pts[i], q = p - pts[i];
+            const float cross = e.x * q.y - e.y * q.x;
+            const int s = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+            if (s == 0) continue;
+            if (sign == 0) sign = s;
+            inside = s == sign;
+        }
+        if (inside) return static_cast<int>(k);
+    }
+    return -1;
+}
+
 CameraView choose_camera(const platform::Engine& engine) {
     const platform::Camera* best = nullptr;
     for_each_shown_component(
@@ -203,18 +353,23 @@ void capture_frame(const platform::Engine& engine, Frame& out) {
     out.minimap.clear();
     const platform::Camera* best = nullptr;
     const platform::Minimap* map = nullptr;
+    const platform::WheelFace* wheel = nullptr;
     for_each_shown_component(engine, [&](const GameObject& o, const platform::Component& c) {
         if (auto* r = dynamic_cast<const platform::MeshRenderer*>(&c)) {
             if (r->enabled()) add_item(o, r, out.world);
         } else if (auto* m = dynamic_cast<const platform::Minimap*>(&c)) {
             if (!map) map = m;
+        } else if (auto* w = dynamic_cast<const platform::WheelFace*>(&c)) {
+            if (!wheel && w->enabled()) wheel = w;
         } else {
             keep_deeper(best, c);
         }
     });
     out.camera = view_of(engine, best);
     add_minimap(map, out);
+    add_wheel(wheel, out.wheel);
     out.ui_count = 0;
+    out.model_items.clear();
     add_screens(engine, out);
 }
 

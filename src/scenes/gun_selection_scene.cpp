@@ -6,6 +6,7 @@
 #include "menus/loading_screens.hpp"
 #include "engine/audio.hpp"
 #include "scenes/ad_objects.hpp"
+#include "scenes/model_stand.hpp"
 #include "scenes/widgets.hpp"
 #include "scenes/robot_looks.hpp"
 #include "scenes/showroom_scene.hpp"
@@ -40,11 +41,13 @@ constexpr Box kPanelTitle{anchor::centre, {0, 130}, {900, 80}};
 // The models stand on the display outside the screen's panels; the first one shows.
 void build_models(platform::Scene& scene, GunSelection& g) {
     GameObject& display = scene.create("Car");
+    display.transform().set_position(kModelStand);
     display.set_active(false);  // until the entry overlay has filled
     for (int i = 0; i < kSelectableLooks; ++i) {
         const RobotLook& look = kRobotLookCatalogue[static_cast<std::size_t>(i)];
         GameObject& model = child(display, element("GunList", i), i == 0);
         model.transform().set_local_euler_angles({0, 180, 0});
+        dress_robot(model, look.model);
         g.GunList.push_back(model);
         g.GunsPrice.push_back(look.price);
         g.NameofGun.push_back(look.name);
@@ -71,10 +74,18 @@ GameObject& build_shop(GameObject& canvas, GunSelection& g) {
                    {anchor::right, {-140, 0}, {250, 200}});
         g.Specifications.push_back(card);
     }
+    // The shown model turns between the arrows.
+    if (GameObject* display = g.Car.get()) {
+        auto& view = model_view(shop, "ModelView", {anchor::centre, {0, -15}, {520, 260}}, *display);
+        view.look_at = {0, 1.12f, 0};
+        view.distance = 4.6f;
+        view.pitch = 10.0f;
+    }
     // Model 1 is owned from the start: no badge, no buy button.
-    GameObject& badge =
-        picture(shop, "Lock", {anchor::centre, {0, 0}, {160, 160}}, false).game_object();
-    plain_text(badge, "Label", "Locked", {anchor::bottom, {0, 20}, {160, 40}});
+    auto& badge_face = picture(shop, "Lock", {anchor::centre, {0, -118}, {240, 48}}, false);
+    badge_face.color = {0.05f, 0.05f, 0.08f, 0.85f};
+    GameObject& badge = badge_face.game_object();
+    g.LockText = plain_text(badge, "Label", "Locked");
     g.Lock = badge;
 
     // At the start of the list the left arrow does nothing.

@@ -109,10 +109,30 @@ std::vector<glm::vec2> wedge(float centre_deg) {
     return pts;
 }
 
+// Our pictures of what a sector's tag pays.
+platform::PrizePicture picture_of(const std::string& tag) {
+    using platform::PrizePicture;
+    if (tag == "Coins") return PrizePicture::Coin;
+    if (tag == "Diamonds" || tag == "10") return PrizePicture::Diamond;
+    if (tag == "Jewels") return PrizePicture::Gem;
+    if (tag == "Gift") return PrizePicture::Gift;
+    return PrizePicture::Nothing;
+}
+
+// Where the face is drawn on the screen, and how large.
+constexpr glm::vec2 kFaceCentre{640, 372};
+constexpr float kFacePixelsPerUnit = 100.0f;
+
 GameObject& build_face(Scene& scene) {
     GameObject& circle = scene.create("Circle");
     circle.add_component<platform::RigidBody>().is_kinematic = true;  // the sectors turn as one
     circle.add_component<platform::Image>();
+    auto& face = circle.add_component<platform::WheelFace>();
+    face.centre = kFaceCentre;
+    face.pixels_per_unit = kFacePixelsPerUnit;
+    face.radius = kWheelRadius;
+    face.sector_colours = {{0.98f, 0.78f, 0.22f, 1}, {0.16f, 0.42f, 0.78f, 1},
+                           {0.9f, 0.28f, 0.3f, 1},   {0.2f, 0.62f, 0.38f, 1}};
     for (int k = 0; k < 12; ++k) {
         GameObject& sector = child(circle, "Sector" + std::to_string(k));
         const float centre = 90.0f + 30.0f * static_cast<float>(k);
@@ -122,14 +142,17 @@ GameObject& build_face(Scene& scene) {
         GameObject& art = child(sector, "Artwork");
         art.transform().set_local_position({label_at * std::cos(glm::radians(centre)),
                                             label_at * std::sin(glm::radians(centre)), 0});
-        art.add_component<platform::Image>();
+        art.add_component<platform::Image>().sprite =
+            platform::prize_sprite(picture_of(kSectorTags[static_cast<std::size_t>(k)]));
         plain_text(art, "Coins",
-                   std::to_string(FortuneWheelManager::award_for(-30.0f * static_cast<float>(k))));
-        plain_text(art, "Prize", kSectorTags[static_cast<std::size_t>(k)]);
+                   std::to_string(FortuneWheelManager::award_for(-30.0f * static_cast<float>(k))))
+            .font_size = 24;
+        plain_text(art, "Prize", kSectorTags[static_cast<std::size_t>(k)]).font_size = 15;
     }
     GameObject& arrow = scene.create("Arrow");  // the fortune wheel's fixed pointer, at the top
     arrow.transform().set_position({0, kWheelRadius + 0.2f, 0});
     arrow.add_component<platform::Image>();
+    face.pointers.push_back({arrow, arrow});
     return circle;
 }
 
@@ -144,7 +167,8 @@ GameObject& make_pointer(GameObject& variant, std::string name, float screen_deg
     return p;
 }
 
-GameObject& build_variant(Scene& scene, int index, const Variant& v, FortuneWheelManager& wheel) {
+GameObject& build_variant(Scene& scene, int index, const Variant& v, FortuneWheelManager& wheel,
+                          platform::WheelFace& face) {
     GameObject& root = scene.create(element("Games", index));
     plain_text(root, "Title", v.title);
     std::vector<Ref<GameObject>> pointers;
@@ -163,6 +187,9 @@ GameObject& build_variant(Scene& scene, int index, const Variant& v, FortuneWhee
         pointers.emplace_back(first);
         pointers.emplace_back(second);
     }
+    // The pointers are drawn while their variant shows, though their tips only touch the
+    // face at rest.
+    for (const Ref<GameObject>& p : pointers) face.pointers.push_back({p, root});
     if (!pointers.empty()) {
         auto& rest = root.add_component<PointerRest>();
         rest.wheel = wheel;
@@ -195,15 +222,31 @@ void build_reward_wheel_scene(Scene& scene) {
     wheel.Circle = circle;
     wheel.CurrentCoinsAmount = wheel.TurnCost;  // the turn button starts usable
     wheel.CurrentCoinsText =
-        plain_text(canvas, "CurrentCoinsText", "0", {anchor::top_left, {140, -50}, kBalance});
-    wheel.Diamonds = plain_text(canvas, "Diamonds", "0", {anchor::top_left, {140, -110}, kBalance});
-    wheel.Gems = plain_text(canvas, "Gems", "0", {anchor::top_left, {140, -170}, kBalance});
+        plain_text(canvas, "CurrentCoinsText", "0", {anchor::top_left, {140, -42}, kBalance});
+    wheel.Diamonds = plain_text(canvas, "Diamonds", "0", {anchor::top_left, {140, -102}, kBalance});
+    wheel.Gems = plain_text(canvas, "Gems", "0", {anchor::top_left, {140, -162}, kBalance});
+    // Each balance with its picture and what it counts.
+    const struct {
+        platform::PrizePicture picture;
+        const char* kind;
+        float y;
+    } counters[] = {{platform::PrizePicture::Coin, "coins", -50},
+                    {platform::PrizePicture::Diamond, "diamonds", -110},
+                    {platform::PrizePicture::Gem, "gems", -170}};
+    for (const auto& c : counters) {
+        picture(canvas, std::string(c.kind) + "Icon", {anchor::top_left, {38, c.y}, {46, 46}})
+            .sprite = platform::prize_sprite(c.picture);
+        plain_text(canvas, std::string(c.kind) + "Label", c.kind,
+                   {anchor::top_left, {140, c.y - 24}, {200, 22}})
+            .font_size = 16;
+    }
     wheel.CoinsDeltaText =
         plain_text(canvas, "CoinsDeltaText", "", {anchor::top_left, {360, -120}, kBalance}, false);
     manager.FortuneWheelManager = wheel;
 
     for (int i = 0; i < kWheelVariantCount; ++i)
-        manager.Games.emplace_back(build_variant(scene, i, kVariants[i], wheel));
+        manager.Games.emplace_back(
+            build_variant(scene, i, kVariants[i], wheel, *circle.get_component<platform::WheelFace>()));
 
     Ref<Coins_manager> m(manager);
     Ref<FortuneWheelManager> w(wheel);
