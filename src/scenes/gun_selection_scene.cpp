@@ -82,7 +82,7 @@ GameObject& build_shop(GameObject& canvas, GunSelection& g) {
         view.pitch = 10.0f;
     }
     // Model 1 is owned from the start: no badge, no buy button.
-    auto& badge_face = picture(shop, "Lock", {anchor::centre, {0, -118}, {240, 48}}, false);
+    auto& badge_face = picture(shop, "Lock", {anchor::centre, {170, -108}, {200, 44}}, false);
     badge_face.color = {0.05f, 0.05f, 0.08f, 0.85f};
     GameObject& badge = badge_face.game_object();
     g.LockText = plain_text(badge, "Label", "Locked");
