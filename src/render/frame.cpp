@@ -152,10 +152,11 @@ float direction_of(glm::vec2 d) {
     return glm::degrees(std::atan2(d.y, d.x));
 }
 
-// The labels of one thing on a sector: its picture outermost, then its texts towards
-// the centre, each turned so that its up points away from the centre.
+// The labels of one thing on a sector, turned so that their up points away from the
+// centre: its picture where the thing is, its first text (the amount) just inside it, its
+// other texts outside it towards the rim, where a sector is wider.
 void add_wheel_labels(const GameObject& o, const platform::WheelFace& face, glm::vec2 at,
-                      WheelDraw& d) {
+                      float span, WheelDraw& d) {
     const glm::vec2 out_dir = glm::length(at - d.centre) > 0
                                   ? glm::normalize(at - d.centre)
                                   : glm::vec2(0, 1);
@@ -163,30 +164,41 @@ void add_wheel_labels(const GameObject& o, const platform::WheelFace& face, glm:
     const float unit = face.pixels_per_unit;
     const float icon = 0.26f * face.radius * unit;
     const float width = 0.45f * face.radius * unit;
-    glm::vec2 next = at + out_dir * (icon * 0.5f);  // the outer edge of what comes next
-    auto add = [&](const platform::Graphic& g, float height) {
+    float inner = 0.0f, outer = 0.0f;  // how far the labels reach in and out of `at`
+    bool has_picture = false;
+    auto add = [&](const platform::Graphic& g, float height, bool outwards) {
         WheelLabel label;
-        label.centre = next - out_dir * (height * 0.5f);
+        const float from = outwards ? outer : -inner;
+        label.centre = at + out_dir * (outwards ? from + height * 0.5f : from - height * 0.5f);
+        (outwards ? outer : inner) += height;
         label.angle = angle;
-        label.size = {width, height};
+        // No wider than the sector where it lies.
+        const float across = 2.0f * glm::length(label.centre - d.centre) *
+                             std::tan(glm::radians(span) * 0.5f) * 0.92f;
+        label.size = {std::min(width, across), height};
         label.colour = g.color;
-        next -= out_dir * height;
         d.labels.push_back(std::move(label));
         return &d.labels.back();
     };
     for (const auto& c : o.components()) {
         if (!c->alive() || !c->enabled()) continue;
         if (auto* image = dynamic_cast<const platform::Image*>(c.get()); image && image->sprite) {
-            WheelLabel* l = add(*image, icon);
-            l->size.x = icon;
+            inner = outer = icon * 0.5f;
+            WheelLabel* l = add(*image, 0.0f, true);
+            l->centre = at;
+            l->size = {icon, icon};
             l->texture = image->sprite->texture;
             l->uv = sprite_uv(*image->sprite);
+            has_picture = true;
         }
     }
+    int texts = 0;
     auto add_text = [&](const platform::Text& t) {
-        WheelLabel* l = add(t, static_cast<float>(t.font_size) * 1.15f);
+        // Without a picture they all stack inwards.
+        WheelLabel* l = add(t, static_cast<float>(t.font_size) * 1.15f, has_picture && texts > 0);
         l->text = t.text;
         l->font_size = t.font_size;
+        ++texts;
     };
     for (const auto& c : o.components())
         if (auto* t = dynamic_cast<const platform::Text*>(c.get()); t && c->alive() && c->enabled())
@@ -232,11 +244,27 @@ void add_wheel(const platform::WheelFace* face, WheelDraw& d) {
         const auto& colours = face->sector_colours;
         sector.colour = colours.empty() ? glm::vec4(1) : colours[d.sectors.size() % colours.size()];
         sector.labels_begin = d.labels.size();
+        float span = 30.0f;
+        if (sector.outline.size() >= 3) {
+            const glm::vec2 a = sector.outline[1] - d.centre, b = sector.outline.back() - d.centre;
+            span = std::abs(glm::degrees(std::atan2(a.x * b.y - a.y * b.x, glm::dot(a, b))));
+        }
         for (const auto& art : child->children())
             if (art->active_in_hierarchy())
-                add_wheel_labels(*art, *face, on_screen(art->transform().position()), d);
+                add_wheel_labels(*art, *face, on_screen(art->transform().position()), span, d);
         sector.labels_end = d.labels.size();
         d.sectors.push_back(std::move(sector));
+    }
+    for (const auto& caption : face->captions) {
+        const platform::Text* t = caption.get();
+        if (!t || !t->enabled() || !t->game_object().active_in_hierarchy()) continue;
+        WheelLabel label;
+        label.centre = face->caption_at;
+        label.size = face->caption_size;
+        label.colour = t->color;
+        label.text = t->text;
+        label.font_size = t->font_size;
+        d.labels.push_back(std::move(label));
     }
     if (face->resting_after_turn())
         for (float p : d.pointers)

@@ -443,10 +443,14 @@ void GlRenderer::draw_text(const UiItem& item, const PixelRect& r, float scale) 
 void GlRenderer::draw_turned_text(const std::string& text, int font_size, glm::vec4 colour,
                                   glm::vec2 centre, glm::vec2 box, float angle, float scale) {
     if (text.empty() || colour.a <= 0.0f) return;
-    const FontAtlas& atlas =
-        font_->at_size(static_cast<int>(std::lround(static_cast<float>(font_size) * scale)));
+    int pixels = static_cast<int>(std::lround(static_cast<float>(font_size) * scale));
+    // A word wider than its place is drawn smaller rather than over its neighbours.
+    const float wide = font_->measure(font_->at_size(pixels), text);
+    if (wide > box.x && wide > 0)
+        pixels = std::max(8, static_cast<int>(static_cast<float>(pixels) * box.x / wide));
+    const FontAtlas& atlas = font_->at_size(pixels);
     const GLuint tex = font_texture(atlas);
-    TextBox fit{box.x, box.y};
+    TextBox fit{0, box.y};
     const std::vector<GlyphQuad> quads = font_->layout(atlas, text, fit);
     const float a = glm::radians(angle);
     const glm::vec2 across(std::cos(a), std::sin(a)), down(-std::sin(a), std::cos(a));

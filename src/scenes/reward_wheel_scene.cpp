@@ -131,6 +131,8 @@ GameObject& build_face(Scene& scene) {
     face.centre = kFaceCentre;
     face.pixels_per_unit = kFacePixelsPerUnit;
     face.radius = kWheelRadius;
+    face.caption_at = {170, 445};  // under the balances
+    face.caption_size = {320, 60};
     face.sector_colours = {{0.98f, 0.78f, 0.22f, 1}, {0.16f, 0.42f, 0.78f, 1},
                            {0.9f, 0.28f, 0.3f, 1},   {0.2f, 0.62f, 0.38f, 1}};
     for (int k = 0; k < 12; ++k) {
@@ -170,7 +172,9 @@ GameObject& make_pointer(GameObject& variant, std::string name, float screen_deg
 GameObject& build_variant(Scene& scene, int index, const Variant& v, FortuneWheelManager& wheel,
                           platform::WheelFace& face) {
     GameObject& root = scene.create(element("Games", index));
-    plain_text(root, "Title", v.title);
+    auto& title = plain_text(root, "Title", v.title);
+    title.font_size = 30;
+    face.captions.emplace_back(title);
     std::vector<Ref<GameObject>> pointers;
     if (v.pointers == Pointers::Single) {
         GameObject& p = make_pointer(root, "Pointer", 90.0f);
