@@ -152,11 +152,22 @@ float direction_of(glm::vec2 d) {
     return glm::degrees(std::atan2(d.y, d.x));
 }
 
+// The next label of `d`, reusing the storage a label had there in an earlier frame.
+WheelLabel& next_label(WheelDraw& d, std::size_t& used) {
+    if (used == d.labels.size()) d.labels.emplace_back();
+    WheelLabel& l = d.labels[used++];
+    std::string text = std::move(l.text);
+    l = WheelLabel{};
+    l.text = std::move(text);
+    l.text.clear();
+    return l;
+}
+
 // The labels of one thing on a sector, turned so that their up points away from the
 // centre: its picture where the thing is, its first text (the amount) just inside it, its
 // other texts outside it towards the rim, where a sector is wider.
 void add_wheel_labels(const GameObject& o, const platform::WheelFace& face, glm::vec2 at,
-                      float span, WheelDraw& d) {
+                      float span, WheelDraw& d, std::size_t& used) {
     const glm::vec2 out_dir = glm::length(at - d.centre) > 0
                                   ? glm::normalize(at - d.centre)
                                   : glm::vec2(0, 1);
@@ -167,7 +178,7 @@ void add_wheel_labels(const GameObject& o, const platform::WheelFace& face, glm:
     float inner = 0.0f, outer = 0.0f;  // how far the labels reach in and out of `at`
     bool has_picture = false;
     auto add = [&](const platform::Graphic& g, float height, bool outwards) {
-        WheelLabel label;
+        WheelLabel& label = next_label(d, used);
         const float from = outwards ? outer : -inner;
         label.centre = at + out_dir * (outwards ? from + height * 0.5f : from - height * 0.5f);
         (outwards ? outer : inner) += height;
@@ -177,8 +188,7 @@ void add_wheel_labels(const GameObject& o, const platform::WheelFace& face, glm:
                              std::tan(glm::radians(span) * 0.5f) * 0.92f;
         label.size = {std::min(width, across), height};
         label.colour = g.color;
-        d.labels.push_back(std::move(label));
-        return &d.labels.back();
+        return &label;
     };
     for (const auto& c : o.components()) {
         if (!c->alive() || !c->enabled()) continue;
@@ -196,7 +206,7 @@ void add_wheel_labels(const GameObject& o, const platform::WheelFace& face, glm:
     auto add_text = [&](const platform::Text& t) {
         // Without a picture they all stack inwards.
         WheelLabel* l = add(t, static_cast<float>(t.font_size) * 1.15f, has_picture && texts > 0);
-        l->text = t.text;
+        l->text.assign(t.text);
         l->font_size = t.font_size;
         ++texts;
     };
@@ -209,12 +219,17 @@ void add_wheel_labels(const GameObject& o, const platform::WheelFace& face, glm:
     }
 }
 
+// Like the rest of the frame, the face keeps the storage of its sectors and labels from
+// one frame to the next.
 void add_wheel(const platform::WheelFace* face, WheelDraw& d) {
-    d.sectors.clear();
-    d.labels.clear();
+    std::size_t sectors = 0, labels = 0;
     d.pointers.clear();
     d.shown = face != nullptr;
-    if (!face) return;
+    if (!face) {
+        d.sectors.clear();
+        d.labels.clear();
+        return;
+    }
     const GameObject& o = face->game_object();
     const glm::vec3 origin = o.transform().position();
     const float unit = face->pixels_per_unit;
@@ -236,14 +251,17 @@ void add_wheel(const platform::WheelFace* face, WheelDraw& d) {
         if (!child->active_in_hierarchy()) continue;
         auto* shape = child->get_component<platform::PolygonCollider2D>();
         if (!shape) continue;
-        WheelDraw::Sector sector;
+        if (sectors == d.sectors.size()) d.sectors.emplace_back();
+        WheelDraw::Sector& sector = d.sectors[sectors++];
+        sector.outline.clear();
+        sector.lit = false;
         const glm::mat4 m = child->transform().local_to_world();
         for (glm::vec2 p : shape->points)
             sector.outline.push_back(on_screen(glm::vec3(m * glm::vec4(
                 glm::vec3(p, 0.0f) + shape->center, 1.0f))));
         const auto& colours = face->sector_colours;
-        sector.colour = colours.empty() ? glm::vec4(1) : colours[d.sectors.size() % colours.size()];
-        sector.labels_begin = d.labels.size();
+        sector.colour = colours.empty() ? glm::vec4(1) : colours[(sectors - 1) % colours.size()];
+        sector.labels_begin = labels;
         float span = 30.0f;
         if (sector.outline.size() >= 3) {
             const glm::vec2 a = sector.outline[1] - d.centre, b = sector.outline.back() - d.centre;
@@ -251,21 +269,22 @@ void add_wheel(const platform::WheelFace* face, WheelDraw& d) {
         }
         for (const auto& art : child->children())
             if (art->active_in_hierarchy())
-                add_wheel_labels(*art, *face, on_screen(art->transform().position()), span, d);
-        sector.labels_end = d.labels.size();
-        d.sectors.push_back(std::move(sector));
+                add_wheel_labels(*art, *face, on_screen(art->transform().position()), span, d,
+                                 labels);
+        sector.labels_end = labels;
     }
     for (const auto& caption : face->captions) {
         const platform::Text* t = caption.get();
         if (!t || !t->enabled() || !t->game_object().active_in_hierarchy()) continue;
-        WheelLabel label;
+        WheelLabel& label = next_label(d, labels);
         label.centre = face->caption_at;
         label.size = face->caption_size;
         label.colour = t->color;
-        label.text = t->text;
+        label.text.assign(t->text);
         label.font_size = t->font_size;
-        d.labels.push_back(std::move(label));
     }
+    d.sectors.resize(sectors);
+    d.labels.resize(labels, WheelLabel{});
     if (face->resting_after_turn())
         for (float p : d.pointers)
             if (int k = d.sector_at(p); k >= 0) d.sectors[static_cast<std::size_t>(k)].lit = true;
