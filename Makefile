@@ -1,5 +1,5 @@
 # Thin entry points; the build itself lives in CMake.
-.PHONY: play test bench deps
+.PHONY: play test tsan bench deps screenshots
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -17,7 +17,19 @@ test: deps
 	cmake --build --preset ci
 	ctest --test-dir build/ci --output-on-failure -j $(JOBS)
 
+# The same suite built with ThreadSanitizer (optimised, no fuzzers, no benchmarks).
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan
+	ctest --preset tsan -j $(JOBS)
+
 bench: deps
 	cmake --preset release
 	cmake --build --preset release
 	./scripts/run-benchmarks.sh build/release
+
+# A picture of every screen into docs/screenshots/ (a window under xvfb-run).
+screenshots: deps
+	cmake --preset release
+	cmake --build --preset release --target robot-rescue
+	./scripts/make-screenshots.sh build/release/robot-rescue

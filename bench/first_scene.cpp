@@ -14,6 +14,9 @@
 //
 // The content comes from the repository's assets/, or from $RR_ASSETS.
 
+#include "app/environment.hpp"
+#include "app/options.hpp"
+#include "bot/error_watch.hpp"
 #include "scenes/first_scene.hpp"
 #include "menus/privacy_policy_ui_text.hpp"
 #include "menus/privacy_text_getter.hpp"
@@ -77,7 +80,8 @@ GameObject* find(Engine& e, std::string_view name) {
 // Why the run did not do what a first start does, or empty.
 std::string check_run(Engine& e, const CaptureLogSink& log) {
     for (const LogLine& line : log.lines())
-        if (line.level == LogLevel::Error) return "error line: " + line.text;
+        if (line.level == LogLevel::Error && !rr::bot::ErrorWatch::by_design(line.text))
+            return "error line: " + line.text;
     for (const char* picture : {"UserSplash", "consenttad_tickpanel"}) {
         GameObject* o = find(e, picture);
         Image* image = o ? o->get_component<Image>() : nullptr;
@@ -111,6 +115,10 @@ void BM_FirstSceneFrames(benchmark::State& state, bool real_clock) {
         e.set_settings_store(open_settings_store(data.path(), e.log(), e.utc()));
         e.build_settings() = load_build_settings(assets / "build-settings.json", e.log());
         e.app().set_streaming_assets_path((assets / "StreamingAssets").string());
+        // The cloud services as the program sets them up, over the shipped settings.
+        app::HostOptions options;
+        options.assets = assets.string();
+        app::set_up_cloud_services(e, options, data.path());
 
         ms.assign(kFrames, 0.0);
         const auto step =

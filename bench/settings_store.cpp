@@ -71,8 +71,9 @@ struct Figures {
 void run_writes(benchmark::State& state, bool full, double& out_median_us) {
     Log log;
     ManualUtcClock utc;
-    auto store = open_settings_store(bench_dir(full ? "full" : "normal"), log, utc,
-                                     {.sync_every_write = full});
+    SqliteSettingsOptions options;
+    options.sync_every_write = full;
+    auto store = open_settings_store(bench_dir(full ? "full" : "normal"), log, utc, options);
     fill(*store);
     store->save();
     std::vector<double> us;

@@ -10,6 +10,7 @@ packages=(
   libbox2d-dev                                       # the 2D contacts of the reward wheel
   libedit-dev                                        # the console's line editing
   libsdl2-dev libgl-dev libegl-dev libopengl-dev fonts-dejavu-core  # the window
+  fonts-material-design-icons-iconfont               # the screens' icons
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth               # its tests: Mesa under Xvfb
   libgtest-dev libgmock-dev libbenchmark-dev         # tests and benchmarks
   libmcrypt-dev                                      # the cipher's reference in tests and benchmarks

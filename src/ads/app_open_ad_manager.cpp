@@ -60,7 +60,8 @@ void AppOpenAdManager::OnAdLoaded(std::shared_ptr<sdk::AppOpenAd> loaded) {
 }
 
 void AppOpenAdManager::ShowAdIfAvailable(std::function<void()> adDismissedEvent) {
-    if (!IsAdAvailable() || isShowingAd) return;
+    if (!IsAdAvailable() || isShowingAd || anyShowing) return;
+    anyShowing = true;
     cover(true);
     adDismissEvent = std::move(adDismissedEvent);
     platform::Ref<AppOpenAdManager> self(this);
@@ -94,6 +95,7 @@ void AppOpenAdManager::update() {
     ad.reset();
     cover(false);
     isShowingAd = false;
+    anyShowing = false;
     shouldShowOnLoad = false;
     if (auto dismissed = std::exchange(adDismissEvent, nullptr)) dismissed();
     LoadAd(false);
@@ -103,6 +105,7 @@ void AppOpenAdManager::OnAdFailedToShow(const sdk::AdError& error) {
     game_log().info(TAG + ": Failed to present the ad (reason: " + error.text() + ")");
     cover(false);
     ad.reset();
+    anyShowing = false;
     LoadAd(false);
 }
 
@@ -112,6 +115,7 @@ void AppOpenAdManager::on_application_pause(bool paused) {
         return;
     }
     game_log().info("AdsPlugin: OnApplicationResume");
+    if (anyShowing) return;  // the return from an app-open ad itself
     if (shouldShowOpenAd && IsAdAvailable())
         ShowAdIfAvailable(nullptr);
     else

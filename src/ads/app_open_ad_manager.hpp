@@ -2,7 +2,8 @@
 // Shows a full-screen app-open ad once when the game starts and again whenever the player
 // comes back to it, under a loading cover. One ad is loaded ahead and stays usable for
 // four hours. A return from an interstitial or a rewarded video shows none. It lives on
-// across scene loads; every creation of its object makes one more manager.
+// across scene loads; every creation of its object makes one more manager, and of all of
+// them one ad at most comes per return.
 
 #include "engine/run_statics.hpp"
 #include "services/ads/ad_sdks.hpp"
@@ -32,6 +33,9 @@ class AppOpenAdManager : public platform::Component {
     // Set by the SDK when the ad closes; the next frame handles it, in the manager whose
     // ad it was.
     static inline bool show = false;
+    // Some manager's ad is on screen, from its show until its close has been handled: the
+    // pause and resume it brings are its own, not the player's leaving and return.
+    static inline bool anyShowing = false;
 
     static constexpr std::int64_t kUsableSeconds = 4 * 3600;
 

@@ -238,6 +238,7 @@ void TarvelAdsManager::RewardedVideoAdRewardedEvent(const AdEventArgs&) {
                  static_cast<std::uint32_t>(kRewardCoins);
     store.set_int(prefkeys::kCoins, static_cast<std::int32_t>(coins));
     store.save();
+    if (auto* chime = rewardSound.get()) chime->play();
 }
 
 }  // namespace rr

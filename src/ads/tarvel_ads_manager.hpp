@@ -6,6 +6,7 @@
 
 #include "engine/run_statics.hpp"
 #include "services/ads/ad_sdks.hpp"
+#include "engine/audio.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 
@@ -28,6 +29,7 @@ class TarvelAdsManager : public platform::Component {
     bool _isBannerAvailable = false;
     // A full-screen black cover shown while the SDKs start.
     platform::Ref<platform::GameObject> blackScreen;
+    platform::Ref<platform::AudioSource> rewardSound;  // the coins of a rewarded video
     std::shared_ptr<platform::ads::BannerView> bannerView;
     // The build's banner unit, set on the scene object.
     std::string bannerAdUnitId;

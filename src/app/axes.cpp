@@ -18,10 +18,26 @@ const std::vector<AxisInfo>& known_axes() {
         {"Sprint", "above 0.5 the robot sprints while it walks and the run button is up"},
         {"Lift", "while flying +1 climbs, -1 sinks"},
         {"Jump", "rising above 0.5 jumps once, as a tap on the jump button does"},
+        {"Fly",
+         "rising above 0.5 takes off, or lands while flying, as a tap on the flight button "
+         "does"},
         {"Look X", "turns the robot camera: + to the right (clockwise seen from above)"},
         {"Look Y", "tilts the robot camera: + lowers it to look up, - raises it"},
     };
     return axes;
+}
+
+const std::vector<KeyInfo>& window_keys() {
+    static const std::vector<KeyInfo> keys = {
+        {{"W", "Up", "S", "Down"}, "Vertical: walk ahead and back, or throttle and brake"},
+        {{"A", "Left", "D", "Right"}, "Horizontal: walk left and right, or steer"},
+        {{"Shift"}, "Sprint"},
+        {{"Space"}, "Jump (through the jump button)"},
+        {{"F"}, "Fly: take off, or land (through the flight button)"},
+        {{"E", "Q"}, "Lift up and down while flying"},
+        {{"`", "F1"}, "open the console in the terminal, and close it again"},
+    };
+    return keys;
 }
 
 bool is_known_axis(std::string_view name) {

@@ -1,6 +1,6 @@
 #pragma once
 // The virtual input axes the game reads, with the way each one moves things; `axis`
-// accepts only these names and `help` lists them.
+// accepts only these names and `help` lists them, with the window's keys that hold them.
 
 #include <string_view>
 #include <vector>
@@ -14,5 +14,12 @@ struct AxisInfo {
 
 const std::vector<AxisInfo>& known_axes();
 bool is_known_axis(std::string_view name);
+
+// The keys of the window (--window), as `help` lists them: the key labels, and what they do.
+struct KeyInfo {
+    std::vector<std::string_view> keys;
+    std::string_view meaning;
+};
+const std::vector<KeyInfo>& window_keys();
 
 }  // namespace rr::app

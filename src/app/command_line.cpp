@@ -85,6 +85,9 @@ CommandLine::CommandLine(std::string default_assets, std::string version)
                    "fetch the remote values from this document (an http, https or file link, "
                    "or a path) instead of the build's")
         ->option_text("URL|PATH");
+    app.add_option("--audio-out", options_.audio_out,
+                   "record the game's sound, frame by frame, to FILE (48 kHz 16-bit stereo WAV)")
+        ->option_text("FILE.wav");
     app.add_flag("--window", options_.window, "play in a window (mouse and keyboard)");
     app.add_option("--size", size_, "size of the window and of screenshots, in pixels")
         ->option_text("WxH")
@@ -135,6 +138,11 @@ int CommandLine::run(platform::BuildList build_list, std::istream& in, std::ostr
     for (auto& sub : subcommands_)
         if (sub.parser->parsed()) return sub.run();
     HostOptions options = options_;
+    if (options.scripts.size() > 1 && !options.audio_out.empty()) {
+        err << "robot-rescue: --audio-out records one script, not " << options.scripts.size()
+            << std::endl;
+        return 2;
+    }
     if (!options.scripts.empty()) {
         ScriptPlayer play;
         if (front_end_) play = [this, &in](Host& host) { return front_end_(host, in); };

@@ -547,7 +547,9 @@ Action where_command(const Args& a) {
         Outcome out;
         GameObject* o = find(h, path, out);
         if (!o) return out;
-        print_where(h.engine(), *o, path.text(), h.out());
+        // A bare name means the one in play, also once hidden there.
+        const GameObject& target = path.segments().size() == 1 ? in_play_first(h.engine(), *o) : *o;
+        print_where(h.engine(), target, path.text(), h.out());
         return done();
     };
 }

@@ -9,6 +9,7 @@
 #include "app/object_path.hpp"
 #include "app/script_syntax.hpp"
 #include "engine/engine.hpp"
+#include "services/device/regular_file.hpp"
 
 #include <fmt/format.h>
 
@@ -51,6 +52,13 @@ void print_help(std::ostream& out) {
     for (auto& a : known_axes()) {
         std::string name = bare_or_quoted(a.name);
         out << "  " << name << std::string(axis_width - name.size() + 2, ' ') << a.meaning << '\n';
+    }
+    out << "Keys in a window (--window):\n";
+    for (auto& k : window_keys()) {
+        std::string keys;
+        for (std::string_view key : k.keys) keys += (keys.empty() ? "" : " ") + std::string(key);
+        out << "  " << keys << std::string(keys.size() < 18 ? 18 - keys.size() : 1, ' ')
+            << k.meaning << '\n';
     }
 }
 
@@ -97,6 +105,15 @@ int Host::run_console(std::istream& in) {
         std::filesystem::path history;
         if (!options_.data_dir.empty())
             history = std::filesystem::path(options_.data_dir) / "console-history";
+        // The line editor opens the history by name: a FIFO there would hold the console.
+        if (std::string why;
+            !history.empty() && !platform::regular_file_or_nothing(history.string(), why)) {
+            std::fprintf(stderr,
+                         "robot-rescue: the console history \"%s\" is %s; no history is kept "
+                         "this run\n",
+                         history.c_str(), why.c_str());
+            history.clear();
+        }
         EditLineReader reader(stdin, stdout, stderr, "> ", history,
                               [this] { return completion_words(*engine_); });
         return run_console(reader);
@@ -107,6 +124,8 @@ int Host::run_console(std::istream& in) {
 
 int Host::run_console(LineReader& reader) {
     InterruptGuard ctrl_c;
+    const bool was_lockstep = lockstep_;
+    set_lockstep(false);
     real_time_waits_ = true;
     interruptible_ = true;
     status_.enable(options_.terminal.output);
@@ -119,7 +138,7 @@ int Host::run_console(LineReader& reader) {
     // A Ctrl-C at the prompt right after another one (or after one that stopped a
     // command) leaves; any line in between starts the count again.
     bool armed = false;
-    for (;;) {
+    while (!stop_requested()) {
         LineRead read = reader.read();
         if (read.kind == LineRead::Kind::End) break;
         if (read.kind == LineRead::Kind::Interrupted) {
@@ -139,6 +158,7 @@ int Host::run_console(LineReader& reader) {
     status_.enable(false);
     interruptible_ = false;
     real_time_waits_ = false;
+    set_lockstep(was_lockstep);
     return 0;
 }
 

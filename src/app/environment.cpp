@@ -5,6 +5,7 @@
 #include "services/cloud/cloud_services.hpp"
 #include "services/cloud/cloud_settings_file.hpp"
 #include "services/cloud/remote_config_client.hpp"
+#include "services/device/background_work.hpp"
 #include "services/device/link_opener.hpp"
 #include "services/device/sqlite_settings_backend.hpp"
 #include "services/device/web_requests.hpp"
@@ -120,6 +121,13 @@ void set_up_cloud_services(platform::Engine& engine, const HostOptions& options,
     client.document = options.remote_config.empty() ? settings.remote_config
                                                     : document_link(options.remote_config);
     client.cache_file = data_dir / "remote-config.json";
+    // The activated values are written on a worker of their own. A script's frame waits for
+    // the write it started, so the next run reads the same file on every run.
+    auto writer = std::make_shared<platform::BackgroundWork>(engine);
+    client.background = [writer](std::function<void()> work, std::function<void()> done) {
+        writer->run(std::move(work), std::move(done));
+    };
+    engine.add_poller([writer] { writer->settle(); });
 
     auto& cloud = platform::cloud_services(engine);
     cloud.remote_config = std::make_unique<platform::RemoteConfigClient>(

@@ -4,6 +4,10 @@
 #include "engine/run_statics.hpp"
 #include "services/ads/ad_sdks.hpp"
 #include "services/device/build_settings_file.hpp"
+#include "services/device/web_requests.hpp"
+
+#include "audio/sound_system.hpp"
+#include "audio/synth.hpp"
 
 #include "app/commands.hpp"
 #include "app/environment.hpp"
@@ -124,8 +128,18 @@ bool Host::start() {
     if (options_.seed) e.random().seed(*options_.seed);
     link_opener_ = make_link_opener(options_.open_links, e.log());
     if (link_opener_) e.app().set_link_opener(link_opener_.get());
+    // A script's frames run far ahead of real time: in lock-step they wait for the
+    // network too, or a real server's answer would land in a different frame every run.
+    platform::web_requests(e).wait_for_transfers_in_lockstep(true);
     set_up_cloud_services(e, options_, data_dir);
     install_ads();
+    if (options_.window || !options_.audio_out.empty()) {
+        sound_ = audio::SoundSystem::install(e, audio::make_game_sounds(), options_.audio_out, why);
+        if (!sound_) {
+            note(why);
+            return false;
+        }
+    }
 
     boot();
     return true;
@@ -143,6 +157,26 @@ void Host::install_ads() {
         creatives = platform::ads::load_house_creatives(house_ads_path(options_.assets),
                                                         e.build_settings(), e.log());
     house_ads_ = platform::ads::HouseAdNetwork::install(e, std::move(creatives));
+}
+
+void Host::request_stop(std::string reason) {
+    {
+        std::lock_guard lock(stop_mutex_);
+        if (stop_requested_.load()) return;
+        stop_reason_ = std::move(reason);
+    }
+    stop_requested_.store(true);
+}
+
+void Host::set_lockstep(bool on) {
+    if (on == lockstep_) return;
+    lockstep_ = on;
+    utc_->before_clock_change();
+    if (on)
+        engine_->set_real_clock(std::make_unique<platform::ManualRealClock>());
+    else
+        engine_->set_real_clock(std::make_unique<platform::SteadyRealClock>());
+    utc_->after_clock_change();
 }
 
 void Host::move_clock_on(std::int64_t seconds) {
@@ -180,6 +214,7 @@ long Host::frames_for(double seconds) const {
 }
 
 bool Host::frame(bool paced) {
+    if (stop_requested_.load()) return false;
     if (interruptible_ && interrupt_pending()) return false;
     const double dt = frame_seconds();
     if (paced && real_time_waits_) {
@@ -224,6 +259,14 @@ void Host::show_progress() {
 
 Outcome Host::execute(const Command& command) {
     progress_ = {command.source, 0, 0, std::chrono::steady_clock::now(), {}};
+    auto stopped = [this] {
+        std::lock_guard lock(stop_mutex_);
+        return Outcome{Status::Interrupted,
+                       fmt::format("after {:.1f} s: {}",
+                                   static_cast<double>(progress_.frames_done) * frame_seconds(),
+                                   stop_reason_)};
+    };
+    if (stop_requested_.load()) return stopped();
     if (interruptible_) clear_interrupt();
     Outcome outcome;
     try {
@@ -232,6 +275,7 @@ Outcome Host::execute(const Command& command) {
         outcome = {Status::Error, e.what()};
     }
     status_.clear();
+    if (stop_requested_.load()) return stopped();
     if (interruptible_ && interrupt_pending()) {
         clear_interrupt();
         return {Status::Interrupted,

@@ -1,7 +1,9 @@
 #pragma once
-// The robot-rescue host: an engine over a build list, driven frame by frame on a manual
-// real-time clock (1/fps per frame, so a script is the same run every time), with the
-// script runner and the console on top.
+// The robot-rescue host: an engine over a build list, driven frame by frame (1/fps of
+// game time each), with the script runner and the console on top. Scripts run in
+// lock-step on a manual clock, where a frame waits for the work it started, so a script is
+// the same run every time; live play (the console, the window) runs on the steady clock,
+// where the game thread never waits for a worker.
 
 #include "app/console_output.hpp"
 #include "app/options.hpp"
@@ -10,10 +12,12 @@
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -23,6 +27,9 @@ namespace rr::platform {
 class Engine;
 
 }  // namespace rr::platform
+namespace rr::audio {
+class SoundSystem;
+}
 
 namespace rr::app {
 
@@ -75,6 +82,18 @@ class Host {
     bool frame(bool paced = false);
     bool frames(long n, bool paced = false);
 
+    // From any thread: the game stops at the next frame, as it does for Ctrl-C on the
+    // console, and for good: the running command and every later one end at once
+    // ("interrupted ... : `reason`"), and the console leaves. The window closing does this.
+    void request_stop(std::string reason);
+    bool stop_requested() const { return stop_requested_.load(); }
+
+    // Lock-step (scripts; the default) or live play; see the top of this file.
+    void set_lockstep(bool on);
+    bool lockstep() const { return lockstep_; }
+
+    // The game's sound (with --window or --audio-out), else null.
+    audio::SoundSystem* sound() { return sound_.get(); }
     // The house ad network, or null when the game runs with `--ads none`.
     platform::ads::HouseAdNetwork* house_ads() { return house_ads_.get(); }
     // Moves the game's UTC wall clock on.
@@ -102,7 +121,12 @@ class Host {
     std::unique_ptr<platform::Engine> engine_;
     HostUtcClock* utc_ = nullptr;  // owned by the engine
     std::shared_ptr<platform::ads::HouseAdNetwork> house_ads_;
+    std::shared_ptr<audio::SoundSystem> sound_;
     bool app_paused_ = false;
+    bool lockstep_ = true;
+    std::atomic<bool> stop_requested_{false};
+    mutable std::mutex stop_mutex_;
+    std::string stop_reason_;  // under stop_mutex_
     bool real_time_waits_ = false;
     bool interruptible_ = false;  // the console: Ctrl-C stops a command
     ScreenCapture* screen_capture_ = nullptr;

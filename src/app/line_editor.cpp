@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cwchar>
 
 namespace rr::app {
@@ -64,26 +63,25 @@ extern "C" char* prompt_of(EditLine* el) {
     return State::of(el).prompt.data();
 }
 
-// Reads one character for libedit, and gives up on Ctrl-C: SIGINT is held back between
-// the look at the flag and the wait, so a Ctrl-C in that gap still wakes the wait.
+// Reads one character for libedit, and gives up on Ctrl-C. The signal may land on any
+// thread: the wait watches the interrupt's wake-up pipe beside the terminal, and the flag
+// is looked at before every wait, so a Ctrl-C just before one is not missed either.
 extern "C" int read_character(EditLine* el, wchar_t* c) {
     State& s = State::of(el);
-    sigset_t interrupt, unblocked;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
     for (;;) {
-        pthread_sigmask(SIG_BLOCK, &interrupt, &unblocked);
         if (interrupt_pending()) {
-            pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
             s.interrupted = true;
             return -1;
         }
-        pollfd p{s.fd, POLLIN, 0};
-        const int ready = ::ppoll(&p, 1, nullptr, &unblocked);
-        pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
+        pollfd p[2] = {{s.fd, POLLIN, 0}, {interrupt_wake_fd(), POLLIN, 0}};
+        const int ready = ::poll(p, p[1].fd >= 0 ? 2 : 1, -1);
         if (ready < 0) {
             if (errno == EINTR) continue;
             return -1;
+        }
+        if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            drain_interrupt_wakeups();  // the flag says whether it was a Ctrl-C
+            continue;
         }
         char byte = 0;
         const ssize_t n = ::read(s.fd, &byte, 1);

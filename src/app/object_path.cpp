@@ -1,7 +1,5 @@
 #include "app/object_path.hpp"
 
-#include "engine/engine.hpp"
-
 #include <fmt/format.h>
 
 #include <charconv>
@@ -9,10 +7,6 @@
 namespace rr::app {
 
 namespace {
-
-std::string segment_text(const PathSegment& s) {
-    return s.index ? fmt::format("#{}", *s.index) : bare_or_quoted(s.name);
-}
 
 PathSegment make_segment(const Token& token, std::size_t begin, std::size_t end) {
     PathSegment seg;
@@ -38,6 +32,10 @@ PathSegment make_segment(const Token& token, std::size_t begin, std::size_t end)
 
 }  // namespace
 
+std::string PathSegment::text() const {
+    return index ? fmt::format("#{}", *index) : bare_or_quoted(name);
+}
+
 ObjectPath ObjectPath::parse(const Token& token) {
     ObjectPath path;
     std::size_t begin = 0;
@@ -56,52 +54,9 @@ std::string ObjectPath::text() const {
     std::string out;
     for (std::size_t i = 0; i < segments_.size(); ++i) {
         if (i) out += '/';
-        out += segment_text(segments_[i]);
+        out += segments_[i].text();
     }
     return out;
-}
-
-platform::GameObject* ObjectPath::resolve(const platform::Engine& engine, std::string* why) const {
-    auto fail = [why](std::string reason) -> platform::GameObject* {
-        if (why) *why = std::move(reason);
-        return nullptr;
-    };
-    const std::string& first = segments_.front().name;
-    platform::GameObject* active = nullptr;
-    platform::GameObject* any = nullptr;
-    for (platform::Scene* scene : engine.loaded_scenes()) {
-        scene->for_each_object([&](platform::GameObject& o) {
-            if (active || o.name() != first) return;
-            if (!any) any = &o;
-            if (o.active_in_hierarchy()) active = &o;
-        });
-        if (active) break;
-    }
-    platform::GameObject* obj = active ? active : any;
-    if (!obj)
-        return fail(fmt::format("no object named {} in the loaded scenes", bare_or_quoted(first)));
-
-    std::string so_far = segment_text(segments_.front());
-    for (std::size_t i = 1; i < segments_.size(); ++i) {
-        const PathSegment& seg = segments_[i];
-        platform::GameObject* next = nullptr;
-        if (seg.index) {
-            if (*seg.index < obj->child_count())
-                next = &obj->child(*seg.index);
-            else
-                return fail(fmt::format("{} has no child #{} (it has {} children)", so_far,
-                                        *seg.index, obj->child_count()));
-        } else {
-            next = obj->find_child(seg.name);
-            if (!next)
-                return fail(
-                    fmt::format("{} has no child named {}", so_far, bare_or_quoted(seg.name)));
-        }
-        obj = next;
-        so_far += '/';
-        so_far += segment_text(seg);
-    }
-    return obj;
 }
 
 }  // namespace rr::app

@@ -22,6 +22,13 @@ namespace rr::app {
 struct PathSegment {
     std::string name;
     std::optional<std::size_t> index;  // `#k`
+
+    // The segment as a script would write it.
+    std::string text() const;
+    // The same part of a path: the same child index (`#2` and `#02`), or the same name.
+    bool operator==(const PathSegment& o) const {
+        return index == o.index && (index || name == o.name);
+    }
 };
 
 class ObjectPath {

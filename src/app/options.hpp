@@ -44,6 +44,7 @@ struct HostOptions {
     std::string remote_config;    // the remote-config document; empty: the build's
     AdNetworkChoice ads = AdNetworkChoice::House;
     int wheel_variant = -1;  // the reward wheel's variant on every visit; -1: a random one
+    std::string audio_out;  // a WAV file to record the game's sound into; empty: none
 };
 
 }  // namespace rr::app

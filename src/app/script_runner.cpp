@@ -48,6 +48,14 @@ int Host::run_script(std::string_view text, std::string_view name) {
         }
     }
 
+    // In lock-step, also when the console runs it, so it plays as it does with --script.
+    const bool was_lockstep = lockstep_;
+    set_lockstep(true);
+    struct Restore {
+        Host& host;
+        bool lockstep;
+        ~Restore() { host.set_lockstep(lockstep); }
+    } restore{*this, was_lockstep};
     for (const Command& c : commands) {
         Outcome o = execute(c);
         if (o.status != Status::Ok) {

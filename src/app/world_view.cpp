@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 #include <algorithm>
 #include <array>
@@ -225,6 +226,34 @@ const GameObject* player_body(const Engine& engine) {
     return nullptr;
 }
 
+const GameObject& in_play_first(const Engine& engine, const GameObject& found) {
+    if (found.active_in_hierarchy()) return found;
+    // Hidden just now (a victim picked up) beats one of a level that is not in play.
+    const GameObject* in_play = nullptr;
+    for (platform::Scene* scene : engine.loaded_scenes())
+        scene->for_each_object([&](GameObject& o) {
+            if (!in_play && o.name() == found.name() && o.parent() &&
+                o.parent()->active_in_hierarchy())
+                in_play = &o;
+        });
+    return in_play ? *in_play : found;
+}
+
+namespace {
+
+// Whether `body` stands inside a trigger of `zone`, as the physics step would find it.
+bool inside(const GameObject& body, const GameObject& zone) {
+    const auto* trigger = zone.get_component<platform::Collider>();
+    if (!trigger || !trigger->is_trigger || trigger->is_2d() || !trigger->enabled()) return false;
+    const platform::Collider::Bounds z = trigger->world_bounds();
+    if (const auto* own = body.get_component<platform::Collider>(); own && !own->is_2d())
+        return platform::Collider::overlaps(own->world_bounds(), own->shape(), z, trigger->shape());
+    const glm::vec3 p = body.transform().position();
+    return glm::all(glm::greaterThanEqual(p, z.min)) && glm::all(glm::lessThanEqual(p, z.max));
+}
+
+}  // namespace
+
 void print_where(const Engine& engine, const GameObject& target, const std::string& shown_name,
                  std::ostream& out) {
     const glm::vec3 at = target.transform().position();
@@ -247,6 +276,7 @@ void print_where(const Engine& engine, const GameObject& target, const std::stri
     out << fmt::format("from {}: {}", called(*player), direction_text(from, at));
     if (flat_distance(from, at) >= 0.5) out << fmt::format(" (bearing {:.0f}°)", bearing(from, at));
     out << '\n';
+    if (inside(*player, target)) out << called(*player) << " is inside " << shown_name << '\n';
     const platform::Ref<platform::OnScreenControl>* stick = nullptr;
     if (auto* robot = player->get_component<platform::RobotController>()) {
         out << walking_stick(*player, *robot, at) << '\n';

@@ -28,6 +28,11 @@ std::string direction_text(glm::vec3 from, glm::vec3 to);
 // first of the robot and the car that is active. nullptr when there is neither.
 const platform::GameObject* player_body(const platform::Engine& engine);
 
+// The object of `found`'s name to ask `where` about: `found` when it is active, else one
+// of that name in what is in play (its parent shown), as a level's picked-up victim is.
+const platform::GameObject& in_play_first(const platform::Engine& engine,
+                                          const platform::GameObject& found);
+
 // `where`: OBJ's position and heading, then its distance and direction from the player's
 // body with the stick that heads there.
 void print_where(const platform::Engine& engine, const platform::GameObject& target,

@@ -86,8 +86,14 @@ class Component : public Object {
     Component() = default;
 
   private:
+    // The engine and its parts keep the lifecycle flags.
     friend class GameObject;
     friend class Engine;
+    friend class ComponentRegistry;
+    friend class Contacts;
+    friend class Destruction;
+    friend class SceneLoader;
+    friend class Scheduler;
 
     struct Handler {
         std::string name;

@@ -1,5 +1,11 @@
 #include "engine/engine.hpp"
 
+#include "engine/component_registry.hpp"
+#include "engine/physics/broad_phase.hpp"
+#include "engine/physics/contacts.hpp"
+#include "engine/scene_loader.hpp"
+#include "engine/scheduler.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,52 +18,26 @@ constexpr int kMaxPhysicsStepsPerFrame = 17;  // about 1/3 s of game time
 constexpr double kMaxFrameDelta = 1.0 / 3.0;
 }  // namespace
 
-namespace detail {
-double sequence_game_time() {
-    return Engine::current().time();
-}
-double sequence_real_time() {
-    return Engine::current().unscaled_time();
-}
-std::uint64_t sequence_frame() {
-    return Engine::current().frame_count();
-}
-bool sequence_in_end_of_frame() {
-    return Engine::current().in_end_of_frame_phase();
-}
-}  // namespace detail
-
 Engine::Engine(BuildList build_list)
     : prefs_(std::make_unique<SettingsStore>()),
       clock_(std::make_unique<SteadyRealClock>()),
       utc_(std::make_unique<SystemUtcClock>()),
-      build_list_(std::move(build_list)) {
+      destruction_(*this),
+      components_(std::make_unique<ComponentRegistry>(*this)),
+      scheduler_(std::make_unique<Scheduler>(*this, destruction_)),
+      broad_phase_(std::make_unique<BroadPhase>()),
+      contacts_(std::make_unique<Contacts>(*this, *broad_phase_)) {
     previous_current_ = g_current;
     g_current = this;
-    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
-    persistent_->activated_ = true;
+    scenes_ = std::make_unique<SceneLoader>(*this, destruction_, std::move(build_list));
     last_real_ = clock_->now();
     app_.log_info = [this](const std::string& s) { log_.info(s); };
     prefs_->set_error_reporter([this](const std::string& s) { log_.error(s); });
-    components_.reserve(1024);
-    destroyed_.reserve(16);
-    pending_start_.reserve(256);
-    starting_.reserve(256);
-    timers_.reserve(64);
-    sequences_.reserve(64);
 }
 
 Engine::~Engine() {
-    destroyed_.clear();
-    if (active_) unload(*active_, false);
-    destroyed_.clear();
-    active_.reset();
-    if (persistent_) unload(*persistent_, false);
-    destroyed_.clear();
-    persistent_.reset();
-    for (auto& s : sequences_)
-        if (s.handle) s.handle.destroy();
-    sequences_.clear();
+    scenes_->close();
+    scheduler_->end_all_sequences();
     // Engines may end in any order: unlink this one from the chain of current ones.
     if (g_current == this) {
         g_current = previous_current_;
@@ -68,6 +48,7 @@ Engine::~Engine() {
                 break;
             }
     }
+    // Then the parts, last declared first, and the services, last made first.
 }
 
 Engine& Engine::current() {
@@ -121,19 +102,6 @@ void Engine::run_for(double seconds, double fps) {
     for (long i = 0; i < frames; ++i) step(dt);
 }
 
-template <class Hook>
-void Engine::for_each_live_component(Hook&& hook) {
-    // Components start only between passes, so none joins the list during one.
-    std::size_t n = started_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = started_[i];
-        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ ||
-            !c->owner_->active_in_hierarchy())
-            continue;
-        hook(*c);
-    }
-}
-
 void Engine::frame() {
     double now = clock_->now();
     double real = std::max(0.0, now - last_real_);
@@ -148,9 +116,9 @@ void Engine::run_frame(double real, bool capped) {
     time_ += delta_;
     ++frame_count_;
 
-    release_destroyed();  // what a callback between frames destroyed (a tap, a message)
-    apply_pending_load();
-    run_starts();
+    destruction_.release();  // what a callback between frames destroyed (a tap, a message)
+    scenes_->apply_pending_load();
+    components_->run_starts();
 
     if (time_scale_ > 0) {
         accumulator_ += delta_;
@@ -159,9 +127,9 @@ void Engine::run_frame(double real, bool capped) {
         const int max_steps = capped ? kMaxPhysicsStepsPerFrame : std::numeric_limits<int>::max();
         int steps = 0;
         while (accumulator_ + 1e-9 >= fixed_delta_ && steps < max_steps) {
-            for_each_live_component(
+            components_->for_each_live(
                 [this](Component& c) { guarded(&c, "fixed_update", [&] { c.fixed_update(); }); });
-            physics_step();
+            contacts_->step();
             accumulator_ -= fixed_delta_;
             ++steps;
         }
@@ -169,13 +137,13 @@ void Engine::run_frame(double real, bool capped) {
         if (accumulator_ < 0) accumulator_ = 0;
     }
 
-    run_starts();
-    for_each_live_component([this](Component& c) { guarded(&c, "update", [&] { c.update(); }); });
-    run_timers();
-    run_sequences(false);
-    for_each_live_component(
+    components_->run_starts();
+    components_->for_each_live([this](Component& c) { guarded(&c, "update", [&] { c.update(); }); });
+    scheduler_->run_timers();
+    scheduler_->run_sequences(false);
+    components_->for_each_live(
         [this](Component& c) { guarded(&c, "late_update", [&] { c.late_update(); }); });
-    run_sequences(true);
+    scheduler_->run_sequences(true);
 
     main_thread_.drain([this](std::function<void()>& fn) { guarded(nullptr, "main thread", fn); });
     for (std::size_t i = 0; i < pollers_.size(); ++i) {
@@ -183,658 +151,111 @@ void Engine::run_frame(double real, bool capped) {
         guarded(nullptr, "poll", poll);
     }
 
-    finish_destroys();
-    compact();
+    destruction_.finish_doomed();
+    components_->compact();
+    scheduler_->compact();
 }
 
-void Engine::run_starts() {
-    while (!pending_start_.empty()) {
-        starting_.swap(pending_start_);
-        for (auto& ref : starting_) {
-            Component* c = ref.get();
-            if (!c || c->started_ || c->destroyed_ || !c->enabled_ ||
-                !c->owner_->active_in_hierarchy())
-                continue;
-            c->started_ = true;
-            join_started(*c);
-            guarded(c, "start", [&] { c->start(); });
-        }
-        starting_.clear();
-    }
-}
-
-// ---------------------------------------------------------------- components
+// ---------------------------------------------------------------- the parts
 
 void Engine::register_component(Component& c) {
-    c.serial_ = ++next_serial_;
-    components_.push_back(&c);
+    components_->add(c);
 }
-
-void Engine::join_started(Component& c) {
-    std::erase(started_, nullptr);
-    auto at = std::upper_bound(started_.begin(), started_.end(), c.serial_,
-                               [](std::uint64_t s, const Component* o) { return s < o->serial_; });
-    started_.insert(at, &c);
-}
-
 void Engine::unregister_component(Component& c) {
-    const bool was_started = c.started_;
-    c.destroyed_ = true;
-    for (auto& slot : components_)
-        if (slot == &c) {
-            slot = nullptr;
-            components_dirty_ = true;
-            break;
-        }
-    if (was_started)
-        for (auto& slot : started_)
-            if (slot == &c) {
-                slot = nullptr;
-                break;
-            }
-    for (auto& s : sequences_)
-        if (s.owner == &c && s.handle && !s.running) {
-            s.handle.destroy();
-            s.handle = {};
-        }
+    components_->remove(c);
+    scheduler_->drop_sequences_of(c);
 }
-
-void Engine::compact() {
-    if (components_dirty_) {
-        std::erase(components_, nullptr);
-        std::erase(started_, nullptr);
-        components_dirty_ = false;
-    }
-    std::erase_if(timers_, [](const Timer& t) { return t.cancelled || !t.life->alive; });
-    std::erase_if(sequences_, [](const SequenceSlot& s) { return !s.handle && !s.running; });
+void Engine::queue_start(Component& c) {
+    components_->queue_start(c);
 }
-
-// ---------------------------------------------------------------- delayed calls
+void Engine::send_application_pause(bool paused) {
+    components_->for_each_registered([&](Component& c) {
+        guarded(&c, "on_application_pause", [&] { c.on_application_pause(paused); });
+    });
+}
 
 void Engine::schedule_invoke(Component& owner, std::string name, double delay, double rate,
                              std::function<void()> fn) {
-    if (!fn) return;
-    if (!std::isfinite(delay) || delay < 0) delay = 0;
-    timers_.push_back({&owner, owner.life(), std::move(name), time_ + delay, rate,
-                       std::make_shared<std::function<void()>>(std::move(fn))});
+    scheduler_->schedule_invoke(owner, std::move(name), delay, rate, std::move(fn));
 }
-
 void Engine::cancel_invokes(const Component& owner, std::string_view name, bool all) {
-    for (auto& t : timers_)
-        if (t.owner == &owner && (all || t.name == name)) t.cancelled = true;
+    scheduler_->cancel_invokes(owner, name, all);
 }
-
 bool Engine::is_invoking(const Component& owner, std::string_view name) const {
-    for (auto& t : timers_)
-        if (t.owner == &owner && !t.cancelled && t.life->alive && t.name == name) return true;
-    return false;
+    return scheduler_->is_invoking(owner, name);
 }
-
-void Engine::run_timers() {
-    std::size_t n = timers_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        // Index each time: a call may schedule more and grow the vector.
-        if (timers_[i].cancelled || !timers_[i].life->alive || time_ + 1e-9 < timers_[i].due)
-            continue;
-        Component* owner = timers_[i].owner;
-        if (timers_[i].rate < 0)
-            timers_[i].cancelled = true;
-        else
-            timers_[i].due += timers_[i].rate;
-        // Hold the call: it may schedule more (growing the vector) or cancel itself.
-        std::shared_ptr<std::function<void()>> call = timers_[i].fn;
-        guarded(owner, "invoke", *call);
-    }
-}
-
-// ---------------------------------------------------------------- sequences
-
 void Engine::start_sequence(Component& owner, std::string name, Sequence seq) {
-    if (!seq.valid()) return;
-    if (!owner.owner_) {
-        log_.errorf("{}: sequence \"{}\" couldn't be started because it belongs to no game object",
-                    owner.type_name(), name);
-        return;
-    }
-    if (!owner.owner_->active_in_hierarchy() || owner.destroyed_) {
-        log_.errorf(
-            "{}: sequence \"{}\" couldn't be started because the game object \"{}\" is inactive",
-            owner.type_name(), name, owner.owner_->name());
-        return;
-    }
-    sequences_.push_back({&owner, owner.life(), std::move(name), seq.release()});
-    resume(sequences_.size() - 1);
+    scheduler_->start_sequence(owner, std::move(name), std::move(seq));
 }
-
-void Engine::resume(std::size_t i) {
-    sequences_[i].running = true;
-    Sequence::Handle h = sequences_[i].handle;
-    {
-        CallbackScope scope(*this);
-        h.resume();
-    }
-    // The vector may have grown while the sequence ran: index again.
-    SequenceSlot& s = sequences_[i];
-    s.running = false;
-    if (h.promise().error) {
-        try {
-            std::rethrow_exception(h.promise().error);
-        } catch (const std::exception& e) {
-            report_failure(s.life->alive ? s.owner : nullptr, "sequence", e.what());
-        } catch (...) {
-            report_failure(s.life->alive ? s.owner : nullptr, "sequence", "unknown exception");
-        }
-    }
-    if (h.done() || s.stop_requested || !s.life->alive) {
-        h.destroy();
-        s.handle = {};
-    }
-}
-
 void Engine::stop_sequences(const Component& owner, std::string_view name, bool all) {
-    for (auto& s : sequences_) {
-        if (s.owner != &owner || !s.handle || !(all || s.name == name)) continue;
-        if (s.running) {
-            s.stop_requested = true;  // it ends when it next waits
-        } else {
-            s.handle.destroy();
-            s.handle = {};
-        }
-    }
+    scheduler_->stop_sequences(owner, name, all);
 }
-
 bool Engine::is_sequence_running(const Component& owner, std::string_view name) const {
-    for (auto& s : sequences_)
-        if (s.owner == &owner && s.handle && !s.stop_requested && s.name == name) return true;
-    return false;
+    return scheduler_->is_sequence_running(owner, name);
 }
-
-void Engine::run_sequences(bool end_of_frame) {
-    in_eof_phase_ = end_of_frame;
-    std::size_t n = sequences_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        SequenceSlot& s = sequences_[i];
-        if (!s.handle || s.running || !s.life->alive) continue;
-        const WaitState& w = s.handle.promise().wait;
-        bool later_frame = frame_count_ > w.frame;
-        bool ready = false;
-        switch (w.kind) {
-            case WaitKind::EndOfFrame:
-                ready = end_of_frame && (later_frame || w.until == 0.0);
-                break;
-            case WaitKind::GameTime:
-                ready = !end_of_frame && later_frame && time_ + 1e-9 >= w.until;
-                break;
-            case WaitKind::RealTime:
-                ready = !end_of_frame && later_frame && unscaled_time_ + 1e-9 >= w.until;
-                break;
-            case WaitKind::NextFrame:
-                ready = !end_of_frame && later_frame;
-                break;
-            case WaitKind::Until:
-                ready = !end_of_frame && later_frame && w.pred && until_holds(i);
-                break;
-            case WaitKind::None:
-                ready = !end_of_frame;
-                break;
-        }
-        if (ready && sequences_[i].handle) resume(i);
-    }
-    in_eof_phase_ = false;
+bool Engine::in_end_of_frame_phase() const {
+    return scheduler_->in_end_of_frame_phase();
 }
-
-bool Engine::until_holds(std::size_t i) {
-    // Running while it is asked: a predicate that stops its own sequence must not free
-    // the frame that holds it.
-    sequences_[i].running = true;
-    const std::function<bool()>& pred = sequences_[i].handle.promise().wait.pred;
-    bool holds = false, failed = true;
-    Component* owner = sequences_[i].owner;
-    guarded(owner, "until", [&] {
-        holds = pred();
-        failed = false;
-    });
-    // The predicate may have started sequences (growing the vector): index again.
-    SequenceSlot& s = sequences_[i];
-    s.running = false;
-    if (failed || s.stop_requested || !s.life->alive) {
-        s.handle.destroy();  // a predicate that fails ends its sequence, as a step that fails
-        s.handle = {};
-        return false;
-    }
-    return holds;
-}
-
-// ---------------------------------------------------------------- physics
 
 void Engine::register_collider(Collider& c) {
-    c.id_ = next_collider_id_++;
-    colliders_.push_back(&c);
-    if (c.is_2d()) physics_2d_.add(c);
-    // Room for the pairs of a busy step, made now (at load) rather than during a frame.
-    std::size_t n = colliders_.size();
-    if (sweep_items_.capacity() < n) {
-        std::size_t room = 2 * n + 32;
-        live_colliders_.reserve(room);
-        sweep_items_.reserve(room);
-        sweep_order_.reserve(room);
-        pairs_.reserve(4 * room);
-        new_pairs_.reserve(4 * room);
-        pair_events_.reserve(8 * room);
-        touching_2d_.reserve(4 * room);
-    }
+    contacts_->add(c, broad_phase_->add(c));
 }
-
 void Engine::unregister_collider(Collider& c) {
-    if (c.is_2d()) physics_2d_.remove(c);
-    std::erase(colliders_, &c);
-    std::erase(live_colliders_, &c);
-    ++collider_removals_;
-    auto gone = [&c](const Pair& p) { return p.a == &c || p.b == &c; };
-    std::erase_if(pairs_, gone);
-    std::erase_if(new_pairs_, gone);
+    contacts_->remove(c);
+    broad_phase_->remove(c);
 }
 
-void Engine::find_pairs(std::vector<Pair>& out) {
-    out.clear();
-    live_colliders_.clear();
-    sweep_items_.clear();
-    for (Collider* c : colliders_) {
-        if (c->is_2d() || !c->enabled() || !c->game_object().active_in_hierarchy()) continue;
-        SweepItem& it = sweep_items_.emplace_back();
-        c->world_bounds(it.bounds);
-        // A collider at a position that is not a number touches nothing (and must not
-        // reach the sort below).
-        auto finite = [](glm::vec3 v) {
-            return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-        };
-        if (!finite(it.bounds.min) || !finite(it.bounds.max)) {
-            sweep_items_.pop_back();
-            continue;
-        }
-        live_colliders_.push_back(c);
-        it.collider = c;
-        it.object = &c->game_object();
-        it.id = c->id();
-        it.shape = c->shape();
-        it.trigger = c->is_trigger;
-    }
-    // 2D pairs come from Box2D; the rules of which pairs count are the same.
-    physics_2d_.touching_pairs(touching_2d_);
-    for (auto [a, b] : touching_2d_) {
-        if (a->is_trigger && b->is_trigger) continue;
-        if (&a->game_object() == &b->game_object()) continue;
-        if (a->id() > b->id()) std::swap(a, b);
-        out.push_back({(std::uint64_t(a->id()) << 32) | b->id(), a, b});
-    }
-    if (sweep_items_.size() < 2) {
-        std::sort(out.begin(), out.end());
-        return;
-    }
-
-    // Sweep and prune along the axis on which the colliders are spread the most, so few
-    // of them share an interval.
-    glm::vec3 sum(0.0f), sum2(0.0f);
-    for (const SweepItem& it : sweep_items_) {
-        glm::vec3 m = 0.5f * (it.bounds.min + it.bounds.max);
-        sum += m;
-        sum2 += m * m;
-    }
-    float n = static_cast<float>(sweep_items_.size());
-    glm::vec3 spread = sum2 / n - (sum / n) * (sum / n);
-    int axis =
-        spread.x >= spread.y ? (spread.x >= spread.z ? 0 : 2) : (spread.y >= spread.z ? 1 : 2);
-
-    sweep_order_.clear();
-    for (std::uint32_t k = 0; k < sweep_items_.size(); ++k)
-        sweep_order_.emplace_back(sweep_items_[k].bounds.min[axis], k);
-    std::sort(sweep_order_.begin(), sweep_order_.end());
-
-    for (std::size_t i = 0; i < sweep_order_.size(); ++i) {
-        const SweepItem& a = sweep_items_[sweep_order_[i].second];
-        const float a_hi = a.bounds.max[axis];
-        for (std::size_t j = i + 1; j < sweep_order_.size() && sweep_order_[j].first <= a_hi; ++j) {
-            const SweepItem& b = sweep_items_[sweep_order_[j].second];
-            if (a.trigger && b.trigger) continue;
-            if (!a.trigger && !b.trigger) continue;
-            if (a.object == b.object) continue;
-            if (!Collider::overlaps(a.bounds, a.shape, b.bounds, b.shape)) continue;
-            const SweepItem* lo = &a;
-            const SweepItem* hi = &b;
-            if (lo->id > hi->id) std::swap(lo, hi);
-            out.push_back({(std::uint64_t(lo->id) << 32) | hi->id, lo->collider, hi->collider});
-        }
-    }
-    std::sort(out.begin(), out.end());
+const BuildList& Engine::build_list() const {
+    return scenes_->build_list();
 }
-
-void Engine::dispatch_pair(const Pair& p, PairEvent ev) {
-    Collider* a = p.a;
-    Collider* b = p.b;
-    bool trigger = a->is_trigger || b->is_trigger;
-    bool flat = a->is_2d();
-    auto deliver = [&](Collider& self, Collider& other) {
-        GameObject& obj = self.game_object();
-        if (!obj.active_in_hierarchy()) return;
-        Ref<Collider> other_ref(other);
-        for (std::size_t i = 0; i < obj.components().size(); ++i) {
-            if (!other_ref || !obj.active_in_hierarchy()) return;
-            Component& c = *obj.components()[i];
-            if (c.destroyed_) continue;
-            const char* hook = "on_trigger";
-            guarded(&c, hook, [&] {
-                if (!flat) {
-                    if (ev == PairEvent::Enter)
-                        c.on_trigger_enter(other);
-                    else if (ev == PairEvent::Stay)
-                        c.on_trigger_stay(other);
-                    else
-                        c.on_trigger_exit(other);
-                } else if (trigger) {
-                    if (ev == PairEvent::Enter)
-                        c.on_trigger_enter_2d(other);
-                    else if (ev == PairEvent::Stay)
-                        c.on_trigger_stay_2d(other);
-                    else
-                        c.on_trigger_exit_2d(other);
-                } else {
-                    if (ev == PairEvent::Enter)
-                        c.on_collision_enter_2d(other);
-                    else if (ev == PairEvent::Exit)
-                        c.on_collision_exit_2d(other);
-                }
-            });
-        }
-    };
-    // A pair whose collider was hidden earlier in this step says nothing more.
-    Ref<Collider> ra(a), rb(b);
-    auto usable = [](const Ref<Collider>& r) {
-        return r && r->enabled() && r->game_object().active_in_hierarchy();
-    };
-    if (!usable(ra) || !usable(rb)) return;
-    deliver(*a, *b);
-    if (usable(ra) && usable(rb)) deliver(*b, *a);
+void Engine::set_build_list(BuildList list) {
+    scenes_->set_build_list(std::move(list));
 }
-
-void Engine::physics_step() {
-    find_pairs(new_pairs_);
-    // Merge the sorted lists: in old only -> exit (when both still take part), in both
-    // -> stay, in new only -> enter.
-    auto& events = pair_events_;
-    events.clear();
-    std::size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < new_pairs_.size()) {
-        if (j == new_pairs_.size() || (i < pairs_.size() && pairs_[i].key < new_pairs_[j].key)) {
-            events.push_back({pairs_[i++], PairEvent::Exit});
-        } else if (i == pairs_.size() || new_pairs_[j].key < pairs_[i].key) {
-            events.push_back({new_pairs_[j++], PairEvent::Enter});
-        } else {
-            events.push_back({new_pairs_[j++], PairEvent::Stay});
-            ++i;
-        }
-    }
-    pairs_.swap(new_pairs_);
-    const std::uint64_t removals = collider_removals_;
-    for (std::size_t k = 0; k < events.size(); ++k) {
-        const Pair& p = events[k].first;
-        // A collider destroyed by an earlier callback of this step takes its events along.
-        if (collider_removals_ != removals) {
-            // By address and id: a collider made in a callback may reuse a freed address.
-            auto registered = [this](Collider* c, std::uint32_t id) {
-                for (Collider* r : colliders_)
-                    if (r == c) return r->id() == id;
-                return false;
-            };
-            if (!registered(p.a, std::uint32_t(p.key >> 32)) ||
-                !registered(p.b, std::uint32_t(p.key & 0xffffffffu)))
-                continue;
-        }
-        dispatch_pair(p, events[k].second);
-    }
-}
-
-// ---------------------------------------------------------------- scenes
-
-const BuildListEntry* Engine::resolve(std::string_view name) {
-    const BuildListEntry* e = build_list_.by_name(name);
-    if (!e)
-        log_.errorf("Scene '{}' couldn't be loaded because it has not been added to the build list",
-                    name);
-    return e;
-}
-
-const BuildListEntry* Engine::resolve(int build_index) {
-    const BuildListEntry* e = build_list_.by_index(build_index);
-    if (!e)
-        log_.errorf(
-            "Scene with build index {} couldn't be loaded because it is not in the build list",
-            build_index);
-    return e;
-}
-
 bool Engine::load_scene(std::string_view name) {
-    const BuildListEntry* e = resolve(name);
-    if (e) pending_load_ = e->index;
-    return e != nullptr;
+    return scenes_->load(name);
 }
-
 bool Engine::load_scene(int build_index) {
-    const BuildListEntry* e = resolve(build_index);
-    if (e) pending_load_ = e->index;
-    return e != nullptr;
+    return scenes_->load(build_index);
 }
-
 std::shared_ptr<SceneLoadOperation> Engine::load_scene_async(std::string_view name) {
-    const BuildListEntry* e = resolve(name);
-    return e ? start_async_load(e->index) : nullptr;
+    return scenes_->load_async(name);
 }
-
 std::shared_ptr<SceneLoadOperation> Engine::load_scene_async(int build_index) {
-    const BuildListEntry* e = resolve(build_index);
-    return e ? start_async_load(e->index) : nullptr;
+    return scenes_->load_async(build_index);
 }
-
-std::shared_ptr<SceneLoadOperation> Engine::start_async_load(int index) {
-    auto op = std::make_shared<SceneLoadOperation>();
-    op->index_ = index;
-    async_loads_.push_back(op);
-    return op;
-}
-
-void Engine::apply_pending_load() {
-    // Only what was asked for before this frame: a load asked for while the new scene is
-    // built and woken waits for the next frame, whichever way that scene came.
-    const std::optional<int> requested = std::exchange(pending_load_, std::nullopt);
-    // Background loads: the content is ready one frame after the request (progress 0.9);
-    // the swap waits for activation to be allowed.
-    for (std::size_t k = 0; k < async_loads_.size(); ++k) {
-        auto op = async_loads_[k];
-        if (op->progress_ < 0.9f) {
-            op->progress_ = 0.9f;
-            continue;
-        }
-        if (op->allow_scene_activation && !requested) {
-            async_loads_.erase(async_loads_.begin() + static_cast<std::ptrdiff_t>(k));
-            swap_scene(op->index_);
-            op->progress_ = 1.0f;
-            op->done_ = true;
-            break;  // one scene change per frame
-        }
-    }
-    if (requested) swap_scene(*requested);
-}
-
 void Engine::load_scene_now(int build_index) {
-    release_destroyed();
-    if (resolve(build_index)) swap_scene(build_index);
+    scenes_->load_now(build_index);
 }
-
-void Engine::swap_scene(int index) {
-    if (active_) unload(*active_, true);
-    active_.reset();
-    const BuildListEntry* found = build_list_.by_index(index);
-    if (!found) return;
-    BuildListEntry entry = *found;  // the builder may change the build list
-    active_ = std::make_unique<Scene>(*this, entry.name, index);
-    Scene& scene = *active_;
-    try {
-        if (entry.builder) entry.builder(scene);
-    } catch (const std::exception& e) {
-        log_.errorf("building scene \"{}\" failed: {}", entry.name, e.what());
-    }
-    scene.activated_ = true;
-    // Wake the roots from a snapshot: a waking object may leave the scene (kept across
-    // loads), be destroyed, or make new roots (which wake as they are made).
-    std::vector<Ref<GameObject>> roots;
-    roots.reserve(scene.roots_.size() + persistent_->roots_.size());
-    for (auto& r : scene.roots_) roots.emplace_back(*r);
-    // Objects the builder moved to the kept scene have not woken yet either.
-    for (auto& r : persistent_->roots_) roots.emplace_back(*r);
-    for (auto& r : roots)
-        if (GameObject* o = r.get(); o && !o->parent()) o->refresh_active(true);
+Scene* Engine::active_scene() const {
+    return scenes_->active();
 }
-
-void Engine::unload(Scene& scene, bool /*keep_persistent*/) {
-    // Hide everything (on_disable), then destroy (on_destroy), last root first.
-    scene.for_each_object([](GameObject& o) { o.destroying_ = true; });
-    for (std::size_t i = scene.roots_.size(); i-- > 0;) scene.roots_[i]->refresh_active(false);
-    scene.for_each_object([this](GameObject& o) {
-        for (auto& c : o.components_)
-            if (c->awoken_ && !c->destroyed_) {
-                c->destroyed_ = true;
-                guarded(c.get(), "on_destroy", [&] { c->on_destroy(); });
-            }
-    });
-    while (!scene.roots_.empty()) scene.roots_.pop_back();
+Scene& Engine::persistent_scene() {
+    return scenes_->persistent();
 }
-
-void Engine::dont_destroy_on_load(GameObject& obj) {
-    GameObject* root = &obj;
-    while (root->parent()) root = root->parent();
-    Scene& from = root->scene();
-    if (&from == persistent_.get()) return;
-    for (auto it = from.roots_.begin(); it != from.roots_.end(); ++it)
-        if (it->get() == root) {
-            std::unique_ptr<GameObject> moved = std::move(*it);
-            from.roots_.erase(it);
-            std::vector<GameObject*> stack{moved.get()};
-            while (!stack.empty()) {
-                GameObject* o = stack.back();
-                stack.pop_back();
-                o->scene_ = persistent_.get();
-                for (auto& c : o->children_) stack.push_back(c.get());
-            }
-            persistent_->roots_.push_back(std::move(moved));
-            return;
-        }
+const Scene& Engine::persistent_scene() const {
+    return scenes_->persistent();
 }
-
+Scene* Engine::kept_scene() const {
+    return scenes_->kept();
+}
+void Engine::dont_destroy_on_load(GameObject& root) {
+    scenes_->dont_destroy_on_load(root);
+}
 std::vector<Scene*> Engine::loaded_scenes() const {
-    std::vector<Scene*> out;
-    if (active_) out.push_back(active_.get());
-    out.push_back(persistent_.get());
-    return out;
+    return scenes_->loaded_scenes();
 }
-
 GameObject* Engine::find(std::string_view name) const {
-    GameObject* found = nullptr;
-    for (Scene* s : {active_.get(), persistent_.get()}) {
-        if (!s) continue;
-        s->for_each_object([&](GameObject& o) {
-            if (!found && o.active_in_hierarchy() && o.name() == name) found = &o;
-        });
-        if (found) break;
-    }
-    return found;
+    return scenes_->find(name);
 }
-
-// ---------------------------------------------------------------- destruction
 
 void Engine::destroy(GameObject& obj) {
-    doomed_objects_.push_back(Ref<GameObject>(obj));
+    destruction_.doom(obj);
 }
 void Engine::destroy(Component& c) {
-    doomed_components_.push_back(Ref<Component>(c));
+    destruction_.doom(c);
 }
 void Engine::destroy_immediate(GameObject& obj) {
-    destroy_now(obj);
-}
-
-void Engine::destroy_now(GameObject& obj) {
-    if (obj.destroying_) return;  // already being destroyed (a hook of its own, or its scene)
-    std::vector<GameObject*> all;
-    std::vector<GameObject*> stack{&obj};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        all.push_back(o);
-        for (auto& c : o->children_) stack.push_back(c.get());
-    }
-    for (GameObject* o : all) o->destroying_ = true;
-    obj.refresh_active(false);
-    for (GameObject* o : all)
-        // Indexes: an on_destroy may add components.
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            const bool woke = c.awoken_ && !c.destroyed_;
-            c.destroyed_ = true;  // also the ones that never woke: nothing reaches them now
-            if (woke) guarded(&c, "on_destroy", [&] { c.on_destroy(); });
-        }
-    for (GameObject* o : all) {
-        o->mark_dead();
-        for (auto& c : o->components_) c->mark_dead();
-    }
-    auto& list = obj.parent_ ? obj.parent_->children_ : obj.scene_->roots_;
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->get() == &obj) {
-            std::unique_ptr<GameObject> gone = std::move(*it);
-            list.erase(it);
-            // Game code is running (maybe on this very object): keep the memory for now.
-            if (callback_depth_ > 0) destroyed_.push_back(std::move(gone));
-            return;  // else this frees the object, its children and components
-        }
-}
-
-void Engine::release_destroyed() {
-    if (callback_depth_ == 0) destroyed_.clear();
-}
-
-void Engine::finish_destroys() {
-    while (!doomed_components_.empty() || !doomed_objects_.empty()) {
-        auto comps = std::move(doomed_components_);
-        doomed_components_.clear();
-        for (auto& ref : comps) {
-            Component* c = ref.get();
-            if (!c) continue;
-            GameObject& o = *c->owner_;
-            if (c->enable_called_) {
-                c->enable_called_ = false;
-                guarded(c, "on_disable", [&] { c->on_disable(); });
-            }
-            if (c->awoken_ && !c->destroyed_) {
-                c->destroyed_ = true;
-                guarded(c, "on_destroy", [&] { c->on_destroy(); });
-            }
-            for (auto it = o.components_.begin(); it != o.components_.end(); ++it)
-                if (it->get() == c) {
-                    o.components_.erase(it);
-                    break;
-                }
-        }
-        auto objs = std::move(doomed_objects_);
-        doomed_objects_.clear();
-        for (auto& ref : objs)
-            if (GameObject* o = ref.get()) destroy_now(*o);
-    }
-    release_destroyed();
-}
-
-void Engine::send_application_pause(bool paused) {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c || c->destroyed_ || !c->owner_->active_in_hierarchy()) continue;
-        guarded(c, "on_application_pause", [&] { c->on_application_pause(paused); });
-    }
+    destruction_.destroy_now(obj);
 }
 
 }  // namespace rr::platform

@@ -6,33 +6,45 @@
 //   4. update                         5. due delayed calls, then sequences
 //   6. late_update                    7. end-of-frame waits
 //   8. main-thread queue and pollers (web requests)   9. deferred destruction
+// The engine is the face game code talks to; the work is done by its parts, each in its
+// own file with its own state: the component registry, the scheduler (delayed calls and
+// sequences), the broad phase and the contacts (physics/), the scene loader, destruction,
+// and the service registry for the services built on the engine.
 
 #include "engine/application.hpp"
+#include "engine/audio.hpp"
 #include "engine/build_settings.hpp"
 #include "engine/clock.hpp"
 #include "engine/component.hpp"
+#include "engine/destruction.hpp"
 #include "engine/game_object.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/main_thread_queue.hpp"
+// Not needed here; kept for the game code that finds the colliders through this header.
 #include "engine/physics/physics.hpp"
-#include "engine/physics/physics_2d.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "engine/sequence.hpp"
+#include "engine/service_registry.hpp"
 #include "engine/settings_store.hpp"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace rr::platform {
 
+class BroadPhase;
 class Canvas;
+class Collider;
+class ComponentRegistry;
+class Contacts;
+class SceneLoader;
+class Scheduler;
 
 // A background scene load. Progress climbs to 0.9 and holds there while activation is
 // not allowed; once allowed, the scene replaces the current one at the start of a frame.
@@ -43,7 +55,7 @@ class SceneLoadOperation : public AsyncOperation {
     float progress() const override { return progress_; }
 
   private:
-    friend class Engine;
+    friend class SceneLoader;
     int index_ = -1;
     float progress_ = 0.0f;
     bool done_ = false;
@@ -66,6 +78,7 @@ class Engine {
     void set_settings_store(std::unique_ptr<SettingsStore> store);
     Application& app() { return app_; }
     Input& input() { return input_; }
+    const Input& input() const { return input_; }
     Random& random() { return random_; }
     MainThreadQueue& main_thread() { return main_thread_; }
     const UtcClock& utc() const { return *utc_; }
@@ -77,9 +90,12 @@ class Engine {
     void add_poller(std::function<void()> poll) {
         if (poll) pollers_.push_back(std::make_unique<std::function<void()>>(std::move(poll)));
     }
+    // Services of the code built on the engine (web requests, cloud, ads), by type.
+    ServiceRegistry& services() { return services_; }
     // The build's settings (links, pass phrase, ad identifiers), read once at start-up.
     BuildSettings& build_settings() { return build_settings_; }
     float master_volume = 1.0f;
+    AudioState audio;
 
     // --- Time. Its bounds keep game time finite and every run the same run:
     //   - the time scale is 0 to kMaxTimeScale (a negative one reads as 0; one above the
@@ -110,8 +126,8 @@ class Engine {
     void run_for(double seconds, double fps = 60.0);
 
     // --- Scenes.
-    const BuildList& build_list() const { return build_list_; }
-    void set_build_list(BuildList list) { build_list_ = std::move(list); }
+    const BuildList& build_list() const;
+    void set_build_list(BuildList list);
     // Replaces the loaded scene at the start of the next frame. An unknown name or index
     // logs an error and changes nothing.
     bool load_scene(std::string_view name);
@@ -122,10 +138,10 @@ class Engine {
     std::shared_ptr<SceneLoadOperation> load_scene_async(int build_index);
     // Loads at once, without waiting for a frame (host start-up, tests).
     void load_scene_now(int build_index);
-    Scene* active_scene() const { return active_.get(); }
+    Scene* active_scene() const;
     // The scene objects kept across loads live here.
-    Scene& persistent_scene() { return *persistent_; }
-    const Scene& persistent_scene() const { return *persistent_; }
+    Scene& persistent_scene();
+    const Scene& persistent_scene() const;
     void dont_destroy_on_load(GameObject& root);
     // Loaded scenes in search order: the active one, then the persistent one.
     std::vector<Scene*> loaded_scenes() const;
@@ -134,7 +150,7 @@ class Engine {
     template <class T>
     T* find_object_of_type(bool include_inactive = false) const {
         T* found = nullptr;
-        for (Scene* s : {active_.get(), persistent_.get()}) {
+        for (Scene* s : {active_scene(), kept_scene()}) {
             if (!s) continue;
             s->for_each_object([&](GameObject& o) {
                 if (found || (!include_inactive && !o.active_in_hierarchy())) return;
@@ -147,7 +163,7 @@ class Engine {
     template <class T>
     std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
         std::vector<T*> out;
-        for (Scene* s : {active_.get(), persistent_.get()}) {
+        for (Scene* s : {active_scene(), kept_scene()}) {
             if (!s) continue;
             s->for_each_object([&](GameObject& o) {
                 if (!include_inactive && !o.active_in_hierarchy()) return;
@@ -184,7 +200,7 @@ class Engine {
     // component's type and the hook name, and swallowed.
     template <class F>
     void guarded(const Component* c, const char* hook, F&& fn) {
-        CallbackScope scope(*this);
+        Destruction::CallbackScope scope(destruction_);
         try {
             fn();
         } catch (const std::exception& e) {
@@ -200,7 +216,7 @@ class Engine {
     void unregister_component(Component& c);
     void register_collider(Collider& c);
     void unregister_collider(Collider& c);
-    void queue_start(Component& c) { pending_start_.push_back(Ref<Component>(c)); }
+    void queue_start(Component& c);
     void schedule_invoke(Component& owner, std::string name, double delay, double rate,
                          std::function<void()> fn);
     void cancel_invokes(const Component& owner, std::string_view name, bool all);
@@ -208,78 +224,12 @@ class Engine {
     void start_sequence(Component& owner, std::string name, Sequence seq);
     void stop_sequences(const Component& owner, std::string_view name, bool all);
     bool is_sequence_running(const Component& owner, std::string_view name) const;
-    bool in_end_of_frame_phase() const { return in_eof_phase_; }
+    bool in_end_of_frame_phase() const;
 
   private:
-    // Marks a stretch in which game code runs (a callback, a sequence step): objects
-    // destroyed at once meanwhile keep their memory until no such stretch is open.
-    class CallbackScope {
-      public:
-        explicit CallbackScope(Engine& e) : engine_(e) { ++engine_.callback_depth_; }
-        ~CallbackScope() { --engine_.callback_depth_; }
-        CallbackScope(const CallbackScope&) = delete;
-        CallbackScope& operator=(const CallbackScope&) = delete;
-
-      private:
-        Engine& engine_;
-    };
-
-    struct Timer {
-        Component* owner;
-        std::shared_ptr<LifeToken> life;
-        std::string name;
-        double due;
-        double rate;  // < 0: one shot
-        std::shared_ptr<std::function<void()>> fn;
-        bool cancelled = false;
-    };
-    struct SequenceSlot {
-        Component* owner;
-        std::shared_ptr<LifeToken> life;
-        std::string name;
-        Sequence::Handle handle;
-        bool stop_requested = false;
-        bool running = false;
-    };
-    struct Pair {
-        std::uint64_t key;
-        Collider* a;
-        Collider* b;
-        bool operator<(const Pair& o) const { return key < o.key; }
-    };
-    enum class PairEvent { Enter, Stay, Exit };
-    // One collider's world shape for a step's pair search, with what the search asks of it.
-    struct SweepItem {
-        Collider::Bounds bounds;
-        Collider* collider;
-        const GameObject* object;
-        std::uint32_t id;
-        ColliderShape shape;
-        bool trigger;
-    };
-
-    const BuildListEntry* resolve(std::string_view name);
-    const BuildListEntry* resolve(int build_index);
-    std::shared_ptr<SceneLoadOperation> start_async_load(int index);
     void run_frame(double real_seconds, bool capped);
-    void apply_pending_load();
-    void swap_scene(int index);
-    void unload(Scene& scene, bool keep_persistent);
-    void run_starts();
-    void join_started(Component& c);
-    void physics_step();
-    void find_pairs(std::vector<Pair>& out);
-    void dispatch_pair(const Pair& p, PairEvent ev);
-    void run_timers();
-    void run_sequences(bool end_of_frame);
-    void resume(std::size_t slot);
-    bool until_holds(std::size_t slot);
-    void finish_destroys();
-    void compact();
-    void destroy_now(GameObject& obj);
-    void release_destroyed();
-    template <class Hook>
-    void for_each_live_component(Hook&& hook);
+    // The kept scene, or nullptr once the engine has begun to end.
+    Scene* kept_scene() const;
 
     Log log_;
     BuildSettings build_settings_;
@@ -292,45 +242,22 @@ class Engine {
     std::unique_ptr<UtcClock> utc_;
     // Boxed so a poller may add pollers while it runs.
     std::vector<std::unique_ptr<std::function<void()>>> pollers_;
+    // After the members above, which its services may use to the end; ended after the
+    // parts below, and so after the scenes.
+    ServiceRegistry services_;
 
     double time_ = 0, unscaled_time_ = 0, delta_ = 0, unscaled_delta_ = 0;
     double fixed_delta_ = 0.02, time_scale_ = 1.0, accumulator_ = 0, last_real_ = 0;
     std::uint64_t frame_count_ = 0;
-
-    BuildList build_list_;
-    std::unique_ptr<Scene> active_;
-    std::unique_ptr<Scene> persistent_;
-    std::optional<int> pending_load_;
-    std::vector<std::shared_ptr<SceneLoadOperation>> async_loads_;
-
-    std::vector<Component*> components_;  // registration order; null where removed
-    // The started ones, also in registration order, null where removed: the only ones the
-    // frame's passes can call, so the passes need not look at the others.
-    std::vector<Component*> started_;
-    std::uint64_t next_serial_ = 0;
-    std::vector<Ref<Component>> pending_start_;
-    std::vector<Ref<Component>> starting_;
-    std::vector<Timer> timers_;
-    std::vector<SequenceSlot> sequences_;
-    std::vector<Collider*> colliders_;
     std::vector<Canvas*> canvases_;
-    Physics2D physics_2d_;  // the 2D colliders' shapes and contacts
-    std::vector<std::pair<Collider*, Collider*>> touching_2d_;
-    std::vector<Collider*> live_colliders_;
-    std::vector<Pair> pairs_, new_pairs_;
-    // Working lists of the physics step, kept between steps so a step allocates nothing.
-    std::vector<SweepItem> sweep_items_;
-    std::vector<std::pair<float, std::uint32_t>> sweep_order_;  // (low end, item) on the sweep axis
-    std::vector<std::pair<Pair, PairEvent>> pair_events_;
-    std::vector<Ref<GameObject>> doomed_objects_;
-    std::vector<Ref<Component>> doomed_components_;
-    // Objects destroyed at once from inside a callback, dead but not yet freed.
-    std::vector<std::unique_ptr<GameObject>> destroyed_;
-    int callback_depth_ = 0;
-    std::uint32_t next_collider_id_ = 1;
-    std::uint64_t collider_removals_ = 0;
-    bool components_dirty_ = false;
-    bool in_eof_phase_ = false;
+
+    // The parts of the runtime, each with its own state.
+    Destruction destruction_;
+    std::unique_ptr<ComponentRegistry> components_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<BroadPhase> broad_phase_;
+    std::unique_ptr<Contacts> contacts_;
+    std::unique_ptr<SceneLoader> scenes_;
     Engine* previous_current_ = nullptr;
 };
 

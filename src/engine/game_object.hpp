@@ -89,9 +89,10 @@ class GameObject : public Object {
     int send_message(std::string_view name, const MessageArg& arg = {});
 
   private:
-    friend class Engine;
     friend class Scene;
     friend class Component;
+    friend class Destruction;
+    friend class SceneLoader;
 
     void attach(std::unique_ptr<Component> c);
     void refresh_active(bool parent_active);

@@ -45,6 +45,9 @@ class CaptureLogSink : public LogSink {
     std::size_t mark_ = 0;
 };
 
+// `text` with its control characters spelt out ("\x0a", "\x1b"), as every log line is.
+std::string printable(std::string_view text);
+
 class Log {
   public:
     void add_sink(LogSink* sink);

@@ -39,8 +39,9 @@ class Scene {
     }
 
   private:
-    friend class Engine;
     friend class GameObject;
+    friend class Destruction;
+    friend class SceneLoader;
 
     template <class F>
     static void visit(GameObject& o, F& f) {

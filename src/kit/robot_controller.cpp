@@ -45,6 +45,14 @@ void RobotController::fixed_update() {
     const bool jump_held = held_axis(jump_button, jump_axis) > 0.5f;
     if (jump_held && !jump_axis_held_) jump();
     jump_axis_held_ = jump_held;
+    const bool fly_held = held_axis(flying_ ? land_button : take_off_button, fly_axis) > 0.5f;
+    if (fly_held && !fly_axis_held_) {
+        if (flying_)
+            land();
+        else
+            take_off();
+    }
+    fly_axis_held_ = fly_held;
 
     if (sprint_latched_ && !reachable(sprint_button)) sprint_latched_ = false;
     sprinting_ = (sprint_latched_ || held_axis(sprint_button, sprint_axis) > 0.5f) && moving;

@@ -17,12 +17,14 @@ class RobotController : public Component {
   public:
     // Axes read every physics step. "Horizontal"/"Vertical" steer in the plane, "Sprint"
     // above 0.5 asks to sprint, "Lift" climbs (+) or sinks (-) while flying, and "Jump"
-    // rising above 0.5 jumps like jump() (a held key jumps once).
+    // rising above 0.5 jumps like jump() (a held key jumps once); "Fly" rising above 0.5
+    // takes off, or lands when flying, like a tap on the flight button shown.
     std::string horizontal_axis = "Horizontal";
     std::string vertical_axis = "Vertical";
     std::string sprint_axis = "Sprint";
     std::string lift_axis = "Lift";
     std::string jump_axis = "Jump";
+    std::string fly_axis = "Fly";
 
     float walk_speed = 4.0f;  // metres per second
     float sprint_speed = 9.0f;
@@ -41,6 +43,8 @@ class RobotController : public Component {
     Ref<OnScreenControl> sprint_button;
     Ref<OnScreenControl> lift_control;
     Ref<OnScreenControl> jump_button;
+    Ref<OnScreenControl> take_off_button;  // "Fly" takes off through it ...
+    Ref<OnScreenControl> land_button;      // ... and lands through this one
     // Steering is relative to this camera's heading when set, else to the world axes.
     Ref<GameObject> view;
 
@@ -68,6 +72,7 @@ class RobotController : public Component {
     bool sprinting_ = false;
     bool sprint_latched_ = false;
     bool jump_requested_ = false;
+    bool fly_axis_held_ = false;
     bool jump_axis_held_ = false;
     float vertical_speed_ = 0.0f;
     std::string animation_;

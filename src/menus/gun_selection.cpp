@@ -76,11 +76,24 @@ void GunSelection::start() {
     source = game_object().get_component<platform::AudioSource>();
     if (auto* s = ref(source, kMe, "source")) s->volume = 1.0f;  // full
     isLocked = false;
+    // A return visit shows the model chosen before, where the arrows then go on from.
+    if (model_count() > 0) {
+        if (activeObjectIdx < 0 || activeObjectIdx >= model_count()) activeObjectIdx = 0;
+        vehicleindex = activeObjectIdx;
+        show_model(activeObjectIdx);
+    }
+    update_arrows();
     lock_check();
 }
 
 void GunSelection::lock_check() {
     isLocked = !owned(activeObjectIdx);
+    if (!isLocked) last_owned = activeObjectIdx;
+}
+
+void GunSelection::update_arrows() {
+    set_interactable(leftButton, "leftButton", vehicleindex > 0);
+    set_interactable(rightButton, "rightButton", vehicleindex < model_count() - 1);
 }
 
 void GunSelection::refresh() {
@@ -124,15 +137,8 @@ void GunSelection::show_only(const std::vector<ObjectRef>& list, int index, cons
 }
 
 void GunSelection::show_chosen() {
-    show_only(GunList, activeObjectIdx, "GunList");
-    show_only(Specifications, activeObjectIdx, "Specifications");
-    if (auto* t = ref(GunPrice, kMe, "GunPrice"))
-        if (const int* price = value_at(GunsPrice, activeObjectIdx, kMe, "GunsPrice"))
-            t->text = fmt::format("${}", *price);
+    show_model(activeObjectIdx);
     Firesound(vehicleindex);
-    if (auto* t = ref(GunNameText, kMe, "GunNameText"))
-        if (const std::string* name = value_at(NameofGun, vehicleindex, kMe, "NameofGun"))
-            t->text = *name;
     store().set_int(prefkeys::kBike, activeObjectIdx);
     Update_Check = true;
 }
@@ -146,11 +152,8 @@ void GunSelection::NextVehicle() {
     activeObjectIdx = ++vehicleindex;
     Update_Check = true;
     engine().log().infof("Current active obj{}", activeObjectIdx);
-    set_interactable(leftButton, "leftButton", true);
-    if (vehicleindex >= last) {
-        vehicleindex = activeObjectIdx = last;
-        set_interactable(rightButton, "rightButton", false);
-    }
+    if (vehicleindex >= last) vehicleindex = activeObjectIdx = last;
+    update_arrows();
     show_chosen();
 }
 
@@ -162,11 +165,8 @@ void GunSelection::PreviousVehicle() {
     activeObjectIdx = --vehicleindex;
     Update_Check = true;
     engine().log().infof("Current active obj{}", activeObjectIdx);
-    set_interactable(rightButton, "rightButton", true);
-    if (vehicleindex <= 0) {
-        vehicleindex = activeObjectIdx = 0;
-        set_interactable(leftButton, "leftButton", false);
-    }
+    if (vehicleindex <= 0) vehicleindex = activeObjectIdx = 0;
+    update_arrows();
     show_chosen();
 }
 
@@ -177,6 +177,14 @@ void GunSelection::SelectGun(int id) {
         return;
     }
     activeObjectIdx = id;
+    // The arrows go on from the selected model.
+    vehicleindex = id;
+    update_arrows();
+    show_model(id);
+    store().set_int(prefkeys::kBike, id);
+}
+
+void GunSelection::show_model(int id) {
     show_only(GunList, id, "GunList");
     show_only(Specifications, id, "Specifications");
     if (auto* t = ref(GunPrice, kMe, "GunPrice"))
@@ -184,7 +192,7 @@ void GunSelection::SelectGun(int id) {
             t->text = fmt::format("${}", *price);
     if (auto* t = ref(GunNameText, kMe, "GunNameText"))
         if (const std::string* name = value_at(NameofGun, id, kMe, "NameofGun")) t->text = *name;
-    store().set_int(prefkeys::kBike, id);
+    if (owned(id)) last_owned = id;
 }
 
 void GunSelection::BuyBtnClick() {
@@ -218,6 +226,16 @@ void GunSelection::Play() {
 }
 
 void GunSelection::gotomap() {
+    // A look is worn only once bought: from a locked one the mission goes on in the last
+    // owned one.
+    lock_check();
+    if (isLocked) {
+        engine().log().infof("{}: model {} is locked; going on with model {}", kMe, activeObjectIdx,
+                             last_owned);
+        activeObjectIdx = vehicleindex = last_owned;
+        store().set_int(prefkeys::kBike, last_owned);
+        isLocked = false;
+    }
     engine().load_scene("LEVEL");
     engine().log().infof("The cuurent player value:{}", store().get_int(prefkeys::kGunSelect, 0));
 }

@@ -71,12 +71,20 @@ class GunSelection : public platform::Component, public rr::GunSelection {
     // "loadingtext" for a bar value: the percentage to the nearest whole, halves to even.
     static std::string percent_text(float value);
 
+    // The last owned model shown in this run: what a mission goes on in when the player
+    // leaves for it from a locked one.
+    static inline int last_owned = 0;
+
   private:
     void lock_check();
+    // Each arrow is usable while there is a model on its side of the one shown.
+    void update_arrows();
     void refresh();
     // Shows model `activeObjectIdx` after an arrow: the model, its panel, price, sound,
     // name, and the stored choice.
     void show_chosen();
+    // Shows model `id` without a sound: its model, panel, price and name.
+    void show_model(int id);
     void show_only(const std::vector<ObjectRef>& list, int index, const char* field);
     int model_count() const { return static_cast<int>(GunList.size()); }
 };

@@ -59,11 +59,23 @@ void LEVEL_SELECTION::Levels() {
     }
 }
 
-void LEVEL_SELECTION::Mission(int index) {
+bool LEVEL_SELECTION::mode_open(int index) {
     bool open = index == 2 && store().get_int(prefkeys::kLevels, 0) >= kMode2Needs;
     if (!open)
         open = (index == 3 && store().get_int(prefkeys::kLevels2, 0) >= kMode3Needs) || index == 1;
-    if (open) {
+    return open;
+}
+
+bool LEVEL_SELECTION::chosen_level_open() {
+    const int mode = store().get_int(prefkeys::kMode, 0);
+    const char* key = prefkeys::unlocked_levels_key(mode);
+    if (!key || !mode_open(mode)) return false;
+    const int level = store().get_int(prefkeys::kClevels, 0);
+    return level >= 0 && level < kLevelsPerMode && level <= store().get_int(key, 0);
+}
+
+void LEVEL_SELECTION::Mission(int index) {
+    if (mode_open(index)) {
         show(ref(Canvas1, kMe, "Canvas1"));
         hide(ref(Canvas2, kMe, "Canvas2"));
     } else if (index == 3) {
@@ -83,6 +95,13 @@ void LEVEL_SELECTION::Selected_level(int i) {
 }
 
 void LEVEL_SELECTION::StartGamePlay() {
+    // "Clevels" may still hold a level of another mode, chosen on an earlier visit.
+    if (!chosen_level_open()) {
+        engine().log().infof("{}: level {} of mode {} is not open; nothing starts", kMe,
+                             store().get_int(prefkeys::kClevels, 0) + 1,
+                             store().get_int(prefkeys::kMode, 0));
+        return;
+    }
     show(ref(loading, kMe, "loading"));
     invoke("go", kStartSeconds, [this] { go(); });
     start_sequence("goPlus", goPlus());

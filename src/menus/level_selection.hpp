@@ -48,6 +48,11 @@ class LEVEL_SELECTION : public platform::Component {
     void Levels();
     void go();
     platform::Sequence goPlus();
+
+    // Whether mode `index` can be chosen, by its predecessor's progress.
+    static bool mode_open(int index);
+    // Whether the stored mode and level are open, as the buttons show them.
+    static bool chosen_level_open();
 };
 
 }  // namespace rr::menus

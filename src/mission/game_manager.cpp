@@ -205,8 +205,19 @@ void GAME_MANAGER::GameComplete() {
             show(ref(GameWin, kMe, "GameWin"));
             hide_robot_controls();
         }
+    } else {
+        // c > t: a level above the highest unlocked one (chosen by hand) unlocks nothing,
+        // but the mission still ends on its panel.
+        isGameOver = false;
+        if (c + 1 >= 10) {
+            store().set_int(prefkeys::kClevels, 0);
+            show(ref(GameFinish, kMe, "GameFinish"));
+        } else {
+            store().set_int(prefkeys::kClevels, c + 1);
+            show(ref(GameWin, kMe, "GameWin"));
+            hide_robot_controls();
+        }
     }
-    // c > t: a level above the highest unlocked one records nothing.
 }
 
 void GAME_MANAGER::end_countdown() {

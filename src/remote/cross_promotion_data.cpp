@@ -1,6 +1,6 @@
 #include "remote/cross_promotion_data.hpp"
 
-#include <nlohmann/json.hpp>
+#include "services/cloud/bounded_json.hpp"
 
 namespace rr {
 
@@ -24,16 +24,9 @@ constexpr Member kMembers[] = {
 
 CampaignsParse parse_campaigns(std::string_view text) {
     CampaignsParse out;
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        out.error = "not valid JSON (error at byte " + std::to_string(e.byte) + ")";
-        return out;
-    } catch (const json::exception&) {
-        out.error = "not valid JSON (a number out of range)";
-        return out;
-    }
+    std::optional<json> parsed = platform::parse_bounded_json(text, out.error);
+    if (!parsed) return out;
+    const json& doc = *parsed;
     auto list = doc.is_object() ? doc.find("xpromo_campaigns") : doc.end();
     if (list == doc.end() || !list->is_array()) {
         out.error = "no \"xpromo_campaigns\" array";

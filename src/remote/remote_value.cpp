@@ -2,6 +2,8 @@
 
 #include "engine/engine.hpp"
 #include "services/cloud/cloud_services.hpp"
+#include "services/device/links.hpp"
+#include "services/device/pictures.hpp"
 #include "services/device/web_requests.hpp"
 #include "remote/cross_promotion_data.hpp"
 #include "remote/remote_parameters.hpp"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <optional>
 
 namespace rr {
@@ -41,29 +44,48 @@ std::string lower_scheme(const std::string& link) {
     return scheme;
 }
 
+// Whether `name`, a path relative to `folder`, names something inside it: no `..` part
+// and no link on the way that leads out of it.
+bool stays_inside(const std::filesystem::path& folder, const std::string& name) {
+    for (std::size_t start = 0; start <= name.size();) {
+        std::size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    std::error_code ec;
+    const auto root = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) return false;
+    // What exists of the path with its links followed; the rest is taken as written.
+    const auto real = std::filesystem::weakly_canonical(folder / name, ec);
+    if (ec) return false;
+    auto [root_end, real_at] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    return root_end == root.end() && real_at != real.end();
+}
+
 // The link a campaign picture is downloaded from. The campaigns come from afar, so they
 // may name web pictures, or pictures shipped with the game by a name inside the
-// streaming-assets folder; nothing else on the device.
+// streaming-assets folder (percent-encoded or not); nothing else on the device, and every
+// other name is refused with the same line, whether or not something is there.
 std::optional<std::string> picture_link(const std::string& link, std::string& why) {
     std::string scheme = lower_scheme(link);
     if (scheme == "http" || scheme == "https") return link;
-    bool inside = scheme.empty() && link.find("://") == std::string::npos && !link.empty() &&
-                  link.front() != '/' && link.find('\\') == std::string::npos &&
-                  link.find(':') == std::string::npos;
-    for (std::size_t start = 0; inside && start <= link.size();) {
-        std::size_t end = std::min(link.find('/', start), link.size());
-        if (link.compare(start, end - start, "..") == 0) inside = false;
-        start = end + 1;
-    }
+    const platform::Application& app = platform::engine().app();
+    const std::string name = platform::percent_decode(link);
+    const bool inside = scheme.empty() && link.find("://") == std::string::npos && !name.empty() &&
+                        name.front() != '/' &&
+                        name.find_first_of(std::string_view("\\:\0", 3)) == std::string::npos &&
+                        stays_inside(app.streaming_assets_path(), name);
     if (!inside) {
-        why = "the campaign picture \"" + link +
+        why = "the campaign picture \"" + platform::without_password(link) +
               "\" is refused: only http and https links and shipped pictures are loaded";
         return std::nullopt;
     }
-    const platform::Application& app = platform::engine().app();
-    std::string path = app.streaming_assets_path() + "/" + link;
+    std::string path = app.streaming_assets_path() + "/" + name;
     if (app.is_android()) return path;
-    return "file://" + path;
+    // A file link is decoded once more when it is read: keep each % of the path a %.
+    std::string file_link = "file://";
+    for (char c : path) file_link += c == '%' ? std::string("%25") : std::string(1, c);
+    return file_link;
 }
 
 // What the fetch information says, without a prefix; `problem` marks throttling and errors.
@@ -239,6 +261,7 @@ void RemoteValue::fetchCPData() {
     for (auto& problem : parsed.problems) game_log().error("RemoteValue: " + problem);
     const auto& campaigns = parsed.data->xpromo_campaigns;
     game_log().info("Promo Length: " + std::to_string(campaigns.size()));
+    campaign_pictures_ = std::make_shared<platform::PictureBudget>(kCampaignPicturesBytes);
     for (std::size_t i = 0; i < campaigns.size(); ++i) {
         const NCPData& campaign = campaigns[i];
         start_sequence("setCPTexture",
@@ -262,7 +285,9 @@ platform::Sequence RemoteValue::setCPTexture(
         game_log().info(why);
         co_return;
     }
-    auto request = platform::web_requests(engine()).get_texture(*source);
+    platform::WebRequestOptions options;
+    options.picture_budget = campaign_pictures_;
+    auto request = platform::web_requests(engine()).get_texture(*source, options);
     auto arrived = platform::wait_for(request);
     co_await arrived;
     if (request->succeeded()) {

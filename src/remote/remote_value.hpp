@@ -16,7 +16,15 @@
 #include <string>
 #include <vector>
 
+namespace rr::platform {
+class PictureBudget;
+}
+
 namespace rr {
+
+// All the campaign pictures of one campaigns text together take at most this much pixel
+// memory (one picture alone may take all of it).
+inline constexpr std::size_t kCampaignPicturesBytes = std::size_t{64} << 20;
 
 // A campaign ready for display.
 struct NCPDataInfo {
@@ -65,6 +73,7 @@ class RemoteValue : public platform::Component {
 
   private:
     static inline platform::Ref<RemoteValue> instance_;
+    std::shared_ptr<platform::PictureBudget> campaign_pictures_;  // of the campaigns parsed
 
     void settings_applied();
     void defaults_registered();

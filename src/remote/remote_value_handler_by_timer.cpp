@@ -16,10 +16,14 @@ constexpr std::int64_t kDefaultCountdown = 60;
 float remotevaluehandlerbytimer::countdown() const {
     auto value = platform::cloud_services(engine()).remote_config->value(
         remote_parameters::kInterstitialCountdown);
-    if (auto seconds = value.as_long()) return static_cast<float>(*seconds);
+    // An empty text (nothing fetched or registered, as with the cloud services unavailable)
+    // would read as 0 and restart the countdown every frame.
+    const bool blank = value.as_string().find_first_not_of(" \t\r\n") == std::string::npos;
+    if (!blank)
+        if (auto seconds = value.as_long()) return static_cast<float>(*seconds);
     game_log().errorf(
         "remotevaluehandlerbytimer: \"{}\" reads \"{}\", which is no whole "
-        "number; counting {} s",
+        "number; counting the registered {} s",
         remote_parameters::kInterstitialCountdown, value.as_string(), kDefaultCountdown);
     return static_cast<float>(kDefaultCountdown);
 }

@@ -16,8 +16,8 @@ class remotevaluehandlerbytimer : public platform::Component {
     void update() override;
 
   private:
-    // "KRT517_interstitial_countdown" in seconds; a value that is no whole number is logged
-    // and counts as the registered 60.
+    // "KRT517_interstitial_countdown" in seconds; an empty value or one that is no whole
+    // number is logged and counts as the registered 60.
     float countdown() const;
 };
 

@@ -60,14 +60,8 @@ void ServicesInitial::OnTokenReceived(const std::string& /*token*/) {
 
 void ServicesInitial::OnMessageReceived(const platform::PushMessage& message) {
     game_log().error("Received a new message from: " + message.from);
-    // Only the game's own sender may send the player to links.
-    if (!platform::cloud_services(engine()).push->is_own_sender(message.from)) {
-        game_log().errorf(
-            "ServicesInitial: \"{}\" is not this game's sender; the message is "
-            "ignored",
-            message.from);
-        return;
-    }
+    // Every message is recorded; only the game's own sender may send the player to links.
+    const bool own = platform::cloud_services(engine()).push->is_own_sender(message.from);
     try {
         game_log().error(std::string("Received a new message Data Value: ") + kDataValuesTypeName);
         CustomAnalytics::logNotificationOpened(message.opened_by_tap ? "Notification_Opened"
@@ -81,7 +75,7 @@ void ServicesInitial::OnMessageReceived(const platform::PushMessage& message) {
     try {
         for (const auto& [key, value] : message.data) {
             game_log().error("Received a new message Data Value: " + value);
-            if (message.opened_by_tap) {
+            if (message.opened_by_tap && own) {
                 CustomAnalytics::logNotificationOpened("Click");
                 engine().app().open_url(value);
             }
@@ -89,6 +83,10 @@ void ServicesInitial::OnMessageReceived(const platform::PushMessage& message) {
     } catch (const std::exception&) {
         game_log().error("OnMessageReceived Failed");
     }
+    if (!own && message.opened_by_tap && !message.data.empty())
+        game_log().errorf(
+            "ServicesInitial: \"{}\" is not this game's sender; its links are not opened",
+            message.from);
 }
 
 }  // namespace rr

@@ -1,5 +1,7 @@
 #include "render/font.hpp"
 
+#include "engine/ui/icons.hpp"
+
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 #include <utf8.h>
@@ -71,6 +73,19 @@ std::unique_ptr<Font> Font::load_ui_font(std::string& error) {
     return load(RR_UI_FONT, error);
 }
 
+std::unique_ptr<Font> Font::load_bold_font(std::string& error) {
+    return load(RR_BOLD_FONT, error);
+}
+
+std::unique_ptr<Font> Font::load_icon_font(std::string& error) {
+    auto font = load(RR_ICON_FONT, error);
+    if (font) {
+        font->only_.assign(platform::icon::kAll.begin(), platform::icon::kAll.end());
+        font->only_.push_back(U'?');
+    }
+    return font;
+}
+
 const FontAtlas& Font::at_size(int pixel_size) {
     pixel_size = std::clamp(pixel_size, 4, 256);
     auto& slot = atlases_[pixel_size];
@@ -85,14 +100,19 @@ const FontAtlas& Font::at_size(int pixel_size) {
     atlas->ascent_ = std::round(static_cast<float>(ascent) * atlas->scale_);
     atlas->line_height_ = std::round(static_cast<float>(ascent - descent + gap) * atlas->scale_);
 
-    std::vector<std::vector<stbtt_packedchar>> packed(kRanges.size());
-    std::vector<stbtt_pack_range> ranges(kRanges.size());
-    for (std::size_t i = 0; i < kRanges.size(); ++i) {
-        packed[i].resize(static_cast<std::size_t>(kRanges[i].count));
+    std::vector<Range> wanted(kRanges.begin(), kRanges.end());
+    if (!only_.empty()) {
+        wanted.clear();
+        for (char32_t c : only_) wanted.push_back({c, 1});
+    }
+    std::vector<std::vector<stbtt_packedchar>> packed(wanted.size());
+    std::vector<stbtt_pack_range> ranges(wanted.size());
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        packed[i].resize(static_cast<std::size_t>(wanted[i].count));
         ranges[i] = {};
         ranges[i].font_size = static_cast<float>(pixel_size);
-        ranges[i].first_unicode_codepoint_in_range = static_cast<int>(kRanges[i].first);
-        ranges[i].num_chars = kRanges[i].count;
+        ranges[i].first_unicode_codepoint_in_range = static_cast<int>(wanted[i].first);
+        ranges[i].num_chars = wanted[i].count;
         ranges[i].chardata_for_range = packed[i].data();
     }
     // The smallest square that holds every glyph.
@@ -110,10 +130,10 @@ const FontAtlas& Font::at_size(int pixel_size) {
         }
     }
     const float w = static_cast<float>(atlas->width_), h = static_cast<float>(atlas->height_);
-    for (std::size_t i = 0; i < kRanges.size(); ++i)
-        for (int k = 0; k < kRanges[i].count; ++k) {
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        for (int k = 0; k < wanted[i].count; ++k) {
             const stbtt_packedchar& p = packed[i][static_cast<std::size_t>(k)];
-            const char32_t c = kRanges[i].first + static_cast<char32_t>(k);
+            const char32_t c = wanted[i].first + static_cast<char32_t>(k);
             if (p.x1 == p.x0 && p.xadvance == 0) continue;  // not in the font
             atlas->glyphs_[c] = {p.xoff,   p.yoff,   p.xoff2,  p.yoff2,   p.x0 / w,
                                  p.y0 / h, p.x1 / w, p.y1 / h, p.xadvance};
@@ -125,7 +145,10 @@ const FontAtlas& Font::at_size(int pixel_size) {
 const FontAtlas::Glyph& FontAtlas::glyph(char32_t c) const {
     auto it = glyphs_.find(c);
     if (it != glyphs_.end()) return it->second;
-    return glyphs_.at(U'?');
+    it = glyphs_.find(U'?');
+    if (it != glyphs_.end()) return it->second;
+    static const Glyph none{};  // a font without '?' (the icon font) shows nothing
+    return none;
 }
 
 float FontAtlas::kerning(char32_t a, char32_t b) const {
@@ -231,6 +254,25 @@ std::vector<GlyphQuad> Font::layout(const FontAtlas& atlas, std::string_view utf
 float Font::measure(const FontAtlas& atlas, std::string_view utf8) const {
     const std::u32string text = decode_utf8(utf8);
     return advance_of(atlas, text, 0, text.size());
+}
+
+int fitted_size(Font& font, std::string_view utf8, float width, float height, int pixel_size,
+                bool* fits) {
+    // Wrapping first: each smaller size wraps again before it counts as too big.
+    for (int size = std::max(pixel_size, kSmallestText);;
+         size = std::max(size * 9 / 10, kSmallestText)) {
+        const FontAtlas& atlas = font.at_size(size);
+        const std::u32string text = decode_utf8(utf8);
+        const std::vector<Line> lines = break_lines(atlas, text, width);
+        float widest = 0;
+        for (const Line& l : lines) widest = std::max(widest, l.width);
+        const float tall = atlas.line_height() * static_cast<float>(lines.size());
+        const bool ok = widest <= width + 0.5f && tall <= height + 0.5f;
+        if (ok || size == kSmallestText) {
+            if (fits) *fits = ok;
+            return size;
+        }
+    }
 }
 
 }  // namespace rr::render

@@ -57,8 +57,11 @@ class Font {
   public:
     // Reads a TrueType file; null, with the reason in `error`, when it cannot.
     static std::unique_ptr<Font> load(const std::string& path, std::string& error);
-    // The game's UI font (DejaVu Sans).
+    // The game's UI font (DejaVu Sans), its bold for titles, and the icon font (Material
+    // Icons), which bakes only the icons the screens use.
     static std::unique_ptr<Font> load_ui_font(std::string& error);
+    static std::unique_ptr<Font> load_bold_font(std::string& error);
+    static std::unique_ptr<Font> load_icon_font(std::string& error);
     ~Font();
 
     // The atlas at `pixel_size` (clamped to 4..256), baked on first use.
@@ -78,7 +81,15 @@ class Font {
     struct Info;
     std::unique_ptr<Info> info_;
     std::map<int, std::unique_ptr<FontAtlas>> atlases_;
+    std::vector<char32_t> only_;  // when set, the atlases hold these characters alone
 };
+
+// The largest pixel size up to `pixel_size` (and no smaller than kSmallestText) at which
+// `utf8`, wrapped at `width`, fits inside width x height; kSmallestText when even that
+// overflows. `fits`, when given, says whether it does.
+inline constexpr int kSmallestText = 10;
+int fitted_size(Font& font, std::string_view utf8, float width, float height, int pixel_size,
+                bool* fits = nullptr);
 
 // The characters of a UTF-8 text; bytes that are no UTF-8 read as '?'.
 std::u32string decode_utf8(std::string_view utf8);

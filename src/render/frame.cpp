@@ -7,10 +7,18 @@
 #include "kit/prize_wheel.hpp"
 #include "engine/mesh_renderer.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/animation.hpp"
+#include "kit/car_controller.hpp"
+#include "kit/robot_controller.hpp"
+#include "kit/waypoint_follower.hpp"
+#include "engine/ui/icons.hpp"
+#include "engine/ui/on_screen_control.hpp"
 #include "engine/ui/ui.hpp"
 #include "render/meshes.hpp"
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -58,27 +66,396 @@ glm::mat4 spanning(const GameObject& o) {
     return m;
 }
 
-void add_item(const GameObject& o, const platform::MeshRenderer* r, std::vector<WorldItem>& out) {
-    WorldItem item;
-    item.mesh = mesh_id(r->mesh);
-    item.model = mesh_shapes()[static_cast<std::size_t>(item.mesh)].spans_box_collider
-                     ? spanning(o)
-                     : o.transform().local_to_world();
-    if (!r->materials.empty() && r->materials.front()) {
-        item.colour = r->materials.front()->color;
-        item.texture = r->materials.front()->main_texture;
-    }
-    out.push_back(std::move(item));
+// ---------------------------------------------------------------- bodies in motion
+
+// How far a body's gait and wheels have come, kept between captures.
+struct Motion {
+    const GameObject* who = nullptr;
+    double time = 0;
+    float yaw = 0;
+    float phase = 0;  // gait cycles, 0..1
+    float roll = 0;   // wheel turn, radians
+    float steer = 0;  // front wheels, radians
+    bool seen = false;
+};
+
+struct World {
+    const platform::Engine& engine;
+    Frame& out;
+    float time;
+    bool level_marks_objectives = false;
+};
+
+thread_local std::vector<Motion> g_motions;
+thread_local std::vector<const platform::MinimapMarker*> g_markers;
+
+Motion& motion_of(const GameObject& o, float yaw, double now) {
+    for (Motion& m : g_motions)
+        if (m.who == &o) {
+            m.seen = true;
+            return m;
+        }
+    g_motions.push_back({&o, now, yaw, 0, 0, 0, true});
+    return g_motions.back();
 }
 
+float yaw_of(const glm::mat4& m) {
+    return std::atan2(m[2][0], m[2][2]);
+}
+
+enum class Gait { Idle, Walk, Run, Fly, Jump };
+
+// What the body is doing, from the controller or path that moves it.
+struct Doing {
+    Gait gait = Gait::Idle;
+    float speed = 0;  // metres per second
+    const GameObject* mover = nullptr;
+};
+
+bool moves_itself(const GameObject& o) {
+    return o.get_component<platform::RobotController>() || o.get_component<platform::CarController>() ||
+           o.get_component<platform::WaypointFollower>() || o.get_component<platform::Animator>();
+}
+
+// The robot's head and body are its children: the body that moves is their parent.
+const GameObject& mover_of(const GameObject& o) {
+    if (!moves_itself(o) && o.parent() && moves_itself(*o.parent())) return *o.parent();
+    return o;
+}
+
+Doing doing(const GameObject& mover) {
+    Doing d;
+    d.mover = &mover;
+    if (auto* robot = mover.get_component<platform::RobotController>()) {
+        const auto* anim = mover.get_component<platform::Animator>();
+        const std::string& state = anim ? anim->current_state() : std::string();
+        if (robot->flying() || state == "Fly")
+            d = {Gait::Fly, robot->fly_speed, &mover};
+        else if (state == "Jump")
+            d = {Gait::Jump, 0, &mover};
+        else if (state == "Run")
+            d = {Gait::Run, robot->sprint_speed, &mover};
+        else if (state == "Walk")
+            d = {Gait::Walk, robot->walk_speed, &mover};
+        return d;
+    }
+    if (auto* car = mover.get_component<platform::CarController>()) {
+        d.speed = car->speed();
+        d.gait = std::abs(d.speed) > 0.05f ? Gait::Walk : Gait::Idle;
+        return d;
+    }
+    if (auto* path = mover.get_component<platform::WaypointFollower>())
+        if (path->enabled() && !path->finished() && !path->path.empty()) {
+            d.speed = path->speed;
+            d.gait = path->speed > 3.0f ? Gait::Run : Gait::Walk;
+        }
+    return d;
+}
+
+// Something the robot holds: a shown child of its "Container" that draws nothing of its
+// own, shown as what the level has it carry.
+const GameObject* carried_by(const GameObject& robot) {
+    const GameObject* holder = robot.find_child("Container");
+    if (!holder || !holder->active_in_hierarchy()) return nullptr;
+    for (const auto& c : holder->children())
+        if (c->active_self() && !c->get_component<platform::MeshRenderer>()) return c.get();
+    return nullptr;
+}
+
+glm::mat4 about(glm::vec3 pivot, const glm::quat& q) {
+    return glm::translate(glm::mat4(1.0f), pivot) * glm::mat4_cast(q) *
+           glm::translate(glm::mat4(1.0f), -pivot);
+}
+
+glm::quat swing(float x, float z = 0.0f) {
+    return glm::quat(glm::vec3(x, 0.0f, z));
+}
+
+// A body's pose: its lean and bob, and each joint's turn.
+struct Pose {
+    glm::mat4 body{1.0f};
+    glm::quat joint[13];
+    Pose() {
+        for (glm::quat& q : joint) q = glm::quat(1, 0, 0, 0);
+    }
+    glm::quat& operator[](Joint j) { return joint[static_cast<int>(j)]; }
+    const glm::quat& operator[](Joint j) const { return joint[static_cast<int>(j)]; }
+};
+
+Pose pose(const Rig& rig, const Doing& d, const Motion& m, float time, bool carrying,
+          bool waving) {
+    Pose p;
+    const float s = std::sin(glm::two_pi<float>() * m.phase);
+    const float bounce = std::abs(std::cos(glm::two_pi<float>() * m.phase));
+    switch (rig.kind) {
+        case RigKind::Car:
+            p[Joint::WheelRear] = swing(m.roll);
+            p[Joint::WheelFront] = glm::quat(glm::vec3(0, m.steer, 0)) * swing(m.roll);
+            return p;
+        case RigKind::Animal: {
+            const float a = d.gait == Gait::Idle ? 0.0f : (d.gait == Gait::Run ? 0.8f : 0.5f);
+            p[Joint::FrontLeft] = p[Joint::HindRight] = swing(a * s);
+            p[Joint::FrontRight] = p[Joint::HindLeft] = swing(-a * s);
+            p[Joint::Tail] = glm::quat(glm::vec3(-0.5f, std::sin(time * (a > 0 ? 14.0f : 8.0f)) * 0.5f, 0));
+            p[Joint::Head] = swing(a * 0.08f * s);
+            p.body = glm::translate(glm::mat4(1.0f), glm::vec3(0, a * 0.03f * bounce, 0));
+            return p;
+        }
+        case RigKind::Robot:
+        case RigKind::Person:
+            break;
+    }
+    const float hip_y = rig.kind == RigKind::Robot ? 0.66f : 0.8f;
+    switch (d.gait) {
+        case Gait::Idle: {
+            const float breathe = std::sin(time * 1.6f) * 0.04f;
+            p[Joint::ArmLeft] = swing(breathe, -0.06f);
+            p[Joint::ArmRight] = swing(-breathe, 0.06f);
+            if (waving) {
+                // Help! One arm up, waving.
+                p[Joint::ArmRight] = glm::quat(glm::vec3(0, 0, 2.7f + std::sin(time * 7.0f) * 0.35f));
+            }
+            break;
+        }
+        case Gait::Walk:
+        case Gait::Run: {
+            const bool run = d.gait == Gait::Run;
+            const float legs = run ? 0.85f : 0.5f, arms = run ? 0.8f : 0.4f;
+            p[Joint::LegLeft] = swing(legs * s);
+            p[Joint::LegRight] = swing(-legs * s);
+            p[Joint::ArmLeft] = swing(-arms * s + (run ? -0.3f : 0.0f), -0.05f);
+            p[Joint::ArmRight] = swing(arms * s + (run ? -0.3f : 0.0f), 0.05f);
+            p[Joint::Head] = swing(run ? -0.15f : 0.0f);
+            p.body = glm::translate(glm::mat4(1.0f), glm::vec3(0, (run ? 0.08f : 0.04f) * bounce, 0)) *
+                     about({0, hip_y, 0}, swing(run ? 0.25f : 0.05f));
+            break;
+        }
+        case Gait::Jump:
+            p[Joint::LegLeft] = swing(-0.7f);
+            p[Joint::LegRight] = swing(0.35f);
+            p[Joint::ArmLeft] = swing(-2.5f, -0.3f);
+            p[Joint::ArmRight] = swing(-2.5f, 0.3f);
+            break;
+        case Gait::Fly: {
+            // Flat out like a flier: one fist ahead, the other arm along the side.
+            const float flutter = std::sin(time * 9.0f) * 0.06f;
+            p[Joint::LegLeft] = swing(0.1f + flutter);
+            p[Joint::LegRight] = swing(0.1f - flutter);
+            p[Joint::ArmRight] = swing(-2.9f);
+            p[Joint::ArmLeft] = swing(0.3f, -0.15f);
+            p[Joint::Head] = swing(-0.8f);
+            p.body = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.6f + std::sin(time * 2.0f) * 0.08f, 0)) *
+                     about({0, 1.0f, 0}, swing(1.25f));
+            break;
+        }
+    }
+    if (carrying) {
+        p[Joint::ArmLeft] = swing(-1.2f, 0.1f);
+        p[Joint::ArmRight] = swing(-1.2f, -0.1f);
+    }
+    return p;
+}
+
+void advance(Motion& m, const Doing& d, const Rig& rig, float yaw, double now) {
+    const float dt = static_cast<float>(std::clamp(now - m.time, 0.0, 0.25));
+    if (rig.kind == RigKind::Car) {
+        m.roll = std::fmod(m.roll + d.speed * dt / rig.stride, glm::two_pi<float>());
+        // The front wheels turned as far as the car's turning asks, by the bicycle model.
+        if (dt > 0) {
+            float turn = yaw - m.yaw;
+            if (turn > glm::pi<float>()) turn -= glm::two_pi<float>();
+            if (turn < -glm::pi<float>()) turn += glm::two_pi<float>();
+            const float speed = std::max(std::abs(d.speed), 0.5f);
+            const float want = std::clamp(std::atan(turn / dt * 2.8f / speed) * (d.speed < 0 ? -1.0f : 1.0f),
+                                          -0.6f, 0.6f);
+            m.steer += (want - m.steer) * std::min(1.0f, dt * 10.0f);
+        }
+    } else {
+        const float stride = rig.stride * (d.gait == Gait::Run ? 1.7f : 1.0f);
+        if (d.gait == Gait::Walk || d.gait == Gait::Run)
+            m.phase = std::fmod(m.phase + d.speed * dt / stride, 1.0f);
+    }
+    m.yaw = yaw;
+    m.time = now;
+}
+
+void add_shadow(World& w, const glm::mat4& model, glm::vec2 size) {
+    const glm::vec3 at(model[3]);
+    const float lift = std::max(at.y, 0.0f);
+    const float fade = 1.0f / (1.0f + lift * 0.12f);
+    WorldItem item;
+    static const int shadow = mesh_id("Shadow");
+    item.mesh = shadow;
+    item.model = glm::translate(glm::mat4(1.0f), glm::vec3(at.x, 0.0f, at.z)) *
+                 glm::rotate(glm::mat4(1.0f), yaw_of(model), glm::vec3(0, 1, 0)) *
+                 glm::scale(glm::mat4(1.0f), glm::vec3(size.x, 1.0f, size.y) * (0.6f + 0.4f * fade));
+    item.colour = {0, 0, 0, 0.55f * fade};
+    w.out.world.push_back(std::move(item));
+}
+
+// The main, trim and visor colours of a rig's parts.
+struct Paints {
+    glm::vec4 main, trim, visor;
+    std::shared_ptr<const platform::Texture> texture;
+};
+
+void add_rig(World& w, const Rig& rig, const GameObject& o, const glm::mat4& model,
+             const Paints& paints, bool carried = false) {
+    const GameObject& mover = mover_of(o);
+    const Doing d = carried ? Doing{} : doing(mover);
+    Motion& m = motion_of(o, yaw_of(model), w.engine.time());
+    advance(m, d, rig, yaw_of(model), w.engine.time());
+    const bool carrying = rig.kind == RigKind::Robot && carried_by(mover);
+    const bool waving = rig.kind == RigKind::Person && rig.name == "Figure" && !carried;
+    const Pose p = pose(rig, d, m, w.time, carrying, waving);
+    const RobotLook* look = nullptr;
+    if (rig.kind == RigKind::Robot)
+        if (auto* anim = mover.get_component<platform::Animator>())
+            if (anim->avatar) look = robot_look_for(anim->avatar->name);
+    auto emit = [&](int mesh, Joint j, glm::vec3 pivot, RigPaint paint) {
+        WorldItem item;
+        item.mesh = mesh;
+        item.model = model * p.body * about(pivot, p[j]);
+        switch (paint) {
+            case RigPaint::Main:
+                item.colour = paints.main;
+                item.texture = paints.texture;
+                break;
+            case RigPaint::Trim:
+                item.colour = paints.trim;
+                break;
+            case RigPaint::Visor:
+                item.colour = paints.visor;
+                break;
+        }
+        w.out.world.push_back(std::move(item));
+    };
+    for (const RigPart& part : rig.parts) emit(part.mesh, part.joint, part.pivot, part.paint);
+    if (look && look->feature >= 0 && rig.name == "RobotHead")
+        emit(look->feature, Joint::Head, rig.parts.front().pivot, RigPaint::Trim);
+    if (rig.shadow_radius > 0 && !carried) {
+        const glm::vec2 size = rig.kind == RigKind::Car ? glm::vec2(2.6f, 5.0f)
+                                                        : glm::vec2(rig.shadow_radius * 2.0f);
+        add_shadow(w, model, size * glm::vec2(glm::length(glm::vec3(model[0])),
+                                              glm::length(glm::vec3(model[2]))));
+    }
+}
+
+// The rig for an object's mesh; the game's generic names ("Figure", "Animal") are made
+// specific by the avatar its animator wears.
+const Rig* rig_of(const GameObject& o, const std::string& mesh) {
+    if (mesh == "Figure" || mesh == "Animal")
+        if (auto* anim = o.get_component<platform::Animator>())
+            if (anim->avatar) {
+                const std::string& a = anim->avatar->name;
+                if (a == "RunnerAvatar") return rig_for("Runner");
+                if (a == "CatAvatar") return rig_for("Cat");
+                if (a == "DogAvatar") return rig_for("Dog");
+            }
+    return rig_for(mesh);
+}
+
+Paints paints_of(const GameObject& o, const platform::MeshRenderer* r, const MeshShape& shape,
+                 const Rig* rig) {
+    Paints p;
+    p.main = glm::vec4(shape.colour, 1.0f);
+    if (!r->materials.empty() && r->materials.front()) {
+        const platform::Material& mat = *r->materials.front();
+        if (mat.color != glm::vec4(1.0f)) p.main = mat.color;
+        p.texture = mat.main_texture;
+    }
+    p.trim = glm::vec4(glm::vec3(p.main) * 0.6f, p.main.a);
+    p.visor = {0.3f, 0.8f, 1.0f, 1.0f};
+    if (rig && rig->kind == RigKind::Robot)
+        if (auto* anim = mover_of(o).get_component<platform::Animator>())
+            if (anim->avatar)
+                if (const RobotLook* look = robot_look_for(anim->avatar->name)) {
+                    // The look's paint replaces the plain paint the materials wear.
+                    p.main = glm::vec4(rig->name == "RobotHead" ? look->head : look->body, 1);
+                    p.trim = glm::vec4(look->trim, 1);
+                    p.visor = glm::vec4(look->visor, 1);
+                    p.texture = nullptr;
+                }
+    return p;
+}
+
+void add_item(World& w, const GameObject& o, const platform::MeshRenderer* r) {
+    static const int building = mesh_id("Building"), coin = mesh_id("Coin"),
+                     marker = mesh_id("ObjectiveMarker");
+    const int id = mesh_id(r->mesh);
+    const MeshShape& shape = mesh_shapes()[static_cast<std::size_t>(id)];
+    glm::mat4 model = shape.spans_box_collider ? spanning(o) : o.transform().local_to_world();
+    const Rig* rig = rig_of(o, r->mesh);
+    const Paints paints = paints_of(o, r, shape, rig);
+    if (rig) return add_rig(w, *rig, o, model, paints);
+
+    if (id == building && o.transform().lossy_scale() == glm::vec3(1.0f))
+        model = glm::scale(model, glm::vec3(10, 8, 10));  // an unsized building: a small block
+    if (id == coin) {
+        // Turning, each coin at its own angle.
+        const glm::vec3 at(model[3]);
+        model = glm::rotate(model, w.time * 3.0f + (at.x + at.z) * 0.37f, glm::vec3(0, 1, 0));
+    }
+    if (id == marker) w.level_marks_objectives = true;
+    WorldItem item;
+    item.mesh = id;
+    item.model = model;
+    item.colour = paints.main;
+    item.texture = paints.texture;
+    w.out.world.push_back(std::move(item));
+    if (shape.shadow > 0) add_shadow(w, model, glm::vec2(shape.shadow * 2.0f));
+}
+
+// What the robot holds, in its arms: a person lying across them, an animal held level.
+void add_carried(World& w, const GameObject& holder) {
+    const GameObject* container = holder.parent();
+    const GameObject* robot = container ? container->parent() : nullptr;
+    if (!robot || !container || container->name() != "Container" ||
+        holder.get_component<platform::MeshRenderer>())
+        return;
+    const bool animal = holder.name().rfind("RealAnimal", 0) == 0;
+    const glm::mat4 base = robot->transform().local_to_world();
+    glm::mat4 model;
+    if (animal)
+        model = base * glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.62f, 0.55f)) *
+                glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(0, 1, 0));
+    else
+        model = base * glm::translate(glm::mat4(1.0f), glm::vec3(0.55f, 1.0f, 0.5f)) *
+                glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(0, 0, 1)) *
+                glm::scale(glm::mat4(1.0f), glm::vec3(0.7f));
+    const Rig& rig = *rig_for(animal ? "Dog" : "Figure");
+    const MeshShape& shape = mesh_shapes()[static_cast<std::size_t>(mesh_id(rig.name))];
+    add_rig(w, rig, holder, model, Paints{glm::vec4(shape.colour, 1), {}, {}, {}}, true);
+}
+
+// A beacon over every place the minimap marks, but the one the player is at.
+void add_beacons(World& w, const platform::Minimap* map) {
+    if (w.level_marks_objectives || !map) return;
+    const GameObject* target = map->target.get();
+    const glm::vec3 me = target ? target->transform().position() : map->centre();
+    static const int beacon = mesh_id("ObjectiveMarker");
+    for (const platform::MinimapMarker* m : g_markers) {
+        const glm::vec3 at = m->transform().position();
+        if (glm::length(glm::vec2(at.x - me.x, at.z - me.z)) < 4.0f) continue;
+        WorldItem item;
+        item.mesh = beacon;
+        item.model = glm::translate(glm::mat4(1.0f), glm::vec3(at.x, 0, at.z));
+        item.colour = glm::vec4(glm::vec3(m->color), 1.0f);
+        w.out.world.push_back(std::move(item));
+    }
+}
+
+// The markers the walk found, shown and within the map's range, as the map shows them;
+// from the walk's own list, so that the copy allocates nothing.
 void add_minimap(const platform::Minimap* map, Frame& out) {
     out.minimap_shown = map && map->enabled();
     if (!out.minimap_shown) return;
     const glm::vec3 centre = map->centre();
     const float range = map->range > 0 ? map->range : 1.0f;
-    for (platform::MinimapMarker* m : map->visible_markers()) {
+    for (const platform::MinimapMarker* m : g_markers) {
         const glm::vec3 d = m->transform().position() - centre;
-        out.minimap.push_back({glm::vec2(d.x, d.z) / range, m->color});
+        if (glm::length(glm::vec2(d.x, d.z)) > map->range) continue;
+        out.minimap.push_back({glm::vec2(d.x, d.z) / range, m->color, marker_icon(m->label)});
     }
 }
 
@@ -119,12 +496,24 @@ glm::vec4 sprite_uv(const platform::Sprite& s) {
             (s.rect.y + s.rect.height) / h};
 }
 
-// The shown meshes of `o` and of everything under it.
+// The shown meshes of `o` and of everything under it, each its shape whole (a model on a
+// turntable stands still), in its material's colour.
 void add_meshes(const GameObject& o, std::vector<WorldItem>& out) {
     if (!o.active_in_hierarchy()) return;
-    for (const auto& c : o.components())
-        if (auto* r = dynamic_cast<const platform::MeshRenderer*>(c.get()))
-            if (c->alive() && r->enabled()) add_item(o, r, out);
+    for (const auto& c : o.components()) {
+        auto* r = dynamic_cast<const platform::MeshRenderer*>(c.get());
+        if (!r || !c->alive() || !r->enabled()) continue;
+        WorldItem item;
+        item.mesh = mesh_id(r->mesh);
+        const MeshShape& shape = mesh_shapes()[static_cast<std::size_t>(item.mesh)];
+        item.model = shape.spans_box_collider ? spanning(o) : o.transform().local_to_world();
+        item.colour = glm::vec4(shape.colour, 1);
+        if (!r->materials.empty() && r->materials.front()) {
+            item.colour = r->materials.front()->color;
+            item.texture = r->materials.front()->main_texture;
+        }
+        out.push_back(std::move(item));
+    }
     for (const auto& child : o.children()) add_meshes(*child, out);
 }
 
@@ -208,6 +597,7 @@ void add_wheel_labels(const GameObject& o, const platform::WheelFace& face, glm:
         WheelLabel* l = add(t, static_cast<float>(t.font_size) * 1.15f, has_picture && texts > 0);
         l->text.assign(t.text);
         l->font_size = t.font_size;
+        l->face = static_cast<int>(t.face);
         ++texts;
     };
     for (const auto& c : o.components())
@@ -282,6 +672,7 @@ void add_wheel(const platform::WheelFace* face, WheelDraw& d) {
         label.colour = t->color;
         label.text.assign(t->text);
         label.font_size = t->font_size;
+        label.face = static_cast<int>(t->face);
     }
     d.sectors.resize(sectors);
     d.labels.resize(labels, WheelLabel{});
@@ -289,38 +680,79 @@ void add_wheel(const platform::WheelFace* face, WheelDraw& d) {
         for (float p : d.pointers)
             if (int k = d.sector_at(p); k >= 0) d.sectors[static_cast<std::size_t>(k)].lit = true;
 }
+// What an object inherits from the control it lies in.
+struct Within {
+    int control = -1;
+    bool disabled = false;
+};
 
 // One object of a canvas and what it draws, then its children over it.
-void add_ui(const GameObject& o, const platform::ScreenRect& parent, Frame& out) {
+void add_ui(const platform::Engine& engine, const GameObject& o, const platform::ScreenRect& parent,
+            Within within, Frame& out) {
     if (!o.active_in_hierarchy()) return;
     const auto* rt = o.get_component<platform::RectTransform>();
     const platform::ScreenRect r = rt ? rt->within(parent) : parent;
     const auto* button = o.get_component<platform::Button>();
-    const glm::vec4 tint =
-        button && (!button->interactable || !button->enabled()) ? kDisabledTint : glm::vec4(1);
+    const auto* stick = o.get_component<platform::OnScreenControl>();
+    if (button && (!button->interactable || !button->enabled())) within.disabled = true;
+    // A disabled control is drawn faded, labels and all; a held one darker.
+    const glm::vec4 tint = within.disabled ? kDisabledTint : glm::vec4(1);
+    bool held = false;
+    glm::vec2 knob(0.0f);
+    if (stick && stick->enabled()) {
+        for (const std::string& axis : stick->axes)
+            if (engine.input().axis(axis) != 0.0f) held = true;
+        if (stick->axes.size() >= 2)
+            knob = glm::vec2(engine.input().axis(stick->axes[0]), engine.input().axis(stick->axes[1]));
+    }
+    const bool control = (button && button->enabled()) || (stick && stick->enabled());
     for (const auto& c : o.components()) {
         if (!c->alive() || !c->enabled()) continue;
         if (auto* image = dynamic_cast<const platform::Image*>(c.get())) {
+            const int index = static_cast<int>(out.ui_count);
             UiItem& item = next_ui(out);
             item.rect = r;
             item.colour = image->color * tint;
+            if (held) item.colour *= glm::vec4(0.7f, 0.7f, 0.7f, 1.0f);
             if (image->sprite) {
                 item.texture = image->sprite->texture;
                 item.uv = sprite_uv(*image->sprite);
             }
             item.fill = image->fill_amount();
+            item.corner_radius = image->corner_radius;
+            item.ring = image->ring;
+            item.control = within.control;
+            item.disabled = within.disabled;
+            if (control && image->raycast_target) {
+                item.takes_taps = true;
+                item.held = held;
+                within.control = index;
+            }
+            if (stick && stick->axes.size() >= 2) {
+                UiItem& k = next_ui(out);
+                k.kind = UiItem::Kind::Stick;
+                k.rect = r;
+                k.knob = knob;
+                k.held = held;
+                k.control = within.control;
+            }
         } else if (auto* raw = dynamic_cast<const platform::RawImage*>(c.get())) {
             UiItem& item = next_ui(out);
             item.rect = r;
             item.colour = raw->color * tint;
             item.texture = raw->texture;
+            item.control = within.control;
+            item.disabled = within.disabled;
         } else if (auto* text = dynamic_cast<const platform::Text*>(c.get())) {
             UiItem& item = next_ui(out);
             item.kind = UiItem::Kind::Text;
             item.rect = r;
-            item.colour = text->color;
+            item.colour = text->color * tint;
             item.text = text->text;
             item.font_size = text->font_size;
+            item.face = static_cast<int>(text->face);
+            item.control = within.control;
+            item.disabled = within.disabled;
         } else if (auto* slider = dynamic_cast<const platform::Slider*>(c.get())) {
             UiItem& item = next_ui(out);
             item.kind = UiItem::Kind::Slider;
@@ -335,7 +767,7 @@ void add_ui(const GameObject& o, const platform::ScreenRect& parent, Frame& out)
             add_model_view(*view, r, out);
         }
     }
-    for (const auto& child : o.children()) add_ui(*child, r, out);
+    for (const auto& child : o.children()) add_ui(engine, *child, r, within, out);
 }
 
 // The canvases not inside another canvas, shown and enabled, in hierarchy order.
@@ -359,7 +791,7 @@ void add_screens(const platform::Engine& engine, Frame& out) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [order, canvas] : canvases)
-        add_ui(*canvas, platform::ScreenRect{{0, 0}, platform::kReferenceScreen}, out);
+        add_ui(engine, *canvas, platform::ScreenRect{{0, 0}, platform::kReferenceScreen}, {}, out);
 }
 
 }  // namespace
@@ -385,6 +817,16 @@ int WheelDraw::sector_at(float degrees) const {
     return -1;
 }
 
+char32_t marker_icon(const std::string& label) {
+    namespace icon = platform::icon;
+    if (label == "car") return icon::kCar;
+    if (label == "victim") return icon::kPerson;
+    if (label == "finish") return icon::kFlag;
+    if (label == "Robot" || label == "robot") return icon::kNavigation;
+    if (label.empty()) return 0;
+    return icon::kPlace;  // a zone or a door: where to go
+}
+
 CameraView choose_camera(const platform::Engine& engine) {
     const platform::Camera* best = nullptr;
     for_each_shown_component(
@@ -396,22 +838,42 @@ CameraView choose_camera(const platform::Engine& engine) {
 // thread does this every frame while a window is open.
 void capture_frame(const platform::Engine& engine, Frame& out) {
     out.number = engine.frame_count();
+    out.time = static_cast<float>(engine.time());
     out.world.clear();
     out.minimap.clear();
+    g_markers.clear();
+    for (Motion& m : g_motions) m.seen = false;
+    World w{engine, out, out.time};
     const platform::Camera* best = nullptr;
     const platform::Minimap* map = nullptr;
     const platform::WheelFace* wheel = nullptr;
-    for_each_shown_component(engine, [&](const GameObject& o, const platform::Component& c) {
-        if (auto* r = dynamic_cast<const platform::MeshRenderer*>(&c)) {
-            if (r->enabled()) add_item(o, r, out.world);
-        } else if (auto* m = dynamic_cast<const platform::Minimap*>(&c)) {
-            if (!map) map = m;
-        } else if (auto* w = dynamic_cast<const platform::WheelFace*>(&c)) {
-            if (!wheel && w->enabled()) wheel = w;
-        } else {
-            keep_deeper(best, c);
-        }
-    });
+    const platform::Scene* scenes[] = {engine.active_scene(), &engine.persistent_scene()};
+    for (const platform::Scene* scene : scenes) {
+        if (!scene) continue;
+        scene->for_each_object([&](GameObject& o) {
+            if (!o.active_in_hierarchy()) return;
+            bool draws = false;
+            for (const auto& c : o.components()) {
+                if (!c->alive()) continue;
+                if (auto* r = dynamic_cast<const platform::MeshRenderer*>(c.get())) {
+                    draws = true;
+                    if (r->enabled()) add_item(w, o, r);
+                } else if (auto* mm = dynamic_cast<const platform::Minimap*>(c.get())) {
+                    if (!map) map = mm;
+                } else if (auto* face = dynamic_cast<const platform::WheelFace*>(c.get())) {
+                    if (!wheel && face->enabled()) wheel = face;
+                } else if (auto* mark = dynamic_cast<const platform::MinimapMarker*>(c.get())) {
+                    if (mark->enabled()) g_markers.push_back(mark);
+                } else {
+                    keep_deeper(best, *c);
+                }
+            }
+            if (!draws && o.parent() && o.parent()->name() == "Container")
+                add_carried(w, o);
+        });
+    }
+    add_beacons(w, map);
+    std::erase_if(g_motions, [](const Motion& m) { return !m.seen; });
     out.camera = view_of(engine, best);
     add_minimap(map, out);
     add_wheel(wheel, out.wheel);

@@ -42,11 +42,16 @@ struct WorldItem {
 struct MinimapDot {
     glm::vec2 offset;  // from the map's centre, in map ranges: -1..1 is the map's edge
     glm::vec4 colour;
+    char32_t icon = 0;  // the marker's icon (engine/ui/icons.hpp), 0: a plain dot
 };
+
+// The icon a minimap marker of this label shows (the robot, the car, a victim, a zone,
+// the finish), 0 for a plain dot.
+char32_t marker_icon(const std::string& label);
 
 // One thing the screens draw, in drawing order, on the reference screen.
 struct UiItem {
-    enum class Kind { Picture, Text, Slider, Minimap, Model };
+    enum class Kind { Picture, Text, Slider, Minimap, Stick, Model };
     Kind kind = Kind::Picture;
     platform::ScreenRect rect;
     glm::vec4 colour{1, 1, 1, 1};
@@ -57,6 +62,17 @@ struct UiItem {
     float fill = 1.0f;  // also a slider's value, as a fraction of its range
     std::string text;
     int font_size = 24;
+    int face = 0;  // a platform::Text::Face
+    float corner_radius = 0;
+    float ring = 0;
+    // Controls: the face of a button or touch control that takes taps; what is drawn
+    // inside one names it in `control` (its face's index in the list, -1: none). A stick
+    // draws its knob at `knob` (-1..1, y up); a held or disabled control shows it.
+    bool takes_taps = false;
+    int control = -1;
+    bool held = false;
+    bool disabled = false;
+    glm::vec2 knob{0.0f};
     // Models: the items of Frame::model_items drawn in the rectangle, from this camera.
     CameraView model_camera;
     std::size_t model_first = 0, model_count = 0;
@@ -72,6 +88,7 @@ struct WheelLabel {
     glm::vec4 uv{0, 0, 1, 1};
     std::string text;  // a text's
     int font_size = 24;
+    int face = 0;  // a platform::Text::Face
 };
 
 // A prize wheel's face as the screen shows it now, below the screens.
@@ -97,6 +114,7 @@ struct WheelDraw {
 
 struct Frame {
     std::uint64_t number = 0;  // the engine's frame count
+    float time = 0.0f;         // game seconds, for what glows and pulses
     CameraView camera;
     std::vector<WorldItem> world;
     bool minimap_shown = false;
@@ -107,7 +125,11 @@ struct Frame {
     WheelDraw wheel;
 };
 
-// Fills `out` from the loaded scenes (reusing its storage). Game thread only.
+// Fills `out` from the loaded scenes (reusing its storage). Bodies are posed from what
+// their controllers say (a walk, a run, a flight, wheels rolling and steering), coins turn,
+// shadows lie under bodies, and a beacon stands over every place the minimap marks unless
+// the level sets its own objective markers. Game thread only: it keeps how far each
+// body's gait and wheels have come between calls.
 void capture_frame(const platform::Engine& engine, Frame& out);
 
 // The view the screen shows: the enabled Camera on an active object with the highest

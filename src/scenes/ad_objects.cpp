@@ -6,6 +6,7 @@
 #include "ads/tarvel_ads_manager.hpp"
 #include "engine/scene.hpp"
 #include "scenes/widgets.hpp"
+#include "kit/sound_cues.hpp"
 
 namespace rr::scenes {
 
@@ -34,6 +35,7 @@ void place_ad_managers(platform::Scene& scene) {
     make_cover(black, kBlackCoverOrder, style::kBlack);
     black.set_active(false);
     manager.blackScreen = black;
+    manager.rewardSound = &platform::add_sound(ads, "reward-coins");
 
     platform::GameObject& open = scene.create("AppOpenAdManager");
     auto& app_open = open.add_component<AppOpenAdManager>();

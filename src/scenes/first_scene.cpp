@@ -76,7 +76,12 @@ void build_first_scene(Scene& scene) {
         placed(child(canvas, "PrivacyPolicy"), {anchor::bottom, {0, 60}, {1200, 100}});
     auto& privacy_text = privacy.add_component<Privacy_PolicyUIText>();
     privacy.add_component<PrivacyPolicyAd>();
-    privacy_text.privacyUI.push_back(plain_text(privacy, "privacyUI[0]", kPrivacyTextPlaceholder));
+    backing(privacy, "panel", {anchor::centre, {0, 0}, {1200, 100}}, theme::kHudChip,
+            theme::kSmallRadius);
+    auto& policy = plain_text(privacy, "privacyUI[0]", kPrivacyTextPlaceholder,
+                              {anchor::centre, {0, 0}, {1170, 90}});
+    policy.font_size = theme::kSmallSize;
+    privacy_text.privacyUI.push_back(policy);
 
     GameObject& controller_object = scene.create("AdsConsentFirstController");
     auto& controller = controller_object.add_component<AdsConsentFirstController>();

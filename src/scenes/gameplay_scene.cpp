@@ -17,6 +17,7 @@
 #include "engine/ui/on_screen_control.hpp"
 #include "engine/mesh_renderer.hpp"
 #include "kit/robot_controller.hpp"
+#include "kit/sound_cues.hpp"
 #include "kit/waypoint_follower.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
@@ -30,7 +31,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 #include <memory>
 #include <string>
 
@@ -249,6 +252,12 @@ platform::RobotController& build_robot(Scene& scene, MyGameManager& m) {
     trailing.set_enabled(false);
     controller.view = &camera;
 
+    auto& sounds = body.add_component<platform::RobotSounds>();
+    sounds.robot = &controller;
+    sounds.playing = &camera;
+    sounds.steps = &platform::add_sound(child(body, "footsteps"), "footstep");
+    sounds.jets = &platform::add_sound(child(body, "jets"), "jet", true);
+
     m.robot = {&body, &camera, nullptr};  // the controls are made with the HUD
     m.activePlayer = &body;
     return controller;
@@ -286,6 +295,10 @@ void build_car(Scene& scene, MyGameManager& m) {
     camera.add_component<platform::Camera>();
     camera.add_component<platform::SmoothFollowCamera>().target = &car;
     m.carObjects = {&car, &camera, nullptr};
+    auto& hum = car.add_component<platform::EngineSound>();
+    hum.car = &drive;
+    hum.driving = &camera;
+    hum.engine = &platform::add_sound(car, "car-engine", true);
     drive.stick = nullptr;  // set with the driving controls of the HUD
 }
 
@@ -336,6 +349,14 @@ void build_ground(Scene& scene) {
 
 // ---------------------------------------------------------------- screen
 
+// A stick drawn as a ring; the frame draws its knob where the axes hold it.
+void ring_stick(GameObject& stick) {
+    auto* face = stick.get_component<platform::Image>();
+    face->color = {1, 1, 1, 0.9f};
+    face->corner_radius = 999.0f;
+    face->ring = 6.0f;
+}
+
 // The first level starts without the stick and the jump button. In the rescue modes the
 // movement tutorial hands them over; the race has no tutorial, so the HUD does when it
 // comes up after "Go".
@@ -358,17 +379,25 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
 
     GameObject& ui = child(canvas, "UI", false);  // shown when the opening dialogue closes
     c.dialogue->UI = &ui;
-    face_button(ui, "PAUSE",
+    icon_button(ui, "PAUSE", platform::icon::kPause, "",
                 [outcome] {
                     if (outcome) outcome->OnButtunClick("PAUSE");
                 },
-                {anchor::top_right, {-70, -60}, kHudButton});
+                {anchor::top_right, {-70, -60}, kHudButton}, true, style::kHudButton);
     // The top 90 pixels in the middle belong to the banner.
+    backing(ui, "clockChip", {anchor::top, {0, -130}, {200, 60}}, theme::kHudChip, 30);
     c.timer->timetext = &plain_text(ui, "timetext", "0:00", {anchor::top, {0, -130}, {200, 60}});
+    c.timer->timetext->face = platform::Text::Face::Bold;
+    c.timer->timetext->font_size = theme::kHeadingSize;
 
     // A gauge, not a control.
+    backing(ui, "runPowerChip", {anchor::bottom_left, {kStickAt.x, 372}, {260, 70}}, theme::kHudChip,
+            theme::kSmallRadius);
+    plain_text(ui, "runPowerLabel", "POWER", {anchor::bottom_left, {kStickAt.x, 390}, {240, 26}})
+        .font_size = theme::kSmallSize;
     GameObject& power =
-        picture(ui, "runPower", {anchor::bottom_left, {kStickAt.x, 350}, {260, 24}}).game_object();
+        picture(ui, "runPower", {anchor::bottom_left, {kStickAt.x, 358}, {240, 24}}).game_object();
+    power.get_component<platform::Image>()->color = {0, 0, 0, 0};  // the slider draws the bar
     auto& bar = power.add_component<platform::Slider>();
     bar.set_range(0.0f, 100.0f);
     bar.set_value(100.0f);
@@ -381,6 +410,7 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
     GameObject& stick =
         placed(child(controls, "joystickButton"), {anchor::bottom_left, kStickAt, kStick});
     robot.stick = &touch_control(stick, {"Horizontal", "Vertical"});
+    ring_stick(stick);
     m.joystickButton = &stick;
     auto on_robot = [body](void (platform::RobotController::*act)()) {
         return [body, act] {
@@ -394,42 +424,52 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
             .game_object();
     };
     m.jumpButton = &robot_button("jumpButton", &RC::jump, {-130, 130}, {150, 150});
+    mark(*m.jumpButton, platform::icon::kJump, "JUMP", style::kHudButton);
     m.runButton = &robot_button("runButton", &RC::toggle_sprint, {-310, 110}, {130, 130});
+    mark(*m.runButton, platform::icon::kRun, "RUN", style::kHudButton);
     robot.sprint_button = &touch_control(*m.runButton, {"Sprint"});
     robot.jump_button = &touch_control(*m.jumpButton, {"Jump"});
     // Take-off and landing share a spot: one of them is up at a time.
     m.flyButton = &robot_button("flyButton", &RC::take_off, {-130, 310}, {130, 130});
     m.flyButton1 = &robot_button("flyButton1", &RC::land, {-130, 310}, {130, 130}, false);
+    robot.take_off_button = &touch_control(*m.flyButton, {"Fly"});
+    robot.land_button = &touch_control(*m.flyButton1, {"Fly"});
+    mark(*m.flyButton, platform::icon::kFlight, "FLY", style::kHudButton);
+    mark(*m.flyButton1, platform::icon::kDown, "LAND", style::kHudButton);
 
     // The robot camera's two views.
     Ref<MyGameManager> setup(m);
-    face_button(controls, "CameraSwitching",
+    icon_button(controls, "CameraSwitching", platform::icon::kVideoCam, "",
                 [setup] {
                     if (setup) setup->CameraSwitching();
                 },
-                {anchor::top_right, {-190, -60}, kHudButton});
-    face_button(controls, "CameraSwitchingtoSmoothFollow",
+                {anchor::top_right, {-190, -60}, kHudButton}, true, style::kHudButton);
+    icon_button(controls, "CameraSwitchingtoSmoothFollow", platform::icon::kSwitchCamera, "",
                 [setup] {
                     if (setup) setup->CameraSwitchingtoSmoothFollow();
                 },
-                {anchor::top_right, {-310, -60}, kHudButton});
+                {anchor::top_right, {-190, -160}, kHudButton}, true, style::kHudButton);  // clear of the banner's strip
     // Held while flying, it climbs.
     GameObject& lift =
         placed(child(controls, "liftButton"), {anchor::bottom_right, {-300, 290}, {130, 130}});
     robot.lift_control = &touch_control(lift, {"Lift"});
+    mark(lift, platform::icon::kUp, "LIFT", style::kHudButton);
 
     GameObject& driving = child(ui, "CarControls", false);
+    backing(driving, "hintChip", {anchor::bottom, {0, 30}, {660, 44}}, theme::kHudChip, 22);
     plain_text(driving, "hint", "Steer with the stick; park inside the glowing zones.",
                {anchor::bottom, {0, 30}, {640, 40}});
     m.carObjects[2] = &driving;
     GameObject& wheel =
         placed(child(driving, "carJoystick"), {anchor::bottom_left, kStickAt, kStick});
     auto& car_stick = touch_control(wheel, {"Horizontal", "Vertical"});
+    ring_stick(wheel);
     if (auto* drive = m.carObjects[0]->get_component<platform::CarController>())
         drive->stick = &car_stick;
 
     auto& reset =
-        face_button(ui, "CarResetButton", nullptr, {anchor::top_right, {-70, -160}, kHudButton});
+        icon_button(ui, "CarResetButton", platform::icon::kRefresh, "", nullptr,
+                    {anchor::top_right, {-70, -160}, kHudButton}, true, style::kHudButton);
     Ref<Button> reset_ref(reset);
     reset.add_listener([outcome, reset_ref] {
         if (outcome && reset_ref) outcome->CarResetButton(*reset_ref);
@@ -441,7 +481,15 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
     if (platform::prefs().get_int(prefkeys::kMode, 0) == 2) minimap.range = kRaceMapRange;
     m.miniMap = &map;
 
+    // The parking fill, labelled; its chip shows with it.
     m.parkingImage = &fill_bar(ui, "parkingImage", {anchor::bottom, {0, 100}, {320, 28}}, false);
+    m.parkingImage->color = theme::kAccent;
+    m.parkingImage->corner_radius = 14;
+    GameObject& parking = m.parkingImage->game_object();
+    backing(parking, "track", {anchor::centre, {0, 16}, {360, 78}}, theme::kHudChip,
+            theme::kSmallRadius);
+    plain_text(parking, "label", "PARKING", {anchor::centre, {0, 34}, {300, 26}}).font_size =
+        theme::kSmallSize;
 
     auto& first_race = ui.add_component<FirstRaceControls>();
     first_race.stick = m.joystickButton;
@@ -455,21 +503,25 @@ void build_dialogue(GameObject& canvas, const Controllers& c) {
 
     // The objective stays on screen below the clock once the dialogue is closed.
     GameObject& objective = child(canvas, "objectivePanel", false);
+    backing(objective, "objectiveChip", {anchor::top, {0, -190}, {720, 44}}, theme::kHudChip, 22);
     plain_text(objective, "objectiveText", kObjectiveText, {anchor::top, {0, -190}, {700, 40}});
     m.objectivePanel = &objective;
     GameObject& chatting = cover(objective, "chatting", style::kDialogueDim);
     d.chatting = &chatting;
-    d.dailog = &plain_text(chatting, "dailog", "", {anchor::bottom, {0, 240}, {1000, 180}});
-    face_button(chatting, "offPanal",
+    backing(chatting, "panel", {anchor::bottom, {0, 200}, {1080, 340}}, theme::kSurface);
+    d.dailog = &plain_text(chatting, "dailog", "", {anchor::bottom, {0, 260}, {1000, 180}});
+    d.dailog->color = theme::kOnSurface;
+    d.dailog->font_size = theme::kHeadingSize - 4;
+    icon_button(chatting, "offPanal", platform::icon::kCheck, "OK",
                 [talk] {
                     if (talk) talk->offPanal();
                 },
-                {anchor::bottom, {150, 80}, kPanelButton});
-    face_button(chatting, "skip",
+                {anchor::bottom, {150, 80}, kPanelButton}, true, style::kGoButton);
+    icon_button(chatting, "skip", platform::icon::kSkipNext, "Skip",
                 [talk] {
                     if (talk) talk->skip();
                 },
-                {anchor::bottom, {-150, 80}, kPanelButton});
+                {anchor::bottom, {-150, 80}, kPanelButton}, true, style::kOtherButton);
     d.sentences1.assign(kRescueLines.begin(), kRescueLines.end());
     d.sentences2 = {kRaceLine};
     d.sentences3 = {kAnimalLine};
@@ -478,18 +530,25 @@ void build_dialogue(GameObject& canvas, const Controllers& c) {
     // The race count; its text starts at "1" and the count takes it on from there.
     auto& count = plain_text(canvas, "NoGo", "1", {anchor::centre, {0, 60}, {400, 200}});
     count.font_size = style::kCountFontSize;
+    count.face = platform::Text::Face::Bold;
+    count.color = theme::kAccent;
     count.set_enabled(false);
     c.outcome->NoGo = &count;
 
     Ref<GameObject> stick = m.joystickButton, jump = m.jumpButton;
     for (int i = 0; i < kLevelCount; ++i) {
         GameObject& panel = cover(canvas, element("tutorials", i), style::kPanelDim, false);
-        plain_text(panel, "tutorialText", kTutorialTexts[static_cast<std::size_t>(i)],
-                   {anchor::centre, {0, 60}, {820, 200}});
+        backing(panel, "card", {anchor::centre, {0, 10}, {900, 400}}, theme::kSurface);
+        title_text(panel, "tutorialTitle", "How to play", {anchor::centre, {0, 160}, {820, 56}},
+                   theme::kOnSurface, theme::kHeadingSize);
+        auto& tip = plain_text(panel, "tutorialText", kTutorialTexts[static_cast<std::size_t>(i)],
+                               {anchor::centre, {0, 50}, {820, 150}});
+        tip.color = theme::kOnSurface;
+        tip.font_size = theme::kHeadingSize - 4;
         Ref<GameObject> self(panel);
         // Closing a tutorial closes the panel it is on, whichever level shows it; the
         // movement tutorial also hands over the stick and the jump button it explains.
-        face_button(panel, "OffTutorial",
+        icon_button(panel, "OffTutorial", platform::icon::kCheck, "Got it",
                     [talk, self, i, stick, jump] {
                         if (talk) talk->OffTutorial();
                         if (self) self->set_active(false);
@@ -498,7 +557,7 @@ void build_dialogue(GameObject& canvas, const Controllers& c) {
                             if (jump) jump->set_active(true);
                         }
                     },
-                    {anchor::centre, {0, -120}, kPanelButton});
+                    {anchor::centre, {0, -120}, kPanelButton}, true, style::kGoButton);
         m.tutorials.push_back(&panel);
     }
 }
@@ -509,15 +568,47 @@ struct PanelButton {
     std::function<void()> on_click;
 };
 
+// What each panel button shows: its icon, its label and its colour.
+struct PanelLook {
+    const char* name;
+    char32_t icon;
+    const char* label;
+    const ButtonStyle* look;
+};
+constexpr PanelLook kPanelLooks[] = {
+    {"RESUME", platform::icon::kPlay, "Resume", &style::kGoButton},
+    {"HOME", platform::icon::kHome, "Home", &style::kOtherButton},
+    {"NEXT", platform::icon::kSkipNext, "Next", &style::kGoButton},
+    {"RESTARTWIN", platform::icon::kReplay, "Restart", &style::kMenuButton},
+    {"RESTARTFAIL", platform::icon::kReplay, "Restart", &style::kGoButton},
+    {"RESTARTCOMPLETE", platform::icon::kReplay, "Restart", &style::kGoButton},
+    {"EXIT", platform::icon::kExit, "Exit", &style::kOtherButton},
+    {"YES", platform::icon::kCheck, "Yes", &style::kStopButton},
+    {"NO", platform::icon::kClose, "No", &style::kOtherButton},
+};
+
+const PanelLook& panel_look(const char* name) {
+    for (const PanelLook& l : kPanelLooks)
+        if (std::string_view(l.name) == name) return l;
+    return kPanelLooks[0];
+}
+
 GameObject& make_panel(GameObject& canvas, const char* name, std::string title,
-                       std::vector<PanelButton> buttons) {
+                       std::vector<PanelButton> buttons, char32_t title_icon) {
     GameObject& panel = cover(canvas, name, style::kPanelDim, false);
-    plain_text(panel, "title", std::move(title), {anchor::centre, {0, 120}, {800, 90}});
+    const float wide = std::max(620.0f, 260.0f * static_cast<float>(buttons.size()) + 60.0f);
+    backing(panel, "card", {anchor::centre, {0, 50}, {wide, 360}}, theme::kSurface);
+    icon(panel, "titleIcon", title_icon, {anchor::centre, {0, 175}, {70, 70}}, theme::kPrimary, 60);
+    title_text(panel, "title", std::move(title), {anchor::centre, {0, 100}, {wide - 60, 70}},
+               theme::kOnSurface);
     const float first = -0.5f * static_cast<float>(buttons.size() - 1);
-    for (std::size_t k = 0; k < buttons.size(); ++k)
-        face_button(
-            panel, buttons[k].name, std::move(buttons[k].on_click),
-            {anchor::centre, {(first + static_cast<float>(k)) * 260.0f, -40}, kPanelButton});
+    for (std::size_t k = 0; k < buttons.size(); ++k) {
+        const PanelLook& l = panel_look(buttons[k].name);
+        icon_button(
+            panel, buttons[k].name, l.icon, l.label, std::move(buttons[k].on_click),
+            {anchor::centre, {(first + static_cast<float>(k)) * 260.0f, -40}, kPanelButton}, true,
+            *l.look);
+    }
     return panel;
 }
 
@@ -533,31 +624,40 @@ void build_panels(GameObject& canvas, const Controllers& c) {
 
     c.outcome->pausePanal =
         &make_panel(canvas, "pausePanal", "Paused",
-                    {{"RESUME", by_name("RESUME")}, {"HOME", by_name("HOME")}});
+                    {{"RESUME", by_name("RESUME")}, {"HOME", by_name("HOME")}},
+                    platform::icon::kPause);
     c.outcome->pausePanal->add_component<PanelAds>();
+    c.outcome->pausePanal->add_component<platform::PausesSound>();
 
     GameObject& win = make_panel(canvas, "GameWin", "Mission complete!",
                                  {{"NEXT", by_name("NEXT")},
                                   {"RESTARTWIN", by_name("RESTARTWIN")},
-                                  {"EXIT", by_name("EXIT")}});
+                                  {"EXIT", by_name("EXIT")}},
+                                 platform::icon::kTrophy);
     c.outcome->GameWin = &win;
     win.add_component<PanelAds>();
+    platform::add_sound(win, "win", false, true);
     // The clock has nothing more to say once the mission is won.
     win.add_component<New>().Timer = &c.timer->timetext->game_object();
 
     c.outcome->GameFail = &make_panel(canvas, "GameFail", "Mission failed",
                                       {{"RESTARTFAIL", by_name("RESTARTFAIL")},
-                                       {"HOME", by_name("HOME")}});
+                                       {"HOME", by_name("HOME")}},
+                                      platform::icon::kClose);
     c.outcome->GameFail->add_component<PanelAds>();
+    platform::add_sound(*c.outcome->GameFail, "fail", false, true);
 
     c.outcome->ExitPanal = &make_panel(canvas, "ExitPanal", "Quit the game?",
-                                       {{"YES", by_name("YES")}, {"NO", by_name("NO")}});
+                                       {{"YES", by_name("YES")}, {"NO", by_name("NO")}},
+                                       platform::icon::kExit);
 
     GameObject& finish = make_panel(canvas, "GameFinish", "Every level of this mode is done!",
                                     {{"RESTARTCOMPLETE", by_name("RESTARTCOMPLETE")},
-                                     {"HOME", by_name("HOME")}});
+                                     {"HOME", by_name("HOME")}},
+                                    platform::icon::kStar);
     c.outcome->GameFinish = &finish;
     finish.add_component<PanelAds>();
+    platform::add_sound(finish, "win", false, true);
     finish.add_component<New>().Timer = &c.timer->timetext->game_object();
 
     // Over everything while the robot and the car change hands.

@@ -29,12 +29,14 @@ struct PlainButton {
     const char* label;
     Handler fn;
     Box box;
+    char32_t icon;
 };
 
 void add_buttons(GameObject& parent, GunSelection& g, std::initializer_list<PlainButton> list) {
     for (const PlainButton& b : list)
-        text_button(parent, b.handler, b.label, on(g, [fn = b.fn](GunSelection& s) { (s.*fn)(); }),
-                    b.box);
+        icon_button(parent, b.handler, b.icon, b.label,
+                    on(g, [fn = b.fn](GunSelection& s) { (s.*fn)(); }), b.box, true,
+                    style::kOtherButton);
 }
 constexpr Box kPanelTitle{anchor::centre, {0, 130}, {900, 80}};
 
@@ -61,48 +63,57 @@ void build_models(platform::Scene& scene, GunSelection& g) {
 GameObject& build_shop(GameObject& canvas, GunSelection& g) {
     GameObject& shop = group(canvas, "Shop");
     g.Shop = shop;
+    backing(shop, "coinChip", {anchor::top_right, {-140, -50}, {260, 60}}, theme::kHudChip, 30);
+    icon(shop, "coinIcon", platform::icon::kCoin, {anchor::top_right, {-235, -50}, {44, 44}},
+         theme::kAccent, 36);
     g.totalEarningTxt =
-        plain_text(shop, "totalEarningTxt", "$ 0", {anchor::top_right, {-140, -50}, {260, 60}});
+        plain_text(shop, "totalEarningTxt", "$ 0", {anchor::top_right, {-120, -50}, {200, 60}});
+    g.totalEarningTxt->face = platform::Text::Face::Bold;
     const RobotLook& first = kRobotLookCatalogue[0];
-    g.GunNameText =
-        plain_text(shop, "GunNameText", first.name, {anchor::top, {0, -150}, {500, 70}});
+    g.GunNameText = title_text(shop, "GunNameText", first.name, {anchor::top, {0, -150}, {500, 70}});
     g.GunPrice = plain_text(shop, "GunPrice", fmt::format("${}", first.price),
                             {anchor::top, {0, -215}, {300, 60}});
     for (int i = 0; i < kSelectableLooks; ++i) {
         GameObject& card = group(shop, element("Specifications", i), i == 0);
+        backing(card, "card", {anchor::right, {-140, 0}, {260, 210}}, theme::kHudChip);
         plain_text(card, "text", kRobotLookCatalogue[static_cast<std::size_t>(i)].stats,
-                   {anchor::right, {-140, 0}, {250, 200}});
+                   {anchor::right, {-140, 0}, {230, 190}});
         g.Specifications.push_back(card);
     }
     // The shown model turns between the arrows.
     if (GameObject* display = g.Car.get()) {
-        auto& view = model_view(shop, "ModelView", {anchor::centre, {0, -15}, {520, 260}}, *display);
+        auto& view = model_view(shop, "ModelView", {anchor::centre, {0, -15}, {460, 260}}, *display);
         view.look_at = {0, 1.12f, 0};
         view.distance = 4.6f;
         view.pitch = 10.0f;
     }
     // Model 1 is owned from the start: no badge, no buy button.
-    auto& badge_face = picture(shop, "Lock", {anchor::centre, {170, -108}, {200, 44}}, false);
-    badge_face.color = {0.05f, 0.05f, 0.08f, 0.85f};
-    GameObject& badge = badge_face.game_object();
-    g.LockText = plain_text(badge, "Label", "Locked");
+    // The centre belongs to the model; the lock badge sits beside its feet, with the price.
+    auto& lock = picture(shop, "Lock", {anchor::centre, {170, -110}, {240, 60}}, false);
+    lock.color = theme::kHudChip;
+    lock.corner_radius = 30;
+    GameObject& badge = lock.game_object();
+    icon(badge, "Icon", platform::icon::kLock, {anchor::left, {35, 0}, {40, 40}}, theme::kAccent, 34);
+    g.LockText = title_text(badge, "Label", "Locked", {anchor::right, {-90, 0}, {160, 44}},
+                            theme::kOnHud, theme::kLabelSize);
     g.Lock = badge;
 
     // At the start of the list the left arrow does nothing.
-    auto& left = text_button(shop, "PreviousVehicle", "<",
+    auto& left = icon_button(shop, "PreviousVehicle", platform::icon::kLeft, "",
                              on(g, [](GunSelection& s) { s.PreviousVehicle(); }),
-                             {anchor::centre, {-340, 0}, {120, 120}});
+                             {anchor::centre, {-300, 0}, {110, 110}}, true, style::kHudButton);
     left.interactable = false;
     g.leftButton = left;
     g.rightButton =
-        text_button(shop, "NextVehicle", ">", on(g, [](GunSelection& s) { s.NextVehicle(); }),
-                    {anchor::centre, {340, 0}, {120, 120}});
+        icon_button(shop, "NextVehicle", platform::icon::kRight, "",
+                    on(g, [](GunSelection& s) { s.NextVehicle(); }),
+                    {anchor::centre, {300, 0}, {110, 110}}, true, style::kHudButton);
 
     // Exactly one of these two shows, in the same place. A purchase the coins do not cover
     // leaves the model locked: the panel says why.
     constexpr Box kBelowModel{anchor::bottom, {0, 170}, {300, 90}};
-    auto& buy = text_button(
-        shop, "BuyBtnClick", "Buy",
+    auto& buy = icon_button(
+        shop, "BuyBtnClick", platform::icon::kCart, "Buy",
         on(g,
            [](GunSelection& s) {
                s.BuyBtnClick();
@@ -110,35 +121,47 @@ GameObject& build_shop(GameObject& canvas, GunSelection& g) {
                        prefkeys::model_owned_key(GunSelection::activeObjectIdx), 0) != 1)
                    if (auto* panel = s.insuficientCash.get()) panel->set_active(true);
            }),
-        kBelowModel, false);
+        kBelowModel, false, style::kGoButton);
     g.BuyButton = buy.game_object();
     g.playButton =
-        text_button(shop, "Play", "Play now", on(g, [](GunSelection& s) { s.Play(); }), kBelowModel)
+        icon_button(shop, "Play", platform::icon::kPlay, "Play now",
+                    on(g, [](GunSelection& s) { s.Play(); }), kBelowModel, true, style::kGoButton)
             .game_object();
     // On to the level selection behind the loading panel.
-    text_button(shop, "gotomap", "Choose a level",
+    icon_button(shop, "gotomap", platform::icon::kFlag, "Choose a level",
                 on(g,
                    [](GunSelection& s) {
                        s.Loading();
                        s.gotomap();
                    }),
-                {anchor::bottom_right, {-170, 170}, {300, 90}});
+                {anchor::bottom_right, {-170, 170}, {300, 90}}, true, style::kMenuButton);
     add_buttons(
         shop, g,
         {{"BuyGuns",
           "Get coins",
           &GunSelection::BuyGuns,
-          {anchor::top_left, {140, -50}, {260, 70}}},
-         {"rank", "All robots", &GunSelection::rank, {anchor::top_left, {140, -140}, {260, 70}}},
+          {anchor::top_left, {140, -50}, {260, 70}},
+          platform::icon::kVideo},
+         {"rank",
+          "All robots",
+          &GunSelection::rank,
+          {anchor::top_left, {140, -140}, {260, 70}},
+          platform::icon::kPerson},
          {"moreapps",
           "More games",
           &GunSelection::moreapps,
-          {anchor::top_left, {140, -230}, {260, 70}}},
-         {"Back", "Back", &GunSelection::Back, {anchor::bottom_left, {120, 60}, {200, 80}}},
+          {anchor::top_left, {140, -230}, {260, 70}},
+          platform::icon::kApps},
+         {"Back",
+          "Back",
+          &GunSelection::Back,
+          {anchor::bottom_left, {120, 60}, {200, 80}},
+          platform::icon::kBack},
          {"Bact_To_MainMenu",
           "Main menu",
           &GunSelection::Bact_To_MainMenu,
-          {anchor::bottom_left, {340, 60}, {200, 80}}}});
+          {anchor::bottom_left, {340, 60}, {200, 80}},
+          platform::icon::kHome}});
     return shop;
 }
 
@@ -202,9 +225,9 @@ void build_gun_selection_scene(platform::Scene& scene) {
     // The background load into the showroom, behind its own overlay.
     GameObject& to_showroom = group(canvas, "ShowroomLoading");
     auto& loader = to_showroom.add_component<menus::loading>();
-    text_button(shop, kShowroomName, "Showroom",
+    icon_button(shop, kShowroomName, platform::icon::kTruck, "Showroom",
                 on(loader, [](menus::loading& l) { l.load_screen(kShowroomName); }),
-                {anchor::bottom_right, {-170, 60}, {300, 80}});
+                {anchor::bottom_right, {-170, 60}, {300, 80}}, true, style::kOtherButton);
     GameObject& overlay = cover(to_showroom, "load", style::kBlack, false);
     plain_text(overlay, "title", "Opening the showroom...", kPanelTitle);
     loader.load = overlay;

@@ -1,6 +1,7 @@
 #include "scenes/main_menu_scene.hpp"
 
 #include "ads/placements.hpp"
+#include "kit/sound_cues.hpp"
 #include "menus/loading_screens.hpp"
 #include "menus/menu_manager.hpp"
 #include "menus/privacy_policy_ui_text.hpp"
@@ -38,55 +39,75 @@ void build_main_menu_scene(platform::Scene& scene) {
     canvas.add_component<AdBanner>();
     canvas.add_component<BackToMainMenuAd>();
     cover(canvas, "Background", style::kMainMenuBackground);
-    plain_text(canvas, "title", "Robot Rescue", {anchor::top, {0, -170}, {800, 100}});
+    platform::add_sound(scene.create("menuMusic"), "menu-music", true, true);
+    title_text(canvas, "title", "Robot Rescue", {anchor::top, {0, -170}, {800, 100}},
+               theme::kOnDark, 72);
 
-    text_button(canvas, "Play", "Play", by_name("Play"), {anchor::centre, {0, 40}, {360, 110}});
+    icon_button(canvas, "Play", platform::icon::kPlay, "Play", by_name("Play"),
+                {anchor::centre, {0, 40}, {360, 110}}, true, style::kGoButton);
     // The two sound buttons share their place: one of them shows at a time.
-    menu.soundOn = text_button(canvas, "SOUNDON", "Sound: on", by_name("SOUNDON"), in_row(0));
-    menu.soundOff = text_button(canvas, "SOUNDOFF", "Sound: off", by_name("SOUNDOFF"), in_row(0));
-    constexpr std::array<std::pair<const char*, const char*>, 4> kLinks = {{
-        {"PRIVACY", "Privacy policy"},
-        {"RATE", "Rate us"},
-        {"MORE", "More games"},
-        {"EXIT", "Quit"},
+    menu.soundOn = icon_button(canvas, "SOUNDON", platform::icon::kVolumeUp, "Sound on",
+                               by_name("SOUNDON"), in_row(0), true, style::kOtherButton);
+    menu.soundOff = icon_button(canvas, "SOUNDOFF", platform::icon::kVolumeOff, "Sound off",
+                                by_name("SOUNDOFF"), in_row(0), true, style::kOtherButton);
+    struct Link {
+        const char* name;
+        char32_t icon;
+        const char* label;
+    };
+    constexpr std::array<Link, 4> kLinks = {{
+        {"PRIVACY", platform::icon::kPrivacy, "Privacy"},
+        {"RATE", platform::icon::kStar, "Rate us"},
+        {"MORE", platform::icon::kApps, "More games"},
+        {"EXIT", platform::icon::kExit, "Quit"},
     }};
     std::array<platform::Button*, kLinks.size()> links{};
     for (int i = 0; i < static_cast<int>(kLinks.size()); ++i) {
-        auto [name, label] = kLinks[static_cast<std::size_t>(i)];
+        const Link& l = kLinks[static_cast<std::size_t>(i)];
         links[static_cast<std::size_t>(i)] =
-            &text_button(canvas, name, label, by_name(name), in_row(i + 1));
+            &icon_button(canvas, l.name, l.icon, l.label, by_name(l.name), in_row(i + 1), true,
+                         style::kOtherButton);
     }
 
     // The way to the reward wheel: the button wakes the wheel's scene switcher, which opens
     // the wheel (build index 2) before its first frame.
     GameObject& to_wheel = group(canvas, "Handling", false);
     to_wheel.add_component<Handling>();
-    text_button(canvas, "RewardWheel", "Reward wheel",
-                [w = platform::Ref<GameObject>(to_wheel)] { w->set_active(true); },
-                {anchor::centre, {0, -100}, {360, 90}});
+    icon_button(
+        canvas, "RewardWheel", platform::icon::kCasino, "Reward wheel",
+        [w = platform::Ref<GameObject>(to_wheel)] { w->set_active(true); },
+        {anchor::centre, {0, -100}, {360, 90}}, true, style::kMenuButton);
 
     // Back to the splash, where the consent panels are.
     GameObject& intro = group(canvas, "MiniGameIndex");
     auto& first = intro.add_component<menus::MiniGameIndex>();
-    text_button(intro, "LoadScene", "Intro",
+    icon_button(intro, "LoadScene", platform::icon::kInfo, "Intro",
                 on(first, [](menus::MiniGameIndex& m) { m.LoadScene(); }),
-                {anchor::bottom_right, {-130, 200}, {200, 80}});
+                {anchor::bottom_right, {-130, 200}, {200, 80}}, true, style::kOtherButton);
 
     // The shipped privacy text, over the menu while the privacy link opens; no banner and
     // no ad icon meanwhile.
     GameObject& privacy = cover(canvas, "PrivacyPolicy", style::kPrivacyBackground, false);
     privacy.add_component<PrivacyPolicyAd>();
     auto& privacy_text = privacy.add_component<Privacy_PolicyUIText>();
-    privacy_text.privacyUI.push_back(plain_text(privacy, "privacyUI[0]", "Privacy Policy",
-                                                {anchor::centre, {0, 40}, {1100, 520}}));
-    text_button(privacy, "Close", "Close", set_shown(privacy, false),
-                {anchor::bottom, {0, 60}, {200, 80}});
+    backing(privacy, "card", {anchor::centre, {0, 50}, {1160, 580}}, theme::kSurface);
+    auto& policy = plain_text(privacy, "privacyUI[0]", "Privacy Policy",
+                              {anchor::centre, {0, 50}, {1100, 540}});
+    policy.color = theme::kOnSurface;
+    policy.font_size = theme::kBodySize;
+    privacy_text.privacyUI.push_back(policy);
+    icon_button(privacy, "Close", platform::icon::kClose, "Close", set_shown(privacy, false),
+                {anchor::bottom, {0, 60}, {200, 80}}, true, style::kOtherButton);
     links[0]->add_listener(set_shown(privacy, true));
 
     GameObject& exit = cover(canvas, "exitPanal", style::kMenuDim, false);
-    plain_text(exit, "title", "Quit Robot Rescue?", {anchor::centre, {0, 100}, {700, 90}});
-    text_button(exit, "YES", "Yes", by_name("YES"), {anchor::centre, {-140, -40}, {240, 90}});
-    text_button(exit, "NO", "No", by_name("NO"), {anchor::centre, {140, -40}, {240, 90}});
+    backing(exit, "card", {anchor::centre, {0, 40}, {700, 320}}, theme::kSurface);
+    title_text(exit, "title", "Quit Robot Rescue?", {anchor::centre, {0, 100}, {640, 90}},
+               theme::kOnSurface);
+    icon_button(exit, "YES", platform::icon::kCheck, "Yes", by_name("YES"),
+                {anchor::centre, {-140, -40}, {240, 90}}, true, style::kStopButton);
+    icon_button(exit, "NO", platform::icon::kClose, "No", by_name("NO"),
+                {anchor::centre, {140, -40}, {240, 90}}, true, style::kOtherButton);
     menu.exitPanal = exit;
 }
 

@@ -27,7 +27,7 @@ void dress_robot(GameObject& model, const RobotLookModel& look) {
         if (!part) continue;
         const std::string_view p(part);
         // The lights shine in the look's glow; the rest wear its accent.
-        const bool light = p == "RobotVisor" || p == "RobotChestLight" || p == "RobotHalo";
+        const bool light = p == "RobotVisorBand" || p == "RobotChestLight" || p == "RobotHalo";
         add_shape(model, part, part, light ? look.glow : look.accent);
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/animation.hpp"
 #include "engine/engine.hpp"
 #include "kit/prize_wheel.hpp"
+#include "kit/sound_cues.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
@@ -22,7 +23,9 @@
 
 #include <cmath>
 #include <functional>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rr::scenes {
@@ -82,9 +85,27 @@ void message(GameObject& panel, std::string text) {
     plain_text(panel, "Message", std::move(text), {anchor::top, {0, -150}, {900, 120}});
 }
 
-// A button of the wheel's screen.
+// The icon beside each label of the wheel's buttons.
+constexpr std::pair<std::string_view, char32_t> kButtonIcons[] = {
+    {"SPIN", platform::icon::kCasino},      {"EXCHANGE", platform::icon::kDiamond},
+    {"FREE TURN", platform::icon::kReplay}, {"BACK", platform::icon::kBack},
+    {"COLLECT", platform::icon::kCheck},    {"WATCH VIDEO", platform::icon::kVideo},
+    {"CLOSE", platform::icon::kClose},      {"MENU", platform::icon::kHome},
+    {"GO", platform::icon::kPlay},          {"CANCEL", platform::icon::kBack},
+};
+
+// A button of the wheel's screen, with its label's icon.
 Button& wheel_button(GameObject& parent, std::string name, std::string label,
                      std::function<void()> on_click, const Box& box) {
+    for (const auto& [words, code] : kButtonIcons)
+        if (words == label) {
+            const ButtonStyle& look = words == "SPIN" || words == "GO" ? style::kGoButton
+                                      : words == "CLOSE" || words == "CANCEL" || words == "BACK"
+                                          ? style::kOtherButton
+                                          : style::kMenuButton;
+            return icon_button(parent, std::move(name), code, std::move(label),
+                               std::move(on_click), box, true, look);
+        }
     return text_button(parent, std::move(name), std::move(label), std::move(on_click), box, true,
                        style::kWheelButton);
 }
@@ -151,6 +172,9 @@ GameObject& build_face(Scene& scene) {
             .font_size = 24;
         plain_text(art, "Prize", kSectorTags[static_cast<std::size_t>(k)]).font_size = 15;
     }
+    auto& ticker = circle.add_component<platform::SectorTicker>();
+    ticker.tick = &platform::add_sound(child(circle, "tick"), "wheel-tick");
+    ticker.prize = &platform::add_sound(child(circle, "prize"), "wheel-prize");
     GameObject& arrow = scene.create("Arrow");  // the fortune wheel's fixed pointer, at the top
     arrow.transform().set_position({0, kWheelRadius + 0.2f, 0});
     arrow.add_component<platform::Image>();
@@ -224,28 +248,29 @@ void build_reward_wheel_scene(Scene& scene) {
     GameObject& wheel_object = child(canvas, "FortuneWheelManager");
     auto& wheel = wheel_object.add_component<FortuneWheelManager>();
     wheel.Circle = circle;
-    wheel.CurrentCoinsAmount = wheel.TurnCost;  // the turn button starts usable
-    wheel.CurrentCoinsText =
-        plain_text(canvas, "CurrentCoinsText", "0", {anchor::top_left, {140, -42}, kBalance});
-    wheel.Diamonds = plain_text(canvas, "Diamonds", "0", {anchor::top_left, {140, -102}, kBalance});
-    wheel.Gems = plain_text(canvas, "Gems", "0", {anchor::top_left, {140, -162}, kBalance});
-    // Each balance with its picture and what it counts.
-    const struct {
-        platform::PrizePicture picture;
-        const char* kind;
-        float y;
-    } counters[] = {{platform::PrizePicture::Coin, "coins", -50},
-                    {platform::PrizePicture::Diamond, "diamonds", -110},
-                    {platform::PrizePicture::Gem, "gems", -170}};
-    for (const auto& c : counters) {
-        picture(canvas, std::string(c.kind) + "Icon", {anchor::top_left, {38, c.y}, {46, 46}})
-            .sprite = platform::prize_sprite(c.picture);
-        plain_text(canvas, std::string(c.kind) + "Label", c.kind,
-                   {anchor::top_left, {140, c.y - 24}, {200, 22}})
-            .font_size = 16;
+    // The face's sectors, in order; its sound objects carry no artwork.
+    for (const auto& sector : circle.children()) {
+        GameObject* art = sector->find_child("Artwork");
+        if (!art) continue;
+        wheel.AwardLabels.emplace_back(*art->find_child("Coins"));
+        wheel.TagLabels.emplace_back(*art->find_child("Prize"));
     }
+    // The balances, each on a chip with its icon.
+    constexpr std::array<std::pair<float, char32_t>, 3> kChips = {{
+        {-50, platform::icon::kCoin}, {-110, platform::icon::kDiamond}, {-170, platform::icon::kGem}}};
+    for (const auto& [y, code] : kChips) {
+        backing(canvas, "BalanceChip", {anchor::top_left, {160, y}, {300, 54}}, theme::kHudChip, 27);
+        icon(canvas, "BalanceIcon", code, {anchor::top_left, {40, y}, {44, 44}}, theme::kAccent, 36);
+    }
+    wheel.CurrentCoinsText =
+        plain_text(canvas, "CurrentCoinsText", "0", {anchor::top_left, {130, -50}, {140, 50}});
+    wheel.Diamonds = plain_text(canvas, "Diamonds", "0", {anchor::top_left, {140, -110}, kBalance});
+    wheel.Gems = plain_text(canvas, "Gems", "0", {anchor::top_left, {140, -170}, kBalance});
+    // A turn's price or a prize shows beside the coins, on their chip.
     wheel.CoinsDeltaText =
-        plain_text(canvas, "CoinsDeltaText", "", {anchor::top_left, {360, -120}, kBalance}, false);
+        plain_text(canvas, "CoinsDeltaText", "", {anchor::top_left, {255, -50}, {100, 46}}, false);
+    wheel.CoinsDeltaText->color = theme::kAccent;
+    wheel.CoinsDeltaText->face = platform::Text::Face::Bold;
     manager.FortuneWheelManager = wheel;
 
     for (int i = 0; i < kWheelVariantCount; ++i)
@@ -255,10 +280,11 @@ void build_reward_wheel_scene(Scene& scene) {
     Ref<Coins_manager> m(manager);
     Ref<FortuneWheelManager> w(wheel);
     // The screen's own buttons first: the panels opened later are drawn over them.
-    // A turn that starts is charged to the stored balance; one the balance cannot pay
-    // for opens the coins panel instead.
+    // A turn that starts is charged to the stored balance; one the balance as stored now
+    // cannot pay for opens the coins panel instead.
     wheel.TurnButton = wheel_button(canvas, "TurnButton", "SPIN",
                                     [m, w] {
+                                        m->sync_balances();
                                         if (m->coins < m->spin_cost()) {
                                             m->NotEnoughCoins();
                                             return;
@@ -285,6 +311,7 @@ void build_reward_wheel_scene(Scene& scene) {
     Ref<Example_3Rewards> r(report);
     kit.reward_collected.add_listener([r](std::int32_t index) { r->CollectReward(index); });
     Ref<Text> result(plain_text(kit_object, "Result", "", {anchor::top, {0, -50}, {280, 80}}));
+    result->color = theme::kOnSurface;
     report._OnResult.add_listener([result](const std::string& text) { result->text = text; });
     Ref<platform::PrizeWheelGame> k(kit);
     wheel_button(

@@ -19,10 +19,12 @@ inline constexpr float kWheelRadius = 2.0f;
 inline constexpr float kPointerRadius = 1.8f;  // where the pointer tips sit over the face
 
 // The prize tag of face sector k, centred at 90 + 30k degrees on the face: at rest angle
-// -30k it is the sector under the top pointer.
+// -30k it is the sector under the top pointer, and sector k + 6 the one under the bottom
+// pointer of the two-pointer wheel. Opposite sectors are either one of the prizes that wheel
+// pays for a match (gems, coins, a gift) or two different tags, which pay nothing.
 inline constexpr std::array<const char*, 12> kSectorTags = {
-    "Gift", "Coins", "Empty", "Jewels", "10",    "Diamonds",
-    "Gift", "Coins", "Empty", "Jewels", "Coins", "Diamonds"};
+    "Gift", "Coins", "Empty",    "Jewels", "10",    "Diamonds",
+    "Gift", "Coins", "Diamonds", "Jewels", "Coins", "Empty"};
 
 // The variant shown on every visit of this run; -1 picks one at random each visit.
 void set_wheel_variant(int variant);

@@ -80,50 +80,63 @@ void build_showroom_scene(platform::Scene& scene) {
     canvas.add_component<platform::Canvas>();
     canvas.add_component<ShowSmartBanner>();
     cover(canvas, "Background", style::kShowroomBackground);
-    plain_text(canvas, "title", "Showroom", {anchor::top, {0, -150}, {600, 80}});
-    s.CoinText = plain_text(canvas, "CoinText", "0", {anchor::top_right, {-140, -50}, {260, 60}});
+    title_text(canvas, "title", "Showroom", {anchor::top, {0, -150}, {600, 80}});
+    backing(canvas, "coinChip", {anchor::top_right, {-140, -50}, {260, 60}}, theme::kHudChip, 30);
+    icon(canvas, "coinIcon", platform::icon::kCoin, {anchor::top_right, {-235, -50}, {44, 44}},
+         theme::kAccent, 36);
+    s.CoinText = plain_text(canvas, "CoinText", "0", {anchor::top_right, {-120, -50}, {200, 60}});
+    s.CoinText->face = platform::Text::Face::Bold;
     for (std::size_t i = 0; i < kTrucks.size(); ++i) {
         GameObject& card = group(canvas, element("specs", static_cast<int>(i)), i == 0);
-        plain_text(card, "text", kTrucks[i].stats, {anchor::right, {-140, 0}, {250, 200}});
+        backing(card, "card", {anchor::right, {-140, 0}, {260, 210}}, theme::kHudChip);
+        plain_text(card, "text", kTrucks[i].stats, {anchor::right, {-140, 0}, {230, 190}});
         s.specs.push_back(card);
     }
-    auto& view = model_view(canvas, "ModelView", {anchor::centre, {0, 5}, {520, 290}}, stand);
+    auto& view = model_view(canvas, "ModelView", {anchor::centre, {0, 5}, {460, 290}}, stand);
     view.look_at = {0, 1.5f, 0};
     view.distance = 10.5f;
     view.pitch = 16.0f;
     view.field_of_view = 30.0f;
-    auto& lock = picture(canvas, "LockImg", {anchor::centre, {-70, -118}, {150, 48}}, false);
-    lock.color = {0.05f, 0.05f, 0.08f, 0.85f};
-    plain_text(lock.game_object(), "Label", "Locked");
+    // The centre belongs to the truck; the lock and the price sit at its foot.
+    auto& lock = picture(canvas, "LockImg", {anchor::centre, {-150, -110}, {60, 60}}, false);
+    lock.color = theme::kHudChip;
+    lock.corner_radius = 30;
+    icon(lock.game_object(), "Icon", platform::icon::kLock, {anchor::centre, {0, 0}, {40, 40}},
+         theme::kAccent, 34);
     s.LockImg = lock.game_object();
     GameObject& tag =
-        placed(child(canvas, "priceTag", false), {anchor::centre, {85, -118}, {150, 48}});
+        placed(child(canvas, "priceTag", false), {anchor::centre, {20, -110}, {240, 60}});
+    backing(tag, "chip", {anchor::centre, {0, 0}, {240, 60}}, theme::kHudChip, 30);
     s.priceTag = tag;
-    s.LockInfo = plain_text(tag, "LockInfo", "0 $", {anchor::centre, {0, 0}, {150, 48}});
+    s.LockInfo = plain_text(tag, "LockInfo", "0 $", {anchor::centre, {0, 0}, {220, 56}});
+    s.LockInfo->face = platform::Text::Face::Bold;
 
     // At the start of the list the left arrow is hidden.
-    s.LeftButton = text_button(canvas, "LeftClickMethod", "<",
+    s.LeftButton = icon_button(canvas, "LeftClickMethod", platform::icon::kLeft, "",
                                on(s, [](TruckSelectionScript& t) { t.LeftClickMethod(); }),
-                               {anchor::centre, {-340, 0}, {120, 120}}, false)
+                               {anchor::centre, {-300, 0}, {110, 110}}, false, style::kHudButton)
                        .game_object();
-    s.RightButton = text_button(canvas, "RightClickMethod", ">",
+    s.RightButton = icon_button(canvas, "RightClickMethod", platform::icon::kRight, "",
                                 on(s, [](TruckSelectionScript& t) { t.RightClickMethod(); }),
-                                {anchor::centre, {340, 0}, {120, 120}})
+                                {anchor::centre, {300, 0}, {110, 110}}, true, style::kHudButton)
                         .game_object();
     // Exactly one of these two shows, in the same place.
     constexpr Box kBelowModel{anchor::bottom, {0, 170}, {300, 90}};
     s.BuyBtn =
-        text_button(canvas, "UnlockGun", "Buy",
-                    on(s, [](TruckSelectionScript& t) { t.UnlockGun(); }), kBelowModel, false)
+        icon_button(canvas, "UnlockGun", platform::icon::kCart, "Buy",
+                    on(s, [](TruckSelectionScript& t) { t.UnlockGun(); }), kBelowModel, false,
+                    style::kGoButton)
             .game_object();
-    s.NextBtn = text_button(canvas, "SelectButton", "Choose",
-                            on(s, [](TruckSelectionScript& t) { t.SelectButton(); }), kBelowModel)
+    s.NextBtn = icon_button(canvas, "SelectButton", platform::icon::kCheck, "Choose",
+                            on(s, [](TruckSelectionScript& t) { t.SelectButton(); }), kBelowModel,
+                            true, style::kGoButton)
                     .game_object();
-    text_button(canvas, "BackBtn", "Back", on(s, [](TruckSelectionScript& t) { t.BackBtn(); }),
-                {anchor::bottom_left, {120, 60}, {200, 80}});
-    text_button(canvas, "MainMenu", "Main menu",
+    icon_button(canvas, "BackBtn", platform::icon::kBack, "Back",
+                on(s, [](TruckSelectionScript& t) { t.BackBtn(); }),
+                {anchor::bottom_left, {120, 60}, {200, 80}}, true, style::kOtherButton);
+    icon_button(canvas, "MainMenu", platform::icon::kHome, "Main menu",
                 on(s, [](TruckSelectionScript& t) { t.LoadScene("MainMenu"); }),
-                {anchor::bottom_left, {340, 60}, {200, 80}});
+                {anchor::bottom_left, {340, 60}, {200, 80}}, true, style::kOtherButton);
 
     GameObject& broke = cover(canvas, "InsufficientCashDialogue", style::kMenuDim, false);
     plain_text(broke, "title", "Not enough coins", {anchor::centre, {0, 60}, {600, 80}});

@@ -7,6 +7,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/icons.hpp"
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
 
@@ -25,13 +26,52 @@ namespace rr::scenes::widgets {
 
 namespace anchor = platform::anchor;
 
-// ---------------------------------------------------------------- style
+// ---------------------------------------------------------------- theme
 
-// How a button with a label looks: the colour of its face, and whether its label takes
-// the taps with the face or lets them through to it.
+// The one look of every screen: colours by role, corner radii, font sizes and spacing.
+// Text colours are chosen against the colours they sit on with a contrast of at least
+// 4.5 : 1 (tests/scenes/screens_look_test.cpp holds every screen to it).
+namespace theme {
+
+// Colours by role.
+inline constexpr glm::vec4 kPrimary{0.09f, 0.36f, 0.72f, 1};    // the main action
+inline constexpr glm::vec4 kSecondary{0.22f, 0.25f, 0.33f, 1};  // other actions
+inline constexpr glm::vec4 kSuccess{0.09f, 0.45f, 0.22f, 1};    // go on, buy, yes
+inline constexpr glm::vec4 kDanger{0.72f, 0.16f, 0.14f, 1};     // quit, no, fail
+inline constexpr glm::vec4 kOnAction{1, 1, 1, 1};               // labels on the above
+inline constexpr glm::vec4 kSurface{0.96f, 0.97f, 1.0f, 1};     // cards and panels
+inline constexpr glm::vec4 kOnSurface{0.10f, 0.11f, 0.16f, 1};  // text on them
+inline constexpr glm::vec4 kMutedOnSurface{0.30f, 0.32f, 0.40f, 1};
+inline constexpr glm::vec4 kHudChip{0.06f, 0.08f, 0.12f, 0.88f};  // HUD buttons and readouts
+inline constexpr glm::vec4 kOnHud{1, 1, 1, 1};
+inline constexpr glm::vec4 kAccent{1.0f, 0.80f, 0.20f, 1};  // coins, highlights
+inline constexpr glm::vec4 kOnDark{1, 1, 1, 1};             // text on the backgrounds
+
+// Corner radii, in reference pixels.
+inline constexpr float kRadius = 18.0f;
+inline constexpr float kSmallRadius = 10.0f;
+
+// Font sizes, in reference pixels.
+inline constexpr int kTitleSize = 44;
+inline constexpr int kHeadingSize = 32;
+inline constexpr int kLabelSize = 26;
+inline constexpr int kBodySize = 24;
+inline constexpr int kSmallSize = 18;
+inline constexpr int kIconSize = 44;
+
+// Spacing: the gap between neighbours and the padding inside a card.
+inline constexpr float kGap = 24.0f;
+inline constexpr float kPadding = 16.0f;
+
+}  // namespace theme
+
+// How a button looks: its face, the colour of its label and icon, and whether its label
+// takes the taps with the face or lets them through to it.
 struct ButtonStyle {
-    glm::vec4 face{1, 1, 1, 1};
+    glm::vec4 face = theme::kPrimary;
     bool label_takes_taps = true;
+    glm::vec4 ink = theme::kOnAction;
+    float radius = theme::kRadius;
 };
 
 namespace style {
@@ -40,11 +80,11 @@ namespace style {
 inline constexpr glm::vec4 kPlain{1, 1, 1, 1};
 inline constexpr glm::vec4 kBlack{0, 0, 0, 1};
 
-// The menu screens' backgrounds.
-inline constexpr glm::vec4 kMainMenuBackground{0.10f, 0.16f, 0.28f, 1};
-inline constexpr glm::vec4 kGarageBackground{0.12f, 0.12f, 0.16f, 1};
-inline constexpr glm::vec4 kShowroomBackground{0.18f, 0.10f, 0.08f, 1};
-inline constexpr glm::vec4 kLevelBackground{0.08f, 0.20f, 0.12f, 1};
+// The menu screens' backgrounds: dark, so white titles read on them.
+inline constexpr glm::vec4 kMainMenuBackground{0.07f, 0.12f, 0.24f, 1};
+inline constexpr glm::vec4 kGarageBackground{0.10f, 0.10f, 0.14f, 1};
+inline constexpr glm::vec4 kShowroomBackground{0.18f, 0.09f, 0.07f, 1};
+inline constexpr glm::vec4 kLevelBackground{0.06f, 0.18f, 0.11f, 1};
 inline constexpr glm::vec4 kPrivacyBackground{0.05f, 0.05f, 0.08f, 1};
 // Behind a "Loading..." while an ad is on its way.
 inline constexpr glm::vec4 kAdLoadingBackground{0.05f, 0.07f, 0.12f, 1};
@@ -56,16 +96,20 @@ inline constexpr glm::vec4 kDialogueDim{0, 0, 0, 0.55f};  // the mission's openi
 inline constexpr glm::vec4 kCrossPromotionDim{0, 0, 0, 0.75f};
 
 // Cards, and text on them.
-inline constexpr glm::vec4 kCrossPromotionCard{0.95f, 0.96f, 1.0f, 1};
-inline constexpr glm::vec4 kInkOnCard{0.1f, 0.1f, 0.15f, 1};
+inline constexpr glm::vec4 kCrossPromotionCard = theme::kSurface;
+inline constexpr glm::vec4 kInkOnCard = theme::kOnSurface;
 
 // Buttons.
 inline constexpr ButtonStyle kMenuButton{};
-inline constexpr ButtonStyle kWheelButton{kPlain, false};
-inline constexpr ButtonStyle kConsentButton{{0.12f, 0.42f, 0.78f, 1}, true};
-inline constexpr ButtonStyle kCrossPromotionClose{{0.2f, 0.2f, 0.25f, 1}, true};
-// The mission's buttons, faces without a label.
-inline constexpr glm::vec4 kHudFace{0.12f, 0.42f, 0.78f, 0.9f};
+inline constexpr ButtonStyle kWheelButton{theme::kPrimary, false};
+inline constexpr ButtonStyle kConsentButton{theme::kPrimary, true};
+inline constexpr ButtonStyle kCrossPromotionClose{theme::kSecondary, true};
+inline constexpr ButtonStyle kGoButton{theme::kSuccess, true};
+inline constexpr ButtonStyle kStopButton{theme::kDanger, true};
+inline constexpr ButtonStyle kOtherButton{theme::kSecondary, true};
+// The mission's round buttons over the world.
+inline constexpr glm::vec4 kHudFace = theme::kHudChip;
+inline constexpr ButtonStyle kHudButton{theme::kHudChip, true, theme::kOnHud, 999.0f};
 
 // The race count's digits.
 inline constexpr int kCountFontSize = 96;
@@ -109,7 +153,7 @@ platform::GameObject& card(platform::GameObject& parent, std::string name, const
 // ---------------------------------------------------------------- what only shows
 
 // A text that only shows something; the taps go through it. Without a box it takes its
-// parent's rectangle.
+// parent's rectangle. Texts are white unless told: they sit on dark panels and chips.
 platform::Text& plain_text(platform::GameObject& parent, std::string name, std::string words,
                            const Box& box, bool shown = true);
 platform::Text& plain_text(platform::GameObject& parent, std::string name, std::string words,
@@ -118,6 +162,32 @@ platform::Text& plain_text(platform::GameObject& parent, std::string name, std::
 // A picture that only shows something.
 platform::Image& picture(platform::GameObject& parent, std::string name, const Box& box,
                          bool shown = true);
+
+// A title in bold.
+platform::Text& title_text(platform::GameObject& parent, std::string name, std::string words,
+                           const Box& box, glm::vec4 ink = theme::kOnDark,
+                           int size = theme::kTitleSize);
+
+// An icon of the icon font (engine/ui/icons.hpp) filling `box`.
+platform::Text& icon(platform::GameObject& parent, std::string name, char32_t code, const Box& box,
+                     glm::vec4 ink = theme::kOnDark, int size = theme::kIconSize);
+
+// A rounded card that only shows (takes no taps): the panel behind a text, a chip behind
+// a readout.
+platform::Image& backing(platform::GameObject& parent, std::string name, const Box& box,
+                         glm::vec4 colour = theme::kHudChip, float radius = theme::kRadius,
+                         bool shown = true);
+
+// A picture drawn here: a sky fading from `top` to `horizon` over a ground of `ground`
+// with a road across it, the backdrop of a picture card.
+std::shared_ptr<platform::Texture> painted_scene(std::string name, glm::vec4 top, glm::vec4 horizon,
+                                                 glm::vec4 ground);
+
+// A button shown as a picture card: the picture, a large icon over it and its label on a
+// band across its foot.
+platform::Button& picture_button(platform::GameObject& parent, std::string name,
+                                 std::shared_ptr<platform::Texture> picture, char32_t code,
+                                 std::string label, std::function<void()> on_click, const Box& box);
 
 // A picture bar that starts empty.
 platform::Image& fill_bar(platform::GameObject& parent, std::string name, const Box& box,
@@ -134,6 +204,15 @@ platform::Slider& slider(platform::GameObject& parent, std::string name, float m
 platform::Button& text_button(platform::GameObject& parent, std::string name, std::string label,
                               std::function<void()> on_click, const Box& box, bool shown = true,
                               const ButtonStyle& look = style::kMenuButton);
+
+// A button with an icon and, when `label` is not empty, a label beside it (under it on a
+// button taller than wide).
+platform::Button& icon_button(platform::GameObject& parent, std::string name, char32_t code,
+                              std::string label, std::function<void()> on_click, const Box& box,
+                              bool shown = true, const ButtonStyle& look = style::kMenuButton);
+
+// Gives a face (button or touch control) its icon and label, as icon_button draws them.
+void mark(platform::GameObject& face, char32_t code, std::string label, const ButtonStyle& look);
 
 // A button that is its face alone: a colour, or the picture put on it later.
 platform::Button& face_button(platform::GameObject& parent, std::string name,

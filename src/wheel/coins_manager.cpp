@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "state/balance_keys.hpp"
+#include "wheel/pointers.hpp"
 #include "wheel/fortune_wheel_manager.hpp"
 #include "wheel/wheel_ads.hpp"
 #include "wheel/wheel_keys.hpp"
@@ -53,7 +54,10 @@ void pay(Coins_manager& m, const PrizeKind& kind, std::int32_t amount) {
     prefs().set_int(kind.key, m.*kind.balance);
     wheel.*kind.current = m.*kind.balance;
     m.start_sequence(kind.sequence, (wheel.*kind.count_up)());
+    if (kind.balance == &Coins_manager::coins) wheel.show_award(amount);
 }
+
+constexpr const PrizeKind* kKinds[] = {&kCoinPrize, &kDiamondPrize, &kGemPrize};
 
 }  // namespace
 
@@ -81,8 +85,41 @@ void Coins_manager::start() {
         coins += kFirstVisitCoins;
         prefs().set_int(prefkeys::kCoins, coins);
     }
+    // The wheel counts and charges the stored balance, at this variant's own price, so the
+    // turn button is usable exactly when a spin can be paid for.
+    rr::FortuneWheelManager& wheel = *FortuneWheelManager;
+    wheel.TurnCost = spin_cost();
+    for (const PrizeKind* kind : kKinds)
+        wheel.*kind->previous = wheel.*kind->current = this->*kind->balance;
     show_balances();
     ActiveGame();
+    // A variant with pointers pays by the tags they meet; the plain wheel pays the face's
+    // award into the store.
+    bool pointers = false;
+    if (no >= 0 && static_cast<std::size_t>(no) < Games.size()) {
+        const platform::GameObject& game = *Games[static_cast<std::size_t>(no)];
+        pointers = game.get_component_in_children<Spin_wheel_1>(true) ||
+                   game.get_component_in_children<PrioritiesWheel>(true);
+    }
+    wheel.set_face_pays(!pointers);
+    platform::Ref<Coins_manager> self(this);
+    wheel.pay_award = [self](std::int32_t award) {
+        if (self) pay(*self, kCoinPrize, award);
+    };
+}
+
+void Coins_manager::sync_balances() {
+    if (!FortuneWheelManager) return;  // nothing shows the balances
+    const std::int32_t held[] = {coins, diamonds, Gems};
+    read_balances();
+    rr::FortuneWheelManager& wheel = *FortuneWheelManager;
+    for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+        const PrizeKind* kind = kKinds[i];
+        if (this->*kind->balance == held[i]) continue;
+        wheel.*kind->previous = wheel.*kind->current;
+        wheel.*kind->current = this->*kind->balance;
+        start_sequence(kind->sequence, (wheel.*kind->count_up)());
+    }
 }
 
 void Coins_manager::read_balances() {

@@ -38,6 +38,7 @@ class Coins_manager : public platform::Component {
 
     void awake() override;
     void start() override;
+    void update() override { sync_balances(); }
 
     void TaptoSpin();
     // What one spin costs on this variant.
@@ -53,6 +54,9 @@ class Coins_manager : public platform::Component {
     // Takes the balances as stored now. Every charge and prize starts from them, so coins
     // the store gained meanwhile (a rewarded video's) are not written over.
     void read_balances();
+    // Takes the balances as stored now and, where the store changed since they were last
+    // read (a rewarded video's coins), counts the wheel's texts and amounts to them.
+    void sync_balances();
 
   private:
     void show_balances();

@@ -77,6 +77,7 @@ void FortuneWheelManager::TurnWheel() {
 
     PreviousCoinsAmount = CurrentCoinsAmount;
     CurrentCoinsAmount -= TurnCost;
+    awarded_ = 0;
     show_delta(fmt::format("-{}", TurnCost));
     start_sequence("HideCoinsDelta", HideCoinsDelta());
     start_sequence("UpdateCoinsAmount", UpdateCoinsAmount());
@@ -87,7 +88,7 @@ void FortuneWheelManager::update() {
     if (TurnButton) {
         TurnButton->interactable = !locked;
         if (auto* image = TurnButton->game_object().get_component<platform::Image>())
-            image->color = {1.0f, 1.0f, 1.0f, locked ? 0.5f : 1.0f};
+            image->color.a = locked ? 0.5f : 1.0f;  // faded, in the face's own colour
     }
     if (!_isStarted) return;
 
@@ -105,7 +106,14 @@ void FortuneWheelManager::update() {
 }
 
 void FortuneWheelManager::GiveAwardByAngle() {
-    RewardCoins(award_for(_startAngle));
+    // Under pointers the face's amounts are not prizes: the pointers pay.
+    if (face_pays_) {
+        const std::int32_t award = award_for(_startAngle);
+        if (pay_award)
+            pay_award(award);
+        else
+            RewardCoins(award);
+    }
     if (SpinCount % 2 == 0) {
         engine().log().info("SpinCount   " + std::to_string(SpinCount));
         wheel::show_mini_game_interstitial();
@@ -115,8 +123,24 @@ void FortuneWheelManager::GiveAwardByAngle() {
 
 void FortuneWheelManager::RewardCoins(std::int32_t awardCoins) {
     CurrentCoinsAmount += awardCoins;
-    show_delta(fmt::format("+{}", awardCoins));
+    show_award(awardCoins);
     start_sequence("UpdateCoinsAmount", UpdateCoinsAmount());
+}
+
+void FortuneWheelManager::show_award(std::int32_t coins) {
+    // Several prizes of one stop (two rule sets, coins then gems) read as their sum.
+    awarded_ += coins;
+    show_delta(fmt::format("+{}", awarded_));
+    stop_sequence("HideCoinsDelta");
+    start_sequence("HideCoinsDelta", HideCoinsDelta());
+}
+
+void FortuneWheelManager::set_face_pays(bool pays) {
+    face_pays_ = pays;
+    for (auto& label : AwardLabels)
+        if (label) label->set_active(pays);
+    for (auto& label : TagLabels)
+        if (label) label->set_active(!pays);
 }
 
 Sequence FortuneWheelManager::HideCoinsDelta() {

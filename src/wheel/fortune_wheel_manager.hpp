@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace rr {
 
@@ -60,6 +62,12 @@ class FortuneWheelManager : public platform::Component {
     std::int32_t CurrentAmountDiamonds = 0;
     std::int32_t PreviousAmountDiamonds = 0;
     std::int32_t SpinCount = 0;
+    // The face's labels: each sector's coin award, and its prize tag.
+    std::vector<platform::Ref<platform::GameObject>> AwardLabels;
+    std::vector<platform::Ref<platform::GameObject>> TagLabels;
+    // Pays the face's award into the stored balance; without it the award only counts on
+    // the wheel's own amount.
+    std::function<void(std::int32_t)> pay_award;
 
     void awake() override;
     void update() override;
@@ -74,6 +82,13 @@ class FortuneWheelManager : public platform::Component {
     platform::Sequence UpdateGemsAmount();
     platform::Sequence HideCoinsDelta();
 
+    // Whether the face's award by angle is paid (the plain wheel) or the pointers over it
+    // decide the prizes; the face then labels its sectors with their prize tags.
+    void set_face_pays(bool pays);
+    bool face_pays() const { return face_pays_; }
+    // Shows coins paid since the turn began as one "+N".
+    void show_award(std::int32_t coins);
+
     // The face's angle as this frame set it.
     float shown_angle() const { return shown_angle_; }
 
@@ -81,6 +96,8 @@ class FortuneWheelManager : public platform::Component {
     void show_delta(std::string text);
     void set_face_angle(float degrees);
     float shown_angle_ = 0.0f;
+    bool face_pays_ = true;
+    std::int32_t awarded_ = 0;  // coins shown as paid since the turn began
 };
 
 }  // namespace rr

@@ -48,6 +48,10 @@ void ExchangeCoins::onExchange() {
     showed_text->text = std::to_string(m.coins) + " Coins You Get After Exchanging";
     rr::FortuneWheelManager& wheel = *FortuneWheelManager;
     wheel.CurrentCoinsText->text = std::to_string(m.coins);
+    // The wheel counts and charges what is stored.
+    wheel.PreviousCoinsAmount = wheel.CurrentCoinsAmount = m.coins;
+    wheel.PreviousAmountDiamonds = wheel.CurrentAmountDiamonds = 0;
+    wheel.PreviousAmountGems = wheel.CurrentAmountGems = 0;
     m.diamonds = 0;
     m.Gems = 0;
     wheel.Gems->text = std::to_string(m.Gems);

@@ -1,5 +1,9 @@
 #include "window/console_lines.hpp"
 
+#include "app/interrupt.hpp"
+#include "services/device/signal_mask.hpp"
+
+#include <chrono>
 #include <thread>
 
 namespace rr::window {
@@ -9,6 +13,8 @@ ConsoleLines::ConsoleLines(std::istream& in)
     // Detached: a read of the terminal cannot be called off, and the shared state lives
     // as long as the reader does.
     std::thread([shared = shared_, &in] {
+        // Ctrl-C is the console's, never a reason for this read to end.
+        platform::BlockedInterrupts no_ctrl_c;
         std::string line;
         while (std::getline(in, line)) {
             std::lock_guard lock(shared->mutex);
@@ -43,13 +49,21 @@ bool ConsoleLines::input_ended() const {
 }
 
 std::optional<std::string> ConsoleLines::next_line() {
+    using namespace std::chrono_literals;
     std::unique_lock lock(shared_->mutex);
-    shared_->changed.wait(
-        lock, [&] { return !shared_->open || !shared_->lines.empty() || shared_->ended; });
-    if (!shared_->open || shared_->lines.empty()) return std::nullopt;
-    std::string line = std::move(shared_->lines.front());
-    shared_->lines.pop_front();
-    return line;
+    for (;;) {
+        if (!shared_->open) return std::nullopt;
+        if (!shared_->lines.empty()) {
+            std::string line = std::move(shared_->lines.front());
+            shared_->lines.pop_front();
+            return line;
+        }
+        // A Ctrl-C at the prompt ends this read as the end of input would; the console
+        // tells the two apart by the interrupt's flag. The signal handler cannot wake this
+        // wait, so it looks at the flag now and then.
+        if (shared_->ended || app::interrupt_pending()) return std::nullopt;
+        shared_->changed.wait_for(lock, 50ms);
+    }
 }
 
 std::deque<std::string> ConsoleLines::take_stray_lines() {

@@ -21,8 +21,8 @@ class ConsoleLines {
     explicit ConsoleLines(std::istream& in);
     ~ConsoleLines();
 
-    // The next typed line, waiting while the console is open; nothing once it is closed
-    // or the terminal has ended.
+    // The next typed line, waiting while the console is open; nothing once it is closed,
+    // the terminal has ended, or Ctrl-C was pressed.
     std::optional<std::string> next_line();
     // Lines typed while the console is closed, which the game then drops.
     std::deque<std::string> take_stray_lines();

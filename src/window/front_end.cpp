@@ -3,6 +3,9 @@
 #include "app/command_line.hpp"
 #include "app/host.hpp"
 #include "engine/engine.hpp"
+#include "audio/sound_system.hpp"
+#include "window/audio_device.hpp"
+#include "window/game_thread.hpp"
 #include "window/game_window.hpp"
 #include "window/headless_capture.hpp"
 #include "window/pointer.hpp"
@@ -45,6 +48,7 @@ int play_live(app::Host& host, WindowLink& link) {
     const auto step = std::chrono::duration_cast<clock::duration>(
         std::chrono::duration<double>(host.frame_seconds()));
     note("playing in the window: ` (or F1) there opens the console here");
+    host.set_lockstep(false);
     PointerInput mouse;
     auto next = clock::now();
     while (!link.closed() && !engine.app().quit_requested()) {
@@ -99,20 +103,38 @@ int run_in_window(app::Host& host, std::istream& in) {
         render::capture_frame(engine, l->frames.back());
         l->frames.publish();
     });
-    if (options.script.empty()) link->console = std::make_shared<ConsoleLines>(in);
+    if (options.script.empty())
+        link->console = std::make_shared<ConsoleLines>(in);
+    else
+        link->takes_input = false;  // a script plays alone: the player's input is dropped
+
+    // The player hears the game; a machine without sound plays it silent.
+    AudioDevice speakers;
+    if (audio::SoundSystem* sound = host.sound()) {
+        if (speakers.open(error))
+            sound->attach(speakers.ring());
+        else
+            note(error + "; the game plays without sound");
+    }
 
     WindowCapture capture(*link, options.width, options.height);
     host.set_screen_capture(&capture);
-    int code = 0;
-    std::thread game([&] {
-        code =
-            options.script.empty() ? play_live(host, *link) : host.run_script_file(options.script);
-        link->game_over = true;
-    });
-    window.run();
-    if (!link->game_over && !options.script.empty())
-        note("the window was closed; the script goes on without it");
-    game.join();
+    int code = 2;
+    try {
+        code = run_beside_window(
+            host, *link,
+            [&] {
+                window.run();
+                window.close();  // gone at once, while the game thread comes to its end
+            },
+            [&] {
+                return options.script.empty() ? play_live(host, *link)
+                                              : host.run_script_file(options.script);
+            });
+    } catch (const std::exception& e) {
+        note(std::string("the window stopped the game: ") + e.what());
+    }
+    if (audio::SoundSystem* sound = host.sound()) sound->detach(speakers.ring());
     host.set_screen_capture(nullptr);
     return code;
 }

@@ -15,9 +15,15 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace rr::window {
 
 GameWindow::~GameWindow() {
+    close();
+}
+
+void GameWindow::close() {
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
     // No SDL_Quit: it closes the display and unloads the GL driver, whose start-up
     // allocations would then read as leaks of ours. The process ends soon after.
 }

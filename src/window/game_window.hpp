@@ -27,6 +27,8 @@ class GameWindow {
     bool open(int width, int height, std::string& error);
     // Runs until the player closes the window or the game thread is over.
     void run();
+    // Takes the window off the screen; the destructor does it too.
+    void close();
 
   private:
     void handle(const SDL_Event& e);

@@ -17,6 +17,7 @@ const std::vector<KeyBinding>& key_bindings() {
         {SDL_SCANCODE_LSHIFT, KeyAction::Sprint, "Shift"},
         {SDL_SCANCODE_RSHIFT, KeyAction::Sprint, "Shift"},
         {SDL_SCANCODE_SPACE, KeyAction::Jump, "Space"},
+        {SDL_SCANCODE_F, KeyAction::Fly, "F"},
         {SDL_SCANCODE_E, KeyAction::Climb, "E"},
         {SDL_SCANCODE_Q, KeyAction::Descend, "Q"},
         {SDL_SCANCODE_GRAVE, KeyAction::Console, "`"},
@@ -51,7 +52,7 @@ bool KeyboardAxes::held(KeyAction action) const {
     return held_.count(action) > 0;
 }
 
-std::array<AxisValue, 5> KeyboardAxes::axes() const {
+std::array<AxisValue, 6> KeyboardAxes::axes() const {
     auto pair = [this](KeyAction plus, KeyAction minus) {
         return (held(plus) ? 1.0f : 0.0f) - (held(minus) ? 1.0f : 0.0f);
     };
@@ -60,6 +61,7 @@ std::array<AxisValue, 5> KeyboardAxes::axes() const {
         {"Vertical", pair(KeyAction::Forward, KeyAction::Back)},
         {"Sprint", held(KeyAction::Sprint) ? 1.0f : 0.0f},
         {"Jump", held(KeyAction::Jump) ? 1.0f : 0.0f},
+        {"Fly", held(KeyAction::Fly) ? 1.0f : 0.0f},
         {"Lift", pair(KeyAction::Climb, KeyAction::Descend)},
     }};
 }

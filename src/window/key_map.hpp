@@ -1,8 +1,8 @@
 #pragma once
 // The keyboard in the window: which key does what, and the virtual axes the keys held
 // down add up to. W/A/S/D or the arrows steer (the robot, or the car's throttle and
-// steering), Shift sprints, Space jumps, E and Q climb and sink while flying, and the
-// key left of 1 (or F1) opens the console.
+// steering), Shift sprints, Space jumps, F takes off and lands, E and Q climb and sink
+// while flying, and the key left of 1 (or F1) opens the console.
 
 #include <SDL_scancode.h>
 
@@ -13,7 +13,7 @@
 
 namespace rr::window {
 
-enum class KeyAction { Left, Right, Forward, Back, Sprint, Jump, Climb, Descend, Console };
+enum class KeyAction { Left, Right, Forward, Back, Sprint, Jump, Fly, Climb, Descend, Console };
 
 struct KeyBinding {
     SDL_Scancode key;
@@ -42,8 +42,8 @@ class KeyboardAxes {
     }
     bool held(KeyAction action) const;
 
-    // "Horizontal" and "Vertical" (-1, 0 or 1), "Sprint", "Jump" and "Lift" (-1..1).
-    std::array<AxisValue, 5> axes() const;
+    // "Horizontal" and "Vertical" (-1, 0 or 1), "Sprint", "Jump", "Fly" and "Lift" (-1..1).
+    std::array<AxisValue, 6> axes() const;
 
   private:
     std::multiset<KeyAction> held_;

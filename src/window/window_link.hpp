@@ -26,7 +26,7 @@ namespace rr::window {
 struct InputEvent {
     enum class Kind { Axes, OpenConsole, PointerDown, PointerMove, PointerUp };
     Kind kind = Kind::Axes;
-    std::array<AxisValue, 5> axes{};
+    std::array<AxisValue, 6> axes{};
     glm::vec2 point{0.0f};  // pointer events: on the reference screen
 };
 
@@ -40,7 +40,9 @@ class WindowLink {
   public:
     FrameMailbox frames;
 
+    // Dropped unless the game takes the player's input (a script does not).
     void post(InputEvent e) {
+        if (!takes_input) return;
         std::lock_guard lock(mutex_);
         input_.push_back(std::move(e));
     }
@@ -86,6 +88,7 @@ class WindowLink {
     std::shared_ptr<ConsoleLines> console;
     std::atomic<bool> console_open{false};
     std::atomic<bool> game_over{false};  // the game thread has finished
+    std::atomic<bool> takes_input{true};
 
   private:
     mutable std::mutex mutex_;

@@ -32,6 +32,20 @@ class AppOpenTest : public testing::AdsTest {
         t->send_application_pause(true);
         t->send_application_pause(false);
     }
+    // The start-up scene loaded twice, after its first ad was shown and closed: two
+    // managers, the first one loading its next ad and the second its first.
+    std::vector<AppOpenAdManager*> two_managers() {
+        platform::BuildList list;
+        list.add("First", [](platform::Scene& s) { scenes::place_ad_managers(s); });
+        t->set_build_list(std::move(list));
+        t.load("First");
+        auto a = banner->deliver_app_open_ad();
+        a->open();
+        a->close();
+        t.frame();
+        t.load("First");
+        return t->find_objects_of_type<AppOpenAdManager>();
+    }
 };
 
 TEST_F(AppOpenTest, AtStartUpTheFirstLoadedAdShowsAtOnceOverTheLoadingCover) {
@@ -43,6 +57,7 @@ TEST_F(AppOpenTest, AtStartUpTheFirstLoadedAdShowsAtOnceOverTheLoadingCover) {
     EXPECT_FALSE(shown("LoadingScreen"));
 
     t.log().mark();
+    utc->advance(7);  // the load takes its time: the ad's age counts from its arrival
     auto ad = banner->deliver_app_open_ad();
     EXPECT_EQ(ad->shows, 1);
     EXPECT_TRUE(shown("LoadingScreen"));
@@ -203,16 +218,7 @@ TEST_F(AppOpenTest, AFailureToShowDropsTheCoverAndTheAdAndLoadsAgain) {
 }
 
 TEST_F(AppOpenTest, EveryCreationOfItsObjectMakesAnotherManagerThatLoadsOnItsOwn) {
-    platform::BuildList list;
-    list.add("First", [](platform::Scene& s) { scenes::place_ad_managers(s); });
-    t->set_build_list(std::move(list));
-    t.load("First");
-    auto a = banner->deliver_app_open_ad();
-    a->open();
-    a->close();
-    t.frame();        // the first manager loads its next ad
-    t.load("First");  // the first scene loaded again: a second manager, which loads too
-    auto managers = t->find_objects_of_type<AppOpenAdManager>();
+    auto managers = two_managers();
     ASSERT_EQ(managers.size(), 2u);
     EXPECT_EQ(banner->waiting_app_open_loads(), 2u);
     auto b = banner->deliver_app_open_ad();
@@ -226,16 +232,7 @@ TEST_F(AppOpenTest, EveryCreationOfItsObjectMakesAnotherManagerThatLoadsOnItsOwn
 }
 
 TEST_F(AppOpenTest, TheManagerWhoseAdClosedTakesItsCoverDown) {
-    platform::BuildList list;
-    list.add("First", [](platform::Scene& s) { scenes::place_ad_managers(s); });
-    t->set_build_list(std::move(list));
-    t.load("First");
-    auto a = banner->deliver_app_open_ad();
-    a->open();
-    a->close();
-    t.frame();
-    t.load("First");  // a second manager, made later, whose ad is the one to show
-    auto managers = t->find_objects_of_type<AppOpenAdManager>();
+    auto managers = two_managers();
     ASSERT_EQ(managers.size(), 2u);
     ASSERT_TRUE(banner->fail_app_open_load({3, "No fill"}));  // the first manager's
     auto b = banner->deliver_app_open_ad();
@@ -248,6 +245,30 @@ TEST_F(AppOpenTest, TheManagerWhoseAdClosedTakesItsCoverDown) {
     EXPECT_FALSE(managers[1]->isShowingAd);
     EXPECT_FALSE(managers[0]->LoadingScreen->active_self());
     EXPECT_FALSE(AppOpenAdManager::show);
+}
+
+// With two managers each holding an ad, one app-open ad comes per return: the resume that
+// an ad's own close sends shows no other, and a return from outside shows one of the two.
+TEST_F(AppOpenTest, OneAppOpenAdPerReturnWhateverTheNumberOfManagers) {
+    auto managers = two_managers();
+    auto b = banner->deliver_app_open_ad();  // the first manager's next ad
+    auto c = banner->deliver_app_open_ad();  // the second manager's, shown on load
+    ASSERT_EQ(b->shows + c->shows, 1);
+    auto& shown = b->shows ? b : c;
+    auto& other = b->shows ? c : b;
+    shown->open();
+    t->send_application_pause(true);  // the ad's screen sends the game to the background
+    t.frame();
+    shown->close();
+    t->send_application_pause(false);  // ... and back when it closes
+    t.frames(2);
+    EXPECT_EQ(other->shows, 0) << "the close of one app-open ad brings no second";
+    for (auto* m : managers) {
+        EXPECT_FALSE(m->LoadingScreen->active_self());
+    }
+    come_back();
+    EXPECT_EQ(other->shows, 1) << "a return from outside shows one";
+    EXPECT_EQ(banner->waiting_app_open_loads(), 1u) << "the closed one's manager loads its next";
 }
 
 }  // namespace

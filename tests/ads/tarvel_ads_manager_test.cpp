@@ -204,6 +204,17 @@ TEST_F(ManagerTest, InterstitialCloseAndLoadFailureAskForCrossPromotionOnceAMiss
         EXPECT_TRUE(GAME_MANAGER::once);
     }
     EXPECT_THAT(calls_since(calls), ElementsAre("load_interstitial", "load_interstitial"));
+    // Nothing else asks: an interstitial that fails to show, or one that opens.
+    for (auto e : {MediationEvent::InterstitialShowFailed, MediationEvent::InterstitialOpened,
+                   MediationEvent::InterstitialShowSucceeded}) {
+        SCOPED_TRACE(platform::ads::mediation_event_name(e));
+        GAME_MANAGER::once = false;
+        t.log().mark();
+        mediation->trigger(e);
+        EXPECT_FALSE(t.log().contains(testing::kCrossPromotionLine, t.log().mark_index()));
+        EXPECT_FALSE(GAME_MANAGER::once);
+    }
+    GAME_MANAGER::once = true;
     // Once it has opened, later calls open nothing.
     t.log().mark();
     mediation->trigger(MediationEvent::InterstitialClosed);
@@ -332,11 +343,30 @@ TEST_F(ManagerTest, FullScreenRequestsShowWhatIsLoadedElseLoadAndClearTheAppOpen
     EXPECT_THAT(calls_since(calls), ElementsAre("load_rewarded_video"));
 }
 
-TEST_F(ManagerTest, TheRewardAddsToTheStoredCoinsAndWrapsLikeTheStoredValue) {
+TEST_F(ManagerTest, TheRewardAddsToTheStoredCoinsSavesThemAndWrapsLikeTheStoredValue) {
+    // What reaches the device: each write, and each save after the writes before it.
+    struct Device : platform::SettingsBackend {
+        std::vector<std::string> calls;
+        std::vector<std::pair<std::string, platform::PrefValue>> load_all() override { return {}; }
+        bool put(std::string_view key, const platform::PrefValue&) override {
+            calls.push_back("put " + std::string(key));
+            return true;
+        }
+        bool flush() override {
+            calls.push_back("save");
+            return true;
+        }
+    };
+    auto device = std::make_unique<Device>();
+    Device* seen = device.get();
+    t->set_settings_store(std::make_unique<platform::SettingsStore>(std::move(device)));
     ads_scene();
     t->prefs().set_int("Coins", 45);
+    seen->calls.clear();
     mediation->trigger(MediationEvent::RewardedVideoRewarded);
     EXPECT_EQ(t->prefs().get_int("Coins"), 345);
+    EXPECT_THAT(seen->calls, ::testing::ElementsAre("put Coins", "save"))
+        << "a reward is made durable at once";
     // Near the top of the 32-bit range the sum wraps instead of overflowing.
     t->prefs().set_int("Coins", std::numeric_limits<std::int32_t>::max() - 100);
     mediation->trigger(MediationEvent::RewardedVideoRewarded);

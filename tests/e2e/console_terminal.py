@@ -5,7 +5,8 @@ console_terminal.py BINARY ASSETS DATA_DIR
 
 First run: Tab completes an object name and a child's after a path; Ctrl-C stops `wait 30` within a second and the
 game goes on; `quit` leaves. Second run on the same data folder: Up recalls a line of
-the first run; Ctrl-C twice at the prompt leaves. Every wait is bounded, and a failure
+the first run; Ctrl-C twice at the prompt leaves. Third run, with a FIFO where the history belongs: the
+console starts and says the history is not kept. Every wait is bounded, and a failure
 prints the whole transcript.
 """
 
@@ -112,6 +113,10 @@ def first_run(console):
     console.expect("> ")
     console.send("expect scene GamePlay\r")
     console.expect("ok")
+    quit_cleanly(console)
+
+
+def quit_cleanly(console):
     console.send("quit\r")
     code = console.exit_code()
     if code != 0:
@@ -132,12 +137,24 @@ def second_run(console):
         raise Failure(f"Ctrl-C twice left with exit code {code}")
 
 
+def fifo_history_run(console):
+    # A FIFO where the history belongs neither holds the console nor is written to.
+    console.expect("is not a regular file; no history is kept this run")
+    console.expect("> ")
+    quit_cleanly(console)
+
+
 def main():
     binary, assets, data_dir = sys.argv[1:4]
     shutil.rmtree(data_dir, ignore_errors=True)
     os.makedirs(data_dir)
-    for step in (first_run, second_run):
-        console = Console(binary, assets, data_dir)
+    fifo_dir = data_dir.rstrip("/") + "-fifo"
+    shutil.rmtree(fifo_dir, ignore_errors=True)
+    os.makedirs(fifo_dir)
+    os.mkfifo(os.path.join(fifo_dir, "console-history"))
+    runs = ((first_run, data_dir), (second_run, data_dir), (fifo_history_run, fifo_dir))
+    for step, folder in runs:
+        console = Console(binary, assets, folder)
         try:
             step(console)
         except Failure as failure:

@@ -157,6 +157,26 @@ TEST(AudioAndAnimation, HoldTheirState) {
     EXPECT_FALSE(t->input().button("Jump"));
 }
 
+TEST(LogTest, ControlCharactersAreSpeltOutSoNoValueForgesALine) {
+    Log log;
+    CaptureLogSink capture;
+    log.add_sink(&capture);
+    const std::pair<std::string, std::string> cases[] = {
+        {"push from: x\nerror: FORGED", "push from: x\\x0aerror: FORGED"},
+        {"red \x1b[31mtext\r", "red \\x1b[31mtext\\x0d"},
+        {std::string("nul ") + '\0' + " tab \t del \x7f", "nul \\x00 tab \\x09 del \\x7f"},
+        {"next line \u0085 and csi \u009b", "next line \\xc2\\x85 and csi \\xc2\\x9b"},
+        {"Röbot ✓ \\n stays", "Röbot ✓ \\n stays"},
+    };
+    for (const auto& [text, logged] : cases) {
+        SCOPED_TRACE(logged);
+        capture.clear();
+        log.error(text);
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_EQ(capture.lines()[0].text, logged);
+    }
+}
+
 TEST(LogTest, SinksHearEveryLineWithItsLevelUntilRemoved) {
     Log log;
     CaptureLogSink a, b;

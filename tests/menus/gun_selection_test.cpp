@@ -274,18 +274,81 @@ TEST_F(VehicleSelection, PanelsAndWaysOut) {
     }
 }
 
-TEST_F(VehicleSelection, ARevisitKeepsTheChoiceAndStartsTheArrowsAtTheFirstModel) {
+// The arrows after every press, the direct selection and a return visit: each arrow is
+// usable exactly when there is a model on its side of the one shown.
+TEST_F(VehicleSelection, EachArrowIsUsableExactlyWhenThereIsAModelOnItsSide) {
+    struct Step {
+        const char* press;  // an arrow, "select K" or "revisit"
+        int shown;
+    };
+    const int last = kModels - 1;
+    std::vector<Step> steps{{"open", 0}};
+    for (int i = 1; i <= last; ++i) steps.push_back({"NextVehicle", i});
+    steps.push_back({"NextVehicle", last});
+    steps.push_back({"PreviousVehicle", last - 1});
+    steps.push_back({"select 0", 0});
+    steps.push_back({"PreviousVehicle", 0});
+    steps.push_back({"NextVehicle", 1});
+    steps.push_back({"select 8", last});
+    steps.push_back({"NextVehicle", last});
+    steps.push_back({"select 3", 3});
+    steps.push_back({"revisit", 3});
+    steps.push_back({"PreviousVehicle", 2});
+    steps.push_back({"PreviousVehicle", 1});
+    steps.push_back({"PreviousVehicle", 0});
+    open();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        SCOPED_TRACE(::testing::Message() << "step " << i << ": " << step.press);
+        const std::string press = step.press;
+        if (press == "revisit") {
+            t.load("MainMenu");
+            open();
+        } else if (press.rfind("select ", 0) == 0) {
+            select(std::stoi(press.substr(7)));
+        } else if (press != "open") {
+            // Through the screen, as a finger would: a refused arrow does nothing.
+            platform::tap(at("Shop/" + press));
+        }
+        EXPECT_EQ(shown_model(), step.shown);
+        EXPECT_EQ(GunSelection::activeObjectIdx, step.shown);
+        EXPECT_EQ(button("PreviousVehicle").interactable, step.shown > 0);
+        EXPECT_EQ(button("NextVehicle").interactable, step.shown < last);
+    }
+}
+
+// A return visit shows the chosen model, and Buy charges for that one.
+TEST_F(VehicleSelection, ARevisitShowsTheChosenModelAndBuysThatOne) {
     open();
     select(3);
     t.load("MainMenu");
-    t->prefs().set_int("Gun4", 1);
     open();
     EXPECT_EQ(GunSelection::activeObjectIdx, 3);
-    EXPECT_EQ(screen().vehicleindex, 0);
-    EXPECT_EQ(shown_model(), 0);  // the scene's own first view
+    EXPECT_EQ(shown_model(), 3);
+    EXPECT_EQ(text("Shop/GunNameText").text, scenes::kRobotLookCatalogue[3].name);
+    expect_locked(true);
+    const int price = scenes::kRobotLookCatalogue[3].price;
+    t->prefs().set_int("Coins", price);
+    tap("Shop/BuyBtnClick");
+    t.frames(2);
+    EXPECT_EQ(t->prefs().get_int("Gun4"), 1);
+    EXPECT_EQ(t->prefs().get_int("Coins"), 0);
+}
+
+// Going on to the level selection with a locked model shown goes on in the last owned one.
+TEST_F(VehicleSelection, GoingOnFromALockedModelWearsTheLastOwnedOne) {
+    t->prefs().set_int("Gun3", 1);
+    open();
     tap("NextVehicle");
-    EXPECT_EQ(GunSelection::activeObjectIdx, 1);
-    EXPECT_EQ(shown_model(), 1);
+    tap("NextVehicle");  // model 2, owned
+    tap("NextVehicle");  // model 3, locked
+    t.frames(2);
+    expect_locked(true);
+    tap("Shop/gotomap");
+    t.frame();
+    EXPECT_EQ(scene(), "LEVEL");
+    EXPECT_EQ(GunSelection::activeObjectIdx, 2);
+    EXPECT_EQ(t->prefs().get_int("Bike"), 2);
 }
 
 }  // namespace

@@ -160,6 +160,35 @@ TEST_F(LevelSelection, StartFillsTheBarEveryHalfSecondAndLoadsTheMissionAtEightS
     EXPECT_EQ(scene(), "GamePlay");
 }
 
+// Start begins only a level the selection shows open: the stored mode open, and the
+// stored level within its progress, whatever an earlier visit left in "Clevels".
+TEST_F(LevelSelection, StartBeginsOnlyALevelTheSelectionShowsOpen) {
+    struct Case {
+        int levels, levels2, mode, clevels;
+        bool starts;
+    };
+    const Case cases[] = {
+        {2, 0, 2, 2, false},  // level 3 of mode 2, left from mode 1
+        {2, 0, 1, 2, true},  {2, 0, 2, 0, true},   {1, 0, 2, 0, false},  // mode 2 still locked
+        {9, 3, 2, 3, true},  {9, 3, 2, 4, false},  {9, 9, 3, 0, true},
+        {9, 4, 3, 0, false}, {0, 0, 1, -1, false}, {9, 0, 1, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "levels " << c.levels << " levels2 " << c.levels2
+                                          << " mode " << c.mode << " Clevels " << c.clevels);
+        t->prefs().set_int("levels", c.levels);
+        t->prefs().set_int("levels2", c.levels2);
+        t->prefs().set_int("Clevels", c.clevels);
+        t.load("LEVEL");
+        screen().Mission(c.mode);
+        t.run(kRefresh + 0.1);
+        screen().StartGamePlay();
+        EXPECT_EQ(shown("loading"), c.starts);
+        t.run(8.1);
+        EXPECT_EQ(scene(), c.starts ? "GamePlay" : "LEVEL");
+    }
+}
+
 TEST_F(LevelSelection, AnInterstitialOnOpeningTheBigBannerDuringTheLoadAndTheStoreLinks) {
     start_game();
     mediation->interstitial_ready = true;

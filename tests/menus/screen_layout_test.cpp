@@ -19,8 +19,7 @@ using platform::ScreenRect;
 // The menus carry no on-screen controls: what takes touches there is their buttons.
 const auto buttons_under = [](const GameObject& o) { return rr::testing::touchables(o); };
 
-// Where the top banner sits once it shows, over everything of the game.
-constexpr ScreenRect kBannerStrip{{276, 630}, {728, 90}};
+using rr::testing::kBannerStrip;
 
 // Every menu screen keeps the banner's strip clear.
 void expect_laid_out(const std::vector<const GameObject*>& shown) {

@@ -41,7 +41,9 @@ TEST(GameComplete, RecordsProgressByTheStoredLevelAndTheModesUnlockKey) {
         {"the highest", 1, 3, 3, true, 4, 4, "GameWin", false, true},
         {"race, the highest", 2, 0, 0, true, 1, 1, "GameWin", false, true},
         {"animals, below", 3, 1, 5, true, 2, 5, "GameWin", false, true},
-        {"above the highest", 1, 5, 3, true, 5, 3, nullptr, true, true},
+        // Above the highest (a level chosen by hand): the win shows, the progress stays.
+        {"above the highest", 1, 5, 3, true, 6, 3, "GameWin", false, true},
+        {"tenth, above the highest", 2, 9, 3, true, 0, 3, "GameFinish", false, true},
         {"tenth level, K = 9", 1, 9, 9, true, 0, 9, "GameFinish", false, true},
         {"tenth of the race", 2, 9, 9, true, 0, 9, "GameFinish", false, true},
         {"past the tenth, below K", 3, 10, 12, true, 0, 12, "GameFinish", false, true},

@@ -1,6 +1,6 @@
 // The mission's screen as the player touches it: every shown button and control of the
 // HUD on the screen, apart from the others and reachable; every panel over the HUD with
-// its own buttons reachable on it.
+// its own buttons reachable on it, and none of them under the banner.
 
 #include "support/screen_layout.hpp"
 #include "mission_fixture.hpp"
@@ -15,8 +15,14 @@ namespace {
 using platform::GameObject;
 using testing::Mission;
 
-using rr::testing::expect_laid_out;
+using rr::testing::kBannerStrip;
+using rr::testing::overlap;
 using rr::testing::touchables;
+
+// Every mission screen is laid out clear of the banner's strip, where the banner can be up.
+void expect_laid_out(const std::vector<const GameObject*>& shown) {
+    rr::testing::expect_laid_out(shown, kBannerStrip);
+}
 
 // A rescue level without a tutorial, handed to the player.
 Mission playing() {

@@ -387,6 +387,31 @@ TEST(RobotControls, OnTheFirstLevelTheTutorialHandsOverTheStickAndJump) {
     EXPECT_GT(s.robot[0]->transform().position().y, 0.5f);
 }
 
+// The window's fly key holds the "Fly" axis: it takes off and lands through the flight
+// button shown, once per press, as taps on the button do.
+TEST(RobotControls, TheFlyAxisTakesOffAndLandsOncePerPress) {
+    Mission m(1, 2);
+    m.open_level();
+    m.run(8.0);
+    m.close_dialogue();
+    m.frame();
+    MyGameManager& s = m.setup();
+    ASSERT_TRUE(shown(s.flyButton));
+    auto* robot = s.robot[0]->get_component<platform::RobotController>();
+    ASSERT_TRUE(robot);
+    auto& input = m.engine().input();
+    input.set_axis("Fly", 1.0f);
+    m.run(0.5);
+    EXPECT_TRUE(robot->flying()) << "held, it took off once and stays up";
+    EXPECT_TRUE(shown(s.flyButton1));
+    input.set_axis("Fly", 0.0f);
+    m.frames(2);
+    input.set_axis("Fly", 1.0f);
+    m.frames(3);
+    EXPECT_FALSE(robot->flying());
+    input.set_axis("Fly", 0.0f);
+}
+
 // ---------------------------------------------------------------- who stops the countdown last
 
 // A bare scene with a countdown and a dialogue controller, in either registration order.

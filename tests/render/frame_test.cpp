@@ -31,7 +31,7 @@ TEST(Frame, HoldsTheShownShapesWithTheirPlaceColourAndTexture) {
     t.scene_with([&](Scene& s) {
         GameObject& car = s.create("Car");
         car.transform().set_position({3, 0, 4});
-        shape(car, "RescueCar", {1, 0, 0, 1});
+        shape(car, "Kerb", {1, 0, 0, 1});
         shown = &car;
         GameObject& hidden_parent = s.create("Hidden");
         shape(hidden_parent.add_child("Child"), "Figure");
@@ -42,7 +42,7 @@ TEST(Frame, HoldsTheShownShapesWithTheirPlaceColourAndTexture) {
     Frame f;
     capture_frame(t.engine(), f);
     ASSERT_EQ(f.world.size(), 2u);
-    EXPECT_EQ(f.world[0].mesh, rr::render::mesh_id("RescueCar"));
+    EXPECT_EQ(f.world[0].mesh, rr::render::mesh_id("Kerb"));
     EXPECT_EQ(f.world[0].colour, glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(glm::vec3(f.world[0].model[3]), glm::vec3(3, 0, 4));
     EXPECT_EQ(f.world[0].texture, shown->get_component<MeshRenderer>()->materials[0]->main_texture);

@@ -33,6 +33,10 @@ inline std::vector<const platform::GameObject*> touchables(const platform::GameO
     return out;
 }
 
+// Where the house banner's picture sits once it shows, over everything of the game: 728 x 90
+// at the top centre of the reference screen.
+inline constexpr platform::ScreenRect kBannerStrip{{276, 630}, {728, 90}};
+
 inline bool overlap(const platform::ScreenRect& a, const platform::ScreenRect& b) {
     return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
 }

@@ -22,10 +22,12 @@ glm::vec2 face_x(WheelRig& rig) {
     return {x.x, x.y};
 }
 
-// Turns once with the given pick and lets the turn end.
+// Turns once with the given pick, charged to the store as the turn button does, and lets
+// the turn end.
 void turn(WheelRig& rig, int pick, double fps = 50.0) {
     rig.t->random().seed(seed_picking(pick));
     rig.wheel->TurnWheel();
+    rig.manager->TaptoSpin();
     ASSERT_TRUE(rig.wheel->_isStarted);
     rig.t->run_for(4.1, fps);
     ASSERT_FALSE(rig.wheel->_isStarted);
@@ -95,13 +97,16 @@ TEST(FortuneWheel, ItIsFastestHalfwayAndTheNextTurnStartsWhereTheLastRested) {
 
 TEST(FortuneWheel, TheTurnButtonIsUsableOnlyAtRestWithTheCostCovered) {
     WheelRig::Options o;
-    o.wheel_coins = 300;  // exactly the cost
+    o.stored.coins = 300;  // exactly the cost
     WheelRig rig(o);
     auto* image = rig.wheel->TurnButton->game_object().get_component<platform::Image>();
     EXPECT_TRUE(rig.wheel->TurnButton->interactable);
     EXPECT_EQ(image->color.a, 1.0f);
     rig.t->random().seed(seed_picking(2));
-    rig.wheel->TurnButton->add_listener([&] { rig.wheel->TurnWheel(); });
+    rig.wheel->TurnButton->add_listener([&] {
+        rig.wheel->TurnWheel();
+        rig.manager->TaptoSpin();
+    });
     ASSERT_TRUE(rig.wheel->TurnButton->click());
     EXPECT_EQ(rig.wheel->CurrentCoinsAmount, 0) << "a balance equal to the cost may turn";
     EXPECT_EQ(rig.wheel->CoinsDeltaText->text, "-300");
@@ -165,7 +170,7 @@ TEST(Tries, TurnsWithinASecondShareATry) {
 
 TEST(Tries, TooFewCoinsTurnNothingButStillTakeTheTry) {
     WheelRig::Options o;
-    o.wheel_coins = 299;
+    o.stored.coins = 299;
     WheelRig rig(o);
     rig.wheel->TurnWheel();
     EXPECT_FALSE(rig.wheel->_isStarted);

@@ -75,7 +75,6 @@ TEST(Exchange, ThreeDiamondsAndFourGemsOn1000CoinsCredit230) {
     EXPECT_TRUE(ExchangeCoins::IsExchangeCoins);
     EXPECT_TRUE(rig.t.logged("IsExchangeCoins Enabled  True"));
     p.video->ExchnageCoinsButton->interactable = true;
-    const int wheel_coins = rig.wheel->CurrentCoinsAmount;
 
     p.exchange->onExchange();
     EXPECT_EQ(p.exchange->exchanged_diamonds, 150);
@@ -87,7 +86,7 @@ TEST(Exchange, ThreeDiamondsAndFourGemsOn1000CoinsCredit230) {
     EXPECT_EQ(rig.wheel->CurrentCoinsText->text, "1230");
     EXPECT_EQ(rig.wheel->Diamonds->text, "0");
     EXPECT_EQ(rig.wheel->Gems->text, "0");
-    EXPECT_EQ(rig.wheel->CurrentCoinsAmount, wheel_coins) << "the wheel's own amount stays";
+    EXPECT_EQ(rig.wheel->CurrentCoinsAmount, 1230) << "the wheel counts what is stored";
     EXPECT_FALSE(p.video->ExchnageCoinsButton->interactable) << "the next exchange needs a video";
     EXPECT_EQ(p.loads(), loads + 1);
     EXPECT_TRUE(rig.t.logged("Reload RewardedVideo Exchange"));

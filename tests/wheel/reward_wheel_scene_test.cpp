@@ -1,8 +1,9 @@
 // The real reward-wheel scene: its way in and out, a spin of each kind of variant from the
-// turn button to the stored balances, and sector artwork that matches what the wheel pays.
+// turn button to the stored balances, and a face, "+N" and counters that show what is paid.
 
 #include "scenes/reward_wheel_scene.hpp"
 #include "engine/ui/ui_touch.hpp"
+#include "support/screen_layout.hpp"
 #include "scenes/build_list.hpp"
 #include "wheel/small_components.hpp"
 #include "wheel_fixture.hpp"
@@ -121,11 +122,12 @@ TEST(RewardWheelScene, ASinglePointerPaysOnceForTheSectorTheWheelStoppedAt) {
         } else {
             EXPECT_EQ(paid, 0);
         }
-        // The artwork under the pointer shows what the fortune wheel paid.
-        auto* art = v.t->find("Sector" + std::to_string(sector));
-        ASSERT_TRUE(art);
-        EXPECT_EQ(art->child(0).child(0).get_component<platform::Text>()->text,
-                  std::to_string(FortuneWheelManager::award_for(v.wheel->_startAngle)));
+        // The artwork under the pointer names the prize the pointer paid by.
+        auto* face = v.t->find("Sector" + std::to_string(sector));
+        ASSERT_TRUE(face);
+        auto* art = face->find_child("Artwork")->find_child("Prize");
+        EXPECT_TRUE(art->active_in_hierarchy());
+        EXPECT_EQ(art->get_component<platform::Text>()->text, tag);
         EXPECT_EQ(v.wheel->SpinCount, 2);
     }
 }
@@ -141,6 +143,34 @@ TEST(RewardWheelScene, TheTwoPointerWheelComparesOppositeSectorsAndSpinsForFifty
     EXPECT_EQ(v.wheel->SpinCount, 2);
     v.t.run(3.0);
     EXPECT_EQ(v.interstitials(), 2u) << "the wheel's first award and the comparison at count 1";
+}
+
+// Wherever the two-pointer wheel stops, the pointers meet two different prizes (nothing)
+// or one of the prizes the comparison names: gems, coins, or a gift of one of the three.
+TEST(RewardWheelScene, TheTwoPointerWheelsOppositeSectorsAreEitherAPrizeOrNothing) {
+    for (int pick = 0; pick < 12; ++pick) {
+        SCOPED_TRACE(pick);
+        Visit v(4, {5000, 0, 0});
+        v.spin(pick);
+        v.t.run(1.2);
+        const int sector = (-static_cast<int>(v.wheel->_startAngle) / 30) % 12;
+        const std::string top = scenes::kSectorTags[static_cast<std::size_t>(sector)];
+        const std::string bottom = scenes::kSectorTags[static_cast<std::size_t>((sector + 6) % 12)];
+        EXPECT_EQ(v.manager->string1, top);
+        EXPECT_EQ(v.manager->string2, bottom);
+        const Balances b = v.stored();
+        const bool coins = b.coins > 5000 - 50, gems = b.gems > 0, diamonds = b.diamonds > 0;
+        if (top != bottom) {
+            EXPECT_FALSE(coins || gems || diamonds) << top << " against " << bottom;
+        } else if (top == "Jewels") {
+            EXPECT_TRUE(gems && !coins && !diamonds);
+        } else if (top == "Coins") {
+            EXPECT_TRUE(coins && !gems && !diamonds);
+        } else {
+            EXPECT_EQ(top, "Gift") << "no other pair may meet itself";
+            EXPECT_EQ(int(coins) + int(gems) + int(diamonds), 1);
+        }
+    }
 }
 
 TEST(RewardWheelScene, TheNativePluginsCompletedVideoReachesTheOpenPanelsButtonsThroughTheFacade) {
@@ -164,7 +194,10 @@ TEST(RewardWheelScene, TheNativePluginsCompletedVideoReachesTheOpenPanelsButtons
 
 TEST(RewardWheelScene, TheTurnButtonOpensTheCoinsPanelWhenTheBalanceIsShort) {
     Visit v(2, {250, 0, 0});
-    ASSERT_TRUE(v.button("TurnButton").click());
+    auto& turn = v.button("TurnButton");
+    EXPECT_FALSE(turn.interactable);
+    turn.interactable = true;  // the store lost coins since the last frame
+    ASSERT_TRUE(turn.click());
     EXPECT_FALSE(v.wheel->_isStarted);
     EXPECT_TRUE(v.t->find("No_Enough_Coins"));
     auto* text = v.t->find("pop_up_text");
@@ -196,6 +229,86 @@ TEST(RewardWheelScene, TriesRunOutAfterThreeTurnsAndAWatchedVideoBuysAFreeTurn) 
     EXPECT_EQ(v.t->find("TryManager")->get_component<TryManager>()->Tries, scenes::kWheelTries);
 }
 
+// What the wheel shows and pays for one tap of the turn button: the balance in the store,
+// coins the store gains meanwhile (a rewarded video's), and the variant. Whatever the wheel
+// stops at, the "+N", the counter and the face's label agree with what the store gained.
+TEST(RewardWheelScene, TheTurnButtonChargesWhatTheVariantCostsAndShowsWhatTheStoreHolds) {
+    struct Case {
+        int stored, added, variant;
+        bool turns;
+        int charge;
+    };
+    const Case cases[] = {
+        {250, 300, 2, true, 300},   // a video's coins count at once
+        {250, 0, 2, false, 0},      // short: the coins panel instead
+        {100, 0, 1, false, 0},      // the counter reads 100, not the cost
+        {300, 0, 1, true, 300},     // exactly the cost
+        {100, 0, 4, true, 50},      // the two-pointer wheel costs 50
+        {40, 10, 4, true, 50},
+        {40, 0, 4, false, 0},
+        {5000, 0, 0, true, 300},    // the face's own award is paid
+        {5000, 0, 1, true, 300},
+        {5000, 0, 3, true, 300},
+        {5000, 300, 5, true, 300},
+        {5000, 0, 7, true, 300},
+        {5000, 0, 4, true, 50},
+    };
+    for (const Case& c : cases) {
+        for (std::uint64_t seed : {3u, 8u, 21u}) {
+            SCOPED_TRACE(::testing::Message() << "stored " << c.stored << " added " << c.added
+                                              << " variant " << c.variant << " seed " << seed);
+            Visit v(c.variant, {c.stored, 0, 0}, seed);
+            ASSERT_TRUE(v.button("on_go").click());
+            v.t.run(1.0);  // a welcome gift counts up
+            v.t->prefs().set_int("Coins", v.stored().coins + c.added);
+            v.t.frames(2);
+            const int before = v.stored().coins;
+            auto& counter = v.wheel->CurrentCoinsText->text;
+            v.t.run(0.6);
+            EXPECT_EQ(counter, std::to_string(before));
+            auto& turn = v.button("TurnButton");
+            EXPECT_EQ(turn.interactable, c.turns) << "the button says whether a turn starts";
+            turn.interactable = true;  // a tap the button would have refused shows the panel
+            ASSERT_TRUE(turn.click());
+            EXPECT_EQ(v.wheel->_isStarted, c.turns);
+            EXPECT_EQ(v.t->find("No_Enough_Coins") != nullptr, !c.turns);
+            const int charged = before - v.stored().coins;
+            EXPECT_EQ(charged, c.charge);
+            if (c.turns) {
+                EXPECT_EQ(v.wheel->CoinsDeltaText->text, "-" + std::to_string(c.charge));
+            }
+            // The turn, the pointers' contact and the two-pointer comparison a second later;
+            // every "+N" the wheel shows meanwhile.
+            std::string plus;
+            for (int f = 0; f < 50 * 7; ++f) {
+                v.t.frame();
+                const std::string& d = v.wheel->CoinsDeltaText->text;
+                if (!d.empty() && d[0] == '+') plus = d;
+            }
+            const int gained = v.stored().coins - (before - charged);
+            EXPECT_EQ(counter, std::to_string(v.stored().coins)) << "the counter is the store";
+            EXPECT_EQ(v.manager->coins, v.stored().coins);
+            EXPECT_EQ(plus, gained > 0 ? "+" + std::to_string(gained) : "");
+            if (!c.turns) continue;
+            // The face: the plain wheel labels its sectors with what it pays, the pointer
+            // wheels with the prize kinds their pointers pay by.
+            const int sector = -static_cast<int>(v.wheel->_startAngle) / 30;
+            for (int k = 0; k < 12; ++k) {
+                auto* art = v.t->find("Sector" + std::to_string(k));
+                ASSERT_TRUE(art);
+                const auto* amount = art->find_child("Artwork")->find_child("Coins");
+                const auto* kind = art->find_child("Artwork")->find_child("Prize");
+                EXPECT_EQ(amount->active_self(), c.variant == 0) << k;
+                EXPECT_EQ(kind->active_self(), c.variant != 0) << k;
+                if (c.variant == 0 && k == sector) {
+                    EXPECT_EQ(amount->get_component<platform::Text>()->text,
+                              std::to_string(gained));
+                }
+            }
+        }
+    }
+}
+
 // The shown buttons under `o`.
 void buttons(const platform::GameObject& o, std::vector<const platform::GameObject*>& out) {
     if (!o.active_in_hierarchy()) return;
@@ -216,6 +329,7 @@ void expect_reachable_and_apart(const platform::GameObject& root) {
         EXPECT_LE(r->max().x, platform::kReferenceScreen.x);
         EXPECT_LE(r->max().y, platform::kReferenceScreen.y);
         EXPECT_TRUE(platform::uncovered(*shown[i]));
+        EXPECT_FALSE(rr::testing::overlap(*r, rr::testing::kBannerStrip)) << "under the banner";
         for (std::size_t k = i + 1; k < shown.size(); ++k) {
             const auto q = *platform::screen_rect(*shown[k]);
             EXPECT_FALSE(r->min.x < q.max().x && q.min.x < r->max().x && r->min.y < q.max().y &&

@@ -36,9 +36,8 @@ struct WheelOptions {
     int variant = 0;
     int variants = 9;
     int tries = 3;
-    int wheel_coins = 1000;     // the wheel's own coin amount
-    bool visited = true;        // "first_time" already set
-    Balances stored{0, 0, 0};   // in the store before the visit
+    bool visited = true;          // "first_time" already set
+    Balances stored{1000, 0, 0};  // in the store before the visit; the wheel counts them
     bool mini_game_ads = true;  // the interstitial component and its cover
     std::function<void(platform::Scene&, WheelRig&)> more;  // extra scene content
 };
@@ -113,7 +112,6 @@ class WheelRig {
         };
         auto& w = ui.add_child("FortuneWheelManager").add_component<FortuneWheelManager>();
         w.Circle = face;
-        w.CurrentCoinsAmount = o.wheel_coins;
         w.CurrentCoinsText = text("CurrentCoinsText");
         w.Diamonds = text("Diamonds");
         w.Gems = text("Gems");

@@ -1,5 +1,8 @@
 #include "window/key_map.hpp"
 
+#include "app/axes.hpp"
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,6 +34,7 @@ TEST(KeyMap, HeldKeysMakeTheAxes) {
         {{SDL_SCANCODE_W, SDL_SCANCODE_LSHIFT}, {{"Vertical", 1}, {"Sprint", 1}}},
         {{SDL_SCANCODE_RSHIFT}, {{"Sprint", 1}}},
         {{SDL_SCANCODE_SPACE}, {{"Jump", 1}}},
+        {{SDL_SCANCODE_F}, {{"Fly", 1}}},
         {{SDL_SCANCODE_E}, {{"Lift", 1}}},
         {{SDL_SCANCODE_Q}, {{"Lift", -1}}},
         {{SDL_SCANCODE_E, SDL_SCANCODE_Q}, {}},
@@ -40,7 +44,8 @@ TEST(KeyMap, HeldKeysMakeTheAxes) {
         KeyboardAxes k;
         for (SDL_Scancode key : c.held) k.press(key);
         std::map<std::string_view, float> want = {
-            {"Horizontal", 0}, {"Vertical", 0}, {"Sprint", 0}, {"Jump", 0}, {"Lift", 0}};
+            {"Horizontal", 0}, {"Vertical", 0}, {"Sprint", 0},
+            {"Jump", 0},       {"Fly", 0},      {"Lift", 0}};
         for (auto& [name, v] : c.want) want[name] = v;
         SCOPED_TRACE(testing::Message()
                      << c.held.size() << " keys, first " << (c.held.empty() ? 0 : c.held[0]));
@@ -72,6 +77,20 @@ TEST(KeyMap, TheConsoleKeysOpenTheConsole) {
         EXPECT_EQ(b->action, KeyAction::Console);
     }
     EXPECT_EQ(binding_of(SDL_SCANCODE_Z), nullptr);
+}
+
+// `help` names every key of the window, and every axis the keys hold is one `axis` takes.
+TEST(KeyMap, HelpListsEveryKeyAndTheKeysHoldOnlyKnownAxes) {
+    for (const KeyBinding& b : key_bindings()) {
+        SCOPED_TRACE(b.label);
+        const auto& listed = rr::app::window_keys();
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const rr::app::KeyInfo& k) {
+            return std::find(k.keys.begin(), k.keys.end(), b.label) != k.keys.end();
+        }));
+    }
+    for (const AxisValue& a : KeyboardAxes().axes()) {
+        EXPECT_TRUE(rr::app::is_known_axis(a.name)) << a.name;
+    }
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ class Collider : public Component {
     std::uint32_t id() const { return id_; }
 
   private:
-    friend class Engine;
+    friend class BroadPhase;
     ColliderShape shape_;
     std::uint32_t id_ = 0;
     bool registered_ = false;

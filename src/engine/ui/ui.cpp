@@ -1,11 +1,25 @@
 #include "engine/ui/ui.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/ui/icons.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace rr::platform {
+
+std::string icon::utf8(char32_t code) {
+    std::string out;
+    if (code < 0x80) return std::string(1, static_cast<char>(code));
+    if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (code & 0x3F));
+    return out;
+}
 
 void Canvas::awake() {
     game_object().engine().register_canvas(*this);
@@ -43,6 +57,7 @@ void Slider::set_range(float min, float max) {
 
 bool Button::click() {
     if (!interactable || !is_active_and_enabled()) return false;
+    ++engine().audio.taps;
     // Listeners may change the listener list (a scene load, a re-bind): run a copy.
     auto listeners = listeners_;
     for (auto& fn : listeners) engine().guarded(this, "click", fn);

@@ -26,13 +26,20 @@ class Graphic : public Component {
 
 class Text : public Graphic {
   public:
-    std::string text;  // UTF-8
-    int font_size = 24;
+    // The UI face, its bold for titles and labels, or the icon font (icons.hpp).
+    enum class Face { Regular, Bold, Icons };
+    std::string text;    // UTF-8
+    int font_size = 24;  // the largest size; a text too big for its box wraps, then shrinks
+    Face face = Face::Regular;
 };
 
 class Image : public Graphic {
   public:
     std::shared_ptr<Sprite> sprite;
+    // Rounded corners, in reference pixels (half the short side: a disc or a pill), and
+    // a ring's width: more than 0 draws only the outline that wide.
+    float corner_radius = 0.0f;
+    float ring = 0.0f;
     float fill_amount() const { return fill_; }
     // Clamped to 0..1; a value that is not a number is ignored.
     void set_fill_amount(float v) {

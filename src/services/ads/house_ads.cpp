@@ -7,7 +7,10 @@
 #include "engine/ui/ui.hpp"
 #include "engine/ui/ui_layout.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace rr::platform::ads {
 
@@ -101,6 +104,8 @@ bool HouseAdNetwork::fills() {
 }
 
 void HouseAdNetwork::poll() {
+    // The video plays on while the game is in the background behind it.
+    play_video();
     if (paused_ || requests_.empty()) return;
     const double now = engine_.unscaled_time();
     const auto is_due = [now](const Request& r) { return r.due <= now + 1e-9; };
@@ -137,21 +142,45 @@ bool HouseAdNetwork::present(HouseAdKind kind, const HouseCreative& creative,
         if (auto n = weak.lock()) n->click();
     });
     add_text(root, "Caption", creative.caption, 32, anchor::bottom, {0, 70}, {1100, 60});
-    if (kind == HouseAdKind::RewardedVideo)
+    Ref<Text> countdown;
+    if (kind == HouseAdKind::RewardedVideo) {
         add_text(root, "Reward", "Watch the video to its end to earn the reward", 24,
                  anchor::bottom, {0, 25}, {1100, 36});
+        countdown =
+            Ref<Text>(add_text(root, "Countdown", "", 28, anchor::top_left, {150, -55}, {260, 50}));
+    }
     GameObject& close_button = root.add_child("Close");
     rect_transform(close_button).place(anchor::top_right, {-95, -55}, kCloseButton);
-    close_button.add_component<Image>().color = {0.2f, 0.2f, 0.2f, 1};
+    auto& close_face = close_button.add_component<Image>();
+    close_face.color = {0.22f, 0.25f, 0.33f, 1};  // the game's secondary buttons
+    close_face.corner_radius = 18.0f;
     close_button.add_component<Button>().add_listener([weak] {
         if (auto n = weak.lock()) n->close();
     });
-    add_text(close_button, "Label", "Close", 24, anchor::centre, {0, 0}, kCloseButton);
+    add_text(close_button, "Label", "Close", 24, anchor::centre, {0, 0}, kCloseButton).face =
+        Text::Face::Bold;
 
-    showing_ = Showing{kind, &creative, std::move(callbacks), Ref<GameObject>(root)};
+    showing_ = Showing{kind,
+                       &creative,
+                       std::move(callbacks),
+                       Ref<GameObject>(root),
+                       engine_.unscaled_time() + kRewardedVideoSeconds,
+                       countdown};
+    play_video();
     // As on a phone, the ad's own screen sends the game to the background until it closes.
     post([this] { engine_.send_application_pause(true); });
     return true;
+}
+
+void HouseAdNetwork::play_video() {
+    if (!showing_ || showing_->kind != HouseAdKind::RewardedVideo) return;
+    const double left = showing_->ends_at - engine_.unscaled_time();
+    if (left <= 1e-9) {
+        finish();
+        return;
+    }
+    if (Text* t = showing_->countdown.get())
+        t->text = fmt::format("Reward in {} s", static_cast<int>(std::ceil(left - 1e-9)));
 }
 
 void HouseAdNetwork::end_showing() {
@@ -253,12 +282,20 @@ void HouseBannerView::place_on_screen() {
     GameObject& picture = root.add_child("Creative");
     rect_transform(picture).place(anchor::top, {0, -height_ / 2.0f}, kBannerPicture);
     picture.add_component<Image>();
+    // The caption reads on a dark strip across the picture's middle.
+    GameObject& strip = picture.add_child("CaptionStrip");
+    rect_transform(strip).place(anchor::centre, {0, 0}, {kBannerPicture.x * 0.62f, 34});
+    auto& strip_face = strip.add_component<Image>();
+    strip_face.color = {0.06f, 0.08f, 0.12f, 0.9f};
+    strip_face.corner_radius = 17.0f;
+    strip_face.raycast_target = false;
     picture.add_component<Button>().add_listener([self = weak_from_this()] {
         auto v = self.lock();
         auto n = v ? v->network_.lock() : nullptr;
         if (n && v->visible()) n->open_link(*v->creative());
     });
-    add_text(root, "Caption", "", 20, anchor::top, {0, -height_ / 2.0f}, kBannerPicture);
+    add_text(root, "Caption", "", 20, anchor::top, {0, -height_ / 2.0f},
+             {kBannerPicture.x * 0.6f, 32});
     root_ = Ref<GameObject>(root);
     refresh();
 }

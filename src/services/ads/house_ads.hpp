@@ -2,11 +2,11 @@
 // The house ad network: the game's working local ad network. It serves our own creatives
 // (pictures and captions shipped under assets/HouseAds/, each with a store link of the
 // build settings), fills a request after a latency with a fill rate, puts a full-screen ad
-// on screen until the player closes it, pays a rewarded video only when it was watched to
-// its end, and keeps its banner as an object at the top of the screen. Every event reaches
-// the game through the main-thread queue, as a real SDK's would. Like an ad on a phone, a
-// full-screen ad sends the game to the background while it is up: the game hears the
-// application pause when it comes up and the resume after it has closed.
+// on screen until the player closes it, plays a rewarded video for its length under a
+// countdown and pays it only when it was watched to its end, and keeps its banner as an object at
+// the top of the screen. Every event reaches the game through the main-thread queue, as a real
+// SDK's would. Like an ad on a phone, a full-screen ad sends the game to the background while it is
+// up: the game hears the application pause when it comes up and the resume after it has closed.
 
 #include "services/ads/banner_sdk.hpp"
 #include "services/ads/house_creatives.hpp"
@@ -22,6 +22,7 @@
 namespace rr::platform {
 class Engine;
 class GameObject;
+class Text;
 }  // namespace rr::platform
 
 namespace rr::platform::ads {
@@ -60,7 +61,10 @@ class HouseAdNetwork : public std::enable_shared_from_this<HouseAdNetwork> {
     // no full-screen ad on screen (and for `click`, no banner shown either), or for
     // `finish` no rewarded video.
     bool close();
-    bool finish();  // the video plays to its end, pays, then closes
+    bool finish();  // the video plays to its end at once, pays, then closes
+
+    // How long a rewarded video plays, in real time, before it finishes by itself.
+    static constexpr double kRewardedVideoSeconds = 15.0;
     bool click();   // the full-screen ad's link, else the banner's, goes to the link opener
 
     // What is on screen.
@@ -104,10 +108,14 @@ class HouseAdNetwork : public std::enable_shared_from_this<HouseAdNetwork> {
         const HouseCreative* creative;
         FullScreenCallbacks callbacks;
         Ref<GameObject> root;
+        double ends_at = 0.0;  // a rewarded video's end, in unscaled time
+        Ref<Text> countdown;
     };
     const HouseCreative* pick(HouseAdKind kind);
     bool fills();
     void end_showing();
+    // Counts the rewarded video on screen down, and finishes it at its end.
+    void play_video();
 
     Engine& engine_;
     std::vector<HouseCreative> creatives_;

@@ -1,12 +1,11 @@
 #include "services/ads/house_creatives.hpp"
 
 #include "services/device/pictures.hpp"
+#include "services/device/regular_file.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <fstream>
-#include <iterator>
 
 namespace rr::platform::ads {
 
@@ -29,10 +28,17 @@ bool plain_file_name(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-std::optional<std::string> read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+// Far more than the catalogue and any creative's picture need.
+constexpr std::size_t kMaxCatalogueBytes = std::size_t{1} << 20;
+constexpr std::size_t kMaxPictureFileBytes = std::size_t{16} << 20;
+
+// The file's bytes, or nothing with the reason in `why`; a FIFO or a device is refused
+// without waiting on it.
+std::optional<std::string> read_file(const std::filesystem::path& p, std::size_t max_bytes,
+                                     std::string& why) {
+    std::string bytes;
+    if (!read_regular_file(p.string(), max_bytes, bytes, why)) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace
@@ -61,10 +67,11 @@ std::vector<HouseCreative> load_house_creatives(const std::filesystem::path& fol
                                                 const BuildSettings& build, Log& log) {
     std::vector<HouseCreative> out;
     const std::filesystem::path file = folder / kHouseAdsCatalogue;
-    auto text = read_file(file);
+    std::string why;
+    auto text = read_file(file, kMaxCatalogueBytes, why);
     if (!text) {
-        log.errorf("HouseAds: no catalogue at \"{}\"; the house network has no ads to serve",
-                   file.string());
+        log.errorf("HouseAds: no catalogue at \"{}\" ({}); the house network has no ads to serve",
+                   file.string(), why);
         return out;
     }
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
@@ -114,13 +121,12 @@ std::vector<HouseCreative> load_house_creatives(const std::filesystem::path& fol
                 where, *id, *picture);
             continue;
         }
-        auto bytes = read_file(folder / *picture);
+        auto bytes = read_file(folder / *picture, kMaxPictureFileBytes, why);
         if (!bytes) {
-            log.errorf("{} (\"{}\"): the picture \"{}\" cannot be read; left out", where, *id,
-                       *picture);
+            log.errorf("{} (\"{}\"): the picture \"{}\" cannot be read ({}); left out", where, *id,
+                       *picture, why);
             continue;
         }
-        std::string why;
         auto pixels = decode_picture(
             {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, *picture, &why);
         if (!pixels) {

@@ -92,33 +92,39 @@ void ActivatedValuesCache::set_aside(const std::string& why, std::int64_t unix_s
 }
 
 bool ActivatedValuesCache::save(const ActivatedValues& values) {
+    const std::string why = write(file_, values);
+    if (!why.empty()) log_.error("remote config: " + why);
+    return why.empty();
+}
+
+std::string ActivatedValuesCache::write(const fs::path& file, const ActivatedValues& values) {
     json doc = {{"fetch_time_ms", values.fetch_time_ms}, {"values", json::object()}};
     for (auto& [name, value] : values.values) doc["values"][name] = value;
     std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace);
 
-    fs::path side = file_;
+    fs::path side = file;
     side += ".new";
     {
         std::ofstream out(side, std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
         if (!out) {
-            log_.errorf("remote config: cannot write the activated values to {}: {}", side.string(),
-                        std::strerror(errno));
+            std::string why = "cannot write the activated values to " + side.string() + ": " +
+                              std::strerror(errno);
             std::error_code ec;
             fs::remove(side, ec);
-            return false;
+            return why;
         }
     }
     std::error_code ec;
-    fs::rename(side, file_, ec);
+    fs::rename(side, file, ec);
     if (ec) {
-        log_.errorf("remote config: cannot keep the activated values in {}: {}", file_.string(),
-                    ec.message());
+        std::string why =
+            "cannot keep the activated values in " + file.string() + ": " + ec.message();
         fs::remove(side, ec);
-        return false;
+        return why;
     }
-    return true;
+    return {};
 }
 
 }  // namespace rr::platform

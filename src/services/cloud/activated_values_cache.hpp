@@ -28,6 +28,8 @@ class ActivatedValuesCache {
     std::optional<ActivatedValues> load(std::int64_t unix_seconds_now);
     // False, logged, when the file cannot be written; the old file is then left as it was.
     bool save(const ActivatedValues& values);
+    // save() without the log, for any thread: empty on success, else why not.
+    static std::string write(const std::filesystem::path& file, const ActivatedValues& values);
 
     const std::filesystem::path& file() const { return file_; }
 

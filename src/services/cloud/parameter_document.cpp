@@ -1,6 +1,6 @@
 #include "services/cloud/parameter_document.hpp"
 
-#include <nlohmann/json.hpp>
+#include "services/cloud/bounded_json.hpp"
 
 namespace rr::platform {
 
@@ -8,16 +8,9 @@ using nlohmann::json;
 
 std::optional<ParameterDocument> read_parameter_document(std::string_view text,
                                                          std::string& error) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = "not valid JSON (error at byte " + std::to_string(e.byte) + ")";
-        return std::nullopt;
-    } catch (const json::exception&) {
-        error = "not valid JSON (a number out of range)";
-        return std::nullopt;
-    }
+    std::optional<json> parsed = parse_bounded_json(text, error);
+    if (!parsed) return std::nullopt;
+    const json& doc = *parsed;
     if (!doc.is_object()) {
         error = "not a JSON object";
         return std::nullopt;
@@ -33,10 +26,12 @@ std::optional<ParameterDocument> read_parameter_document(std::string_view text,
             out.values[name] = value.get<std::string>();
         } else if (value.is_null()) {
             out.problems.push_back("\"" + name + "\" has no value (null); left out");
-        } else {
+        } else if (std::string why; auto value_text = bounded_json_text(value, why)) {
             // Booleans, numbers, objects and arrays as their compact JSON text; text that
             // is no UTF-8 is written with replacement characters rather than refused.
-            out.values[name] = value.dump(-1, ' ', false, json::error_handler_t::replace);
+            out.values[name] = std::move(*value_text);
+        } else {
+            out.problems.push_back("\"" + name + "\" is " + why + "; left out");
         }
     }
     return out;

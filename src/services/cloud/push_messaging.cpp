@@ -36,11 +36,6 @@ PushMessaging::Subscription PushMessaging::subscribe_message(MessageHandler hand
     Subscription id = next_id_++;
     if (!handler) return id;
     message_handlers_.push_back({id, handler});
-    while (!waiting_.empty()) {
-        PushMessage m = std::move(waiting_.front());
-        waiting_.pop_front();
-        deliver(std::vector<Entry<MessageHandler>>{{id, handler}}, m, "message");
-    }
     return id;
 }
 
@@ -64,8 +59,13 @@ void PushMessaging::receive_token(std::string token) {
 
 void PushMessaging::receive_message(PushMessage message) {
     if (message_handlers_.empty()) {
-        if (waiting_.size() == kMaxWaitingMessages) waiting_.pop_front();
-        waiting_.push_back(std::move(message));
+        // Handled later, a message would open its links long after the player's tap.
+        ++dropped_;
+        if (log_)
+            log_->infof(
+                "push messaging: a message from \"{}\" arrived while nothing listens; "
+                "it is dropped",
+                message.from);
         return;
     }
     deliver(message_handlers_, message, "message");

@@ -27,10 +27,6 @@ class PushMessaging {
     using MessageHandler = std::function<void(const PushMessage& message)>;
     using Subscription = std::uint64_t;
 
-    // Messages that arrive while nobody listens wait for the next message handler, up to
-    // this many (the oldest go first).
-    static constexpr std::size_t kMaxWaitingMessages = 32;
-
     // `sender_id`: the sender this game's own messages come from. `log` hears of handlers
     // that fail; it must outlive the service.
     explicit PushMessaging(std::string sender_id = {}, Log* log = nullptr)
@@ -38,7 +34,8 @@ class PushMessaging {
 
     // A token handler hears the current token at once, if there is one, and every later one.
     Subscription subscribe_token(TokenHandler handler);
-    // A message handler first hears the messages that waited for one.
+    // A message handler hears the messages that arrive while it is subscribed; one that
+    // arrives while nobody listens is dropped with a log line.
     Subscription subscribe_message(MessageHandler handler);
     void unsubscribe_message(Subscription id);
     void unsubscribe_token(Subscription id);
@@ -53,7 +50,7 @@ class PushMessaging {
 
     std::size_t token_handlers() const { return token_handlers_.size(); }
     std::size_t message_handlers() const { return message_handlers_.size(); }
-    std::size_t waiting_messages() const { return waiting_.size(); }
+    std::size_t dropped_messages() const { return dropped_; }
 
   private:
     template <class H>
@@ -70,7 +67,7 @@ class PushMessaging {
     Subscription next_id_ = 1;
     std::vector<Entry<TokenHandler>> token_handlers_;
     std::vector<Entry<MessageHandler>> message_handlers_;
-    std::deque<PushMessage> waiting_;
+    std::size_t dropped_ = 0;
 };
 
 }  // namespace rr::platform

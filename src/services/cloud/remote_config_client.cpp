@@ -1,6 +1,7 @@
 #include "services/cloud/remote_config_client.hpp"
 
 #include "services/cloud/parameter_document.hpp"
+#include "services/device/links.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +11,12 @@ namespace rr::platform {
 namespace {
 constexpr long kTooManyRequests = 429;
 }
+
+// The document as the worker read it, handed to the game thread with the request.
+struct RemoteConfigClient::Parsed {
+    std::optional<ParameterDocument> document;
+    std::string error;
+};
 
 RemoteConfigClient::RemoteConfigClient(WebRequests& web, UnixClock clock, Log& log, Options options)
     : web_(web), clock_(std::move(clock)), log_(log), options_(std::move(options)) {
@@ -23,6 +30,10 @@ RemoteConfigClient::RemoteConfigClient(WebRequests& web, UnixClock clock, Log& l
 }
 
 RemoteConfigClient::~RemoteConfigClient() = default;
+
+std::string RemoteConfigClient::shown_document() const {
+    return without_password(options_.document);
+}
 
 std::int64_t RemoteConfigClient::now_ms() const {
     return clock_() * 1000;
@@ -80,7 +91,20 @@ bool RemoteConfigClient::activate_now() {
     if (!fetched_) return false;
     active_.clear();
     active_.insert(fetched_->values.begin(), fetched_->values.end());
-    if (cache_) cache_->save(*fetched_);
+    if (cache_ && options_.background) {
+        // Writing a large document's values takes longer than a frame.
+        auto values = std::make_shared<const ActivatedValues>(std::move(*fetched_));
+        auto why = std::make_shared<std::string>();
+        options_.background(
+            [values, why, file = cache_->file()] {
+                *why = ActivatedValuesCache::write(file, *values);
+            },
+            [why, alive = std::weak_ptr<int>(alive_), this] {
+                if (!alive.expired() && !why->empty()) log_.error("remote config: " + *why);
+            });
+    } else if (cache_) {
+        cache_->save(*fetched_);
+    }
     fetched_.reset();
     return true;
 }
@@ -114,12 +138,19 @@ void RemoteConfigClient::fetch_within(std::int64_t interval_ms,
     if (timeout_ms == 0) timeout_ms = kDefaultFetchTimeoutMs;
     WebRequestOptions request_options;
     request_options.timeout_seconds = static_cast<double>(timeout_ms) / 1000.0;
+    // Reading a large document takes longer than a frame: the worker does it, and keeps no
+    // copy of the text.
+    auto parsed = std::make_shared<Parsed>();
+    request_options.process = [parsed](std::string& answer) {
+        parsed->document = read_parameter_document(answer, parsed->error);
+        std::string().swap(answer);
+    };
     info_.last_fetch_status = LastFetchStatus::Pending;
     info_.last_fetch_failure_reason = FetchFailureReason::None;
     waiting_.push_back(std::move(done));
     in_flight_ = web_.get_text(options_.document, request_options);
-    in_flight_->on_done([this, alive = std::weak_ptr<int>(alive_)](const WebRequest& r) {
-        if (!alive.expired()) finish(r);
+    in_flight_->on_done([this, alive = std::weak_ptr<int>(alive_), parsed](const WebRequest& r) {
+        if (!alive.expired()) finish(r, *parsed);
     });
 }
 
@@ -128,33 +159,32 @@ void RemoteConfigClient::fail(FetchFailureReason reason) {
     info_.last_fetch_failure_reason = reason;
 }
 
-void RemoteConfigClient::finish(const WebRequest& request) {
+void RemoteConfigClient::finish(const WebRequest& request, Parsed& parsed) {
     const std::int64_t now = now_ms();
     if (!request.succeeded()) {
         if (request.status_code() == kTooManyRequests) {
             backoff_until_ms_ = now + kThrottleAfterTooManyRequestsMs;
             info_.throttled_end_time_ms = backoff_until_ms_;
             log_.errorf("remote config: {} answered 429 (too many requests); no fetch before {}",
-                        options_.document, date_time_text(info_.throttled_end_time_ms));
+                        shown_document(), date_time_text(info_.throttled_end_time_ms));
             fail(FetchFailureReason::Throttled);
         } else {
-            log_.errorf("remote config: fetching {} failed: {}", options_.document,
-                        request.error());
+            log_.errorf("remote config: fetching {} failed: {}", shown_document(), request.error());
             fail(FetchFailureReason::Error);
         }
         complete(TaskOutcome::Failed);
         return;
     }
-    std::string why;
-    auto doc = read_parameter_document(request.text(), why);
+    auto& doc = parsed.document;
     if (!doc) {
-        log_.errorf("remote config: {} is no parameter document: {}", options_.document, why);
+        log_.errorf("remote config: {} is no parameter document: {}", shown_document(),
+                    parsed.error);
         fail(FetchFailureReason::Error);
         complete(TaskOutcome::Failed);
         return;
     }
     for (auto& problem : doc->problems)
-        log_.errorf("remote config: in {}: {}", options_.document, problem);
+        log_.errorf("remote config: in {}: {}", shown_document(), problem);
     fetched_ = ActivatedValues{now, std::move(doc->values)};
     info_.last_fetch_status = LastFetchStatus::Success;
     info_.last_fetch_failure_reason = FetchFailureReason::None;

@@ -26,9 +26,15 @@ class RemoteConfigClient final : public RemoteConfig {
     // The fetch time-out when the settings give 0.
     static constexpr std::uint64_t kDefaultFetchTimeoutMs = 60'000;
 
+    // Runs `work` away from the game thread, then `done` on it.
+    using Background = std::function<void(std::function<void()> work, std::function<void()> done)>;
+
     struct Options {
         std::string document;              // where the parameter document is; empty: nowhere
         std::filesystem::path cache_file;  // where activated values are kept; empty: nowhere
+        // Where the activated values are written to the cache file; none: at once, on the
+        // game thread. (The document is always read on the web requests' worker.)
+        Background background;
     };
 
     // The wall clock, in Unix seconds.
@@ -53,10 +59,12 @@ class RemoteConfigClient final : public RemoteConfig {
   private:
     void fetch_within(std::int64_t interval_ms, std::function<void(TaskOutcome)> done);
     void fail(FetchFailureReason reason);
-    void finish(const WebRequest& request);
+    struct Parsed;
+    void finish(const WebRequest& request, Parsed& parsed);
     void complete(TaskOutcome outcome);
     bool activate_now();
     std::int64_t now_ms() const;
+    std::string shown_document() const;  // the document's link as the log shows it
 
     WebRequests& web_;
     UnixClock clock_;

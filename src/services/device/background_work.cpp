@@ -1,6 +1,7 @@
 #include "services/device/background_work.hpp"
 
 #include "engine/engine.hpp"
+#include "services/device/signal_mask.hpp"
 
 namespace rr::platform {
 
@@ -27,6 +28,7 @@ void BackgroundWork::run(std::function<void()> work, std::function<void()> done)
 }
 
 void BackgroundWork::work_loop() {
+    const BlockedInterrupts ctrl_c_is_the_consoles;
     for (;;) {
         Job job;
         {

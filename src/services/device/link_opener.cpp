@@ -1,36 +1,16 @@
 #include "services/device/link_opener.hpp"
 
+#include "services/device/links.hpp"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace rr::platform {
-
-namespace {
-
-// A refused link may carry anything: it reaches the log with its control bytes spelt out,
-// so it cannot forge log lines.
-std::string printable(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (unsigned char c : s) {
-        if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 bool is_openable_link(std::string_view url) {
     // Spaces inside are harmless (a publisher search has them); at either end they are not
@@ -60,18 +40,21 @@ void DesktopLinkOpener::open(const std::string& url) {
     if (!is_openable_link(url)) {
         decision = LinkDecision::Refused;
         log_.errorf("open link refused: \"{}\": only http, https and market links are opened",
-                    printable(url));
+                    without_password(url));
     } else if (!launch_) {
         decision = LinkDecision::Logged;
-        log_.infof("open link: {} (not opened; run with --open-links to open links)", url);
+        log_.infof("open link: {} (not opened; run with --open-links to open links)",
+                   without_password(url));
     } else {
+        // The opener gets the whole link; the log never shows a password.
         std::string error;
         if (start(url, error)) {
             decision = LinkDecision::Opened;
-            log_.infof("open link: {}", url);
+            log_.infof("open link: {}", without_password(url));
         } else {
             decision = LinkDecision::Failed;
-            log_.errorf("open link: {}: cannot start {}: {}", url, program_, error);
+            log_.errorf("open link: {}: cannot start {}: {}", without_password(url), program_,
+                        error);
         }
     }
     requests_.push_back({url, decision});

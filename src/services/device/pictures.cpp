@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -13,7 +14,20 @@ void set_error(std::string* error, std::string text) {
 }
 }  // namespace
 
-bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::string* error) {
+bool PictureBudget::take(std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    if (bytes > left_) return false;
+    left_ -= bytes;
+    return true;
+}
+
+void PictureBudget::give_back(std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    left_ = std::min(total_, left_ + bytes);
+}
+
+bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::string* error,
+                PictureBudget* budget) {
     if (bytes.empty()) {
         set_error(error, "cannot decode the picture: no data");
         return false;
@@ -36,8 +50,16 @@ bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::stri
                              std::to_string(kMaxPictureBytes >> 20) + " MB of pixels)");
         return false;
     }
+    if (budget && !budget->take(pixel_bytes)) {
+        set_error(error, "cannot decode the picture: " + std::to_string(w) + " x " +
+                             std::to_string(h) + " pixels would pass the " +
+                             std::to_string(budget->total() >> 20) +
+                             " MB of pixels these pictures share");
+        return false;
+    }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
     if (!pixels) {
+        if (budget) budget->give_back(pixel_bytes);
         set_error(error, std::string("cannot decode the picture: ") + stbi_failure_reason());
         return false;
     }
@@ -50,10 +72,10 @@ bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::stri
 }
 
 std::shared_ptr<Texture> decode_picture(std::span<const std::uint8_t> bytes, std::string name,
-                                        std::string* error) {
+                                        std::string* error, PictureBudget* budget) {
     auto t = std::make_shared<Texture>();
     t->name = std::move(name);
-    if (!load_image(*t, bytes, error)) return nullptr;
+    if (!load_image(*t, bytes, error, budget)) return nullptr;
     return t;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -16,15 +17,34 @@ namespace rr::platform {
 // kilobytes of PNG can otherwise ask for gigabytes.
 inline constexpr std::size_t kMaxPictureBytes = std::size_t{64} << 20;
 
+// The pixel memory a set of pictures shares (the campaign pictures of one download, say),
+// so that many pictures cannot add up to gigabytes where one is within kMaxPictureBytes.
+// Each picture takes its share from its header, before a pixel is decoded; one that would
+// pass what is left is refused. Shared between threads.
+class PictureBudget {
+  public:
+    explicit PictureBudget(std::size_t bytes) : total_(bytes), left_(bytes) {}
+    std::size_t total() const { return total_; }
+    // Takes `bytes` if that many are left.
+    bool take(std::size_t bytes);
+    void give_back(std::size_t bytes);
+
+  private:
+    const std::size_t total_;
+    std::mutex mutex_;
+    std::size_t left_;
+};
+
 // Decodes `bytes` into `texture`, which takes the picture's own width and height (RGBA,
-// top row first). Bytes that are no picture leave `texture` as it was and return false
-// with the reason in `error`.
-bool load_image(Texture& texture, std::span<const std::uint8_t> bytes,
-                std::string* error = nullptr);
+// top row first). Bytes that are no picture, or a picture larger than what is left of
+// `budget`, leave `texture` as it was and return false with the reason in `error`.
+bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::string* error = nullptr,
+                PictureBudget* budget = nullptr);
 
 // A new texture named `name` from `bytes`, or null with the reason in `error`.
 std::shared_ptr<Texture> decode_picture(std::span<const std::uint8_t> bytes, std::string name,
-                                        std::string* error = nullptr);
+                                        std::string* error = nullptr,
+                                        PictureBudget* budget = nullptr);
 
 // The whole of the texture, in pixels.
 Rect whole_texture(const Texture& texture);

@@ -68,4 +68,12 @@ bool read_regular_file(const std::string& path, std::size_t max_bytes, std::stri
     return true;
 }
 
+bool regular_file_or_nothing(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;  // nothing (or a dead link)
+    if (S_ISREG(st.st_mode)) return true;
+    error = "not a regular file";
+    return false;
+}
+
 }  // namespace rr::platform

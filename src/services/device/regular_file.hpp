@@ -13,4 +13,10 @@ namespace rr::platform {
 bool read_regular_file(const std::string& path, std::size_t max_bytes, std::string& out,
                        std::string& error);
 
+// Whether opening `path` by name cannot wait on something that is not a plain file: a
+// regular file (or a link to one) is there, or nothing is. False, with the reason in
+// `error`, for a FIFO, a device, a folder or a socket. For files another library opens
+// by name.
+bool regular_file_or_nothing(const std::string& path, std::string& error);
+
 }  // namespace rr::platform

@@ -1,15 +1,22 @@
 #include "services/device/sqlite_settings_backend.hpp"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace rr::platform {
 
@@ -21,9 +28,9 @@ constexpr int kKindInt = 0;
 constexpr int kKindFloat = 1;
 constexpr int kKindString = 2;
 
-// Checkpoints run from save() and when the store closes, never behind a write, so a write
-// never waits for an fsync. Past this many log pages (about 32 MB) a write checkpoints
-// anyway rather than let the log grow without end in a run that never saves.
+// Checkpoints run when the store closes, never behind a write, so a write never waits for
+// an fsync. Past this many log pages (about 32 MB) a write checkpoints anyway rather than
+// let the log grow without end in a long run.
 constexpr int kWalPagesBeforeForcedCheckpoint = 8192;
 
 constexpr const char* kSchema =
@@ -65,8 +72,9 @@ int run(sqlite3* db, const char* sql, std::string* first = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// The files of one store: the database and the write-ahead log and index beside it.
-constexpr const char* kStoreFileSuffixes[] = {"", "-wal", "-shm"};
+// The files of one store: the database, the write-ahead log and index beside it, and the
+// rollback journal of a store whose creation was cut short.
+constexpr const char* kStoreFileSuffixes[] = {"", "-wal", "-shm", "-journal"};
 
 // What sits at `path` where a store file belongs, when it is something no open can ever
 // use: a folder, a FIFO (which would hang the open), a device or socket. Empty for a
@@ -114,13 +122,19 @@ SqliteSettingsBackend::Failure classify(int rc, const fs::path& file) {
     }
 }
 
-// A `prefs` table other than ours (other columns, or a view of that name) fails every
-// write of the store: the file holds some other database. Empty when there is no such
-// table yet or it is ours; otherwise why not, or the SQLite error in `rc`.
+// A `prefs` table other than ours (other columns, or a view of that name), or tables of
+// another program and no `prefs` table, fails or mixes into every write of the store: the
+// file holds some other database. Empty when the file holds no tables yet or its prefs
+// table is ours; otherwise why not, or the SQLite error in `rc`.
 std::string foreign_prefs_table(sqlite3* db, int& rc) {
-    std::string type, columns;
+    std::string type, columns, others;
     rc = run(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", &type);
-    if (rc != SQLITE_OK || type.empty()) return {};
+    if (rc != SQLITE_OK) return {};
+    if (type.empty()) {
+        rc = run(db, "SELECT count(*) FROM sqlite_schema", &others);
+        if (rc != SQLITE_OK || others == "0") return {};
+        return "it holds another program's tables and no prefs table";
+    }
     rc = run(db,
              "SELECT group_concat(name || ':' || pk, ',') FROM"
              " (SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid)",
@@ -130,16 +144,257 @@ std::string foreign_prefs_table(sqlite3* db, int& rc) {
     return "its prefs " + type + " is not a settings table";
 }
 
+// Whether `db` holds a sound store of ours: empty when it does, else why not. `rc` takes
+// the SQLite error that stopped the check, if any.
+std::string check_store(sqlite3* db, int& rc) {
+    std::string verdict;
+    rc = run(db, "PRAGMA integrity_check(8)", &verdict);
+    if (rc != SQLITE_OK) return {};
+    if (verdict != "ok") return "integrity check: " + verdict;
+    return foreign_prefs_table(db, rc);
+}
+
 std::string path_text(const fs::path& p) {
     return p.string();
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+// Steps `stmt` (key, kind, value rows) to its end; rows of no kind of ours are counted in
+// `skipped`. SQLITE_DONE, or the error that stopped it.
+int read_rows(sqlite3_stmt* stmt, std::vector<std::pair<std::string, PrefValue>>& out,
+              int& skipped) {
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+        std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        int kind = sqlite3_column_int(stmt, 1);
+        int type = sqlite3_column_type(stmt, 2);
+        if (kind == kKindInt && type == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+            if (v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max()) {
+                ++skipped;
+                continue;
+            }
+            out.emplace_back(std::move(key), PrefValue{static_cast<std::int32_t>(v)});
+        } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
+            // SQLite keeps a NaN as NULL.
+            float f = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                          : static_cast<float>(sqlite3_column_double(stmt, 2));
+            out.emplace_back(std::move(key), PrefValue{f});
+        } else if (kind == kKindString && type == SQLITE_TEXT) {
+            const auto* str = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
+            out.emplace_back(
+                std::move(key),
+                PrefValue{std::string(str ? str : "",
+                                      static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)))});
+        } else {
+            ++skipped;
+        }
+    }
+    return rc;
+}
+
+// "file:/a%20b/settings.db?x=y" for SQLite's URI names.
+std::string file_uri(const fs::path& file, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || std::strchr("/._-~", c))
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
+    }
+    return uri + "?" + query;
+}
+
+// The values of a store this run cannot write (a read-only or full data folder), read
+// without writing a byte: read-only as usual when the folder lets SQLite keep its index of
+// the log, else as an unchanging file. Empty `why` on success.
+std::vector<std::pair<std::string, PrefValue>> read_store_only(const fs::path& file,
+                                                               const char* vfs, std::string& why) {
+    std::vector<std::pair<std::string, PrefValue>> out;
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        out.clear();
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(file_uri(file, query).c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, vfs);
+        sqlite3_stmt* stmt = nullptr;
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr);
+        int skipped = 0;
+        if (rc == SQLITE_OK && (rc = read_rows(stmt, out, skipped)) == SQLITE_DONE) rc = SQLITE_OK;
+        why = rc == SQLITE_OK ? std::string() : error_text(db, rc);
+        sqlite3_finalize(stmt);
+        sqlite3_close_v2(db);
+        if (rc == SQLITE_OK) break;
+    }
+    return out;
+}
+
+// Why a store cannot be written, in the player's words where the folder tells: SQLite
+// says "unable to open database file" or "disk I/O error" for a read-only or full folder.
+std::string why_not_writable(const fs::path& folder, const std::string& sqlite_says) {
+    const char* dir = folder.empty() ? "." : folder.c_str();
+    if (::access(dir, W_OK) != 0)
+        return errno == EROFS
+                   ? "the data folder is read-only"
+                   : "the data folder cannot be written: " + std::string(std::strerror(errno));
+    struct statvfs fsinfo {};
+    if (::statvfs(dir, &fsinfo) == 0 && fsinfo.f_bavail == 0) return "the disk is full";
+    return sqlite_says;
+}
+
+// What a store this run cannot write holds, kept in memory for the run.
+class ReadOnlyValues final : public SettingsBackend {
+  public:
+    explicit ReadOnlyValues(std::vector<std::pair<std::string, PrefValue>> values)
+        : values_(std::move(values)) {}
+    std::vector<std::pair<std::string, PrefValue>> load_all() override {
+        return std::move(values_);
+    }
+    // The store said once that nothing is kept this run; each write need not say it again.
+    bool put(std::string_view, const PrefValue&) override { return true; }
+    bool flush() override { return true; }
+
+  private:
+    std::vector<std::pair<std::string, PrefValue>> values_;
+};
+
 }  // namespace
+
+// The store's own thread. It syncs the write-ahead log through a file handle of its own,
+// opened through the connection's file layer, so the game thread's connection is never
+// shared and a write never waits for the disk. Writes made while a sync runs wait for the
+// next one (group commit).
+class SqliteSettingsBackend::LogSyncer {
+  public:
+    LogSyncer(sqlite3_vfs* vfs, std::string wal_name, fs::path folder,
+              std::chrono::milliseconds delay)
+        : vfs_(vfs), wal_name_(std::move(wal_name)), folder_(std::move(folder)), delay_(delay) {
+        thread_ = std::thread([this] { loop(); });
+    }
+    ~LogSyncer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+        if (wal_) wal_->pMethods->xClose(wal_);
+    }
+    LogSyncer(const LogSyncer&) = delete;
+    LogSyncer& operator=(const LogSyncer&) = delete;
+
+    // A write reached the log.
+    void wrote() {
+        {
+            std::lock_guard lock(mutex_);
+            if (written_ == claimed_) due_ = SteadyClock::now() + delay_;
+            ++written_;
+        }
+        wake_.notify_one();
+    }
+    void sync_now() {
+        {
+            std::lock_guard lock(mutex_);
+            if (written_ == claimed_) return;
+            urgent_ = true;
+        }
+        wake_.notify_one();
+    }
+    bool wait_until_synced(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        return synced_cv_.wait_for(lock, timeout, [this] { return synced_ == written_; });
+    }
+    // Why the last sync failed, once per run of failures; empty otherwise.
+    std::string take_failure() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(failure_, {});
+    }
+
+  private:
+    void loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || written_ != claimed_; });
+            if (stop_) return;  // the store checkpoints the log as it closes
+            wake_.wait_until(lock, due_, [this] { return stop_ || urgent_; });
+            if (stop_) return;
+            const std::uint64_t target = written_;
+            claimed_ = target;
+            urgent_ = false;
+            lock.unlock();
+            std::string why;
+            const bool ok = sync_log(why);
+            lock.lock();
+            // A failed sync is not retried at once: the next write tries again.
+            synced_ = target;
+            if (!ok && !failing_) failure_ = why;
+            failing_ = !ok;
+            synced_cv_.notify_all();
+        }
+    }
+
+    bool sync_log(std::string& why) {
+        if (!wal_) {
+            const auto words =
+                (static_cast<std::size_t>(vfs_->szOsFile) + sizeof(std::max_align_t) - 1) /
+                sizeof(std::max_align_t);
+            wal_memory_ = std::make_unique<std::max_align_t[]>(words);
+            auto* file = reinterpret_cast<sqlite3_file*>(wal_memory_.get());
+            int flags = 0;
+            const int rc = vfs_->xOpen(vfs_, wal_name_.c_str(), file,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_WAL, &flags);
+            if (rc != SQLITE_OK) {
+                if (file->pMethods) file->pMethods->xClose(file);
+                why = std::string("cannot open the log: ") + sqlite3_errstr(rc);
+                return false;
+            }
+            wal_ = file;
+        }
+        if (const int rc = wal_->pMethods->xSync(wal_, SQLITE_SYNC_NORMAL); rc != SQLITE_OK) {
+            why = sqlite3_errstr(rc);
+            return false;
+        }
+        // A store created in this run also needs its folder entry on the disk.
+        if (!folder_synced_) {
+            const int fd =
+                ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0) {
+                folder_synced_ = ::fsync(fd) == 0;
+                ::close(fd);
+            }
+        }
+        return true;
+    }
+
+    sqlite3_vfs* vfs_;
+    const std::string wal_name_;  // the open handle refers to it
+    const fs::path folder_;
+    const std::chrono::milliseconds delay_;
+    std::unique_ptr<std::max_align_t[]> wal_memory_;  // the thread's own handle on the log
+    sqlite3_file* wal_ = nullptr;
+    bool folder_synced_ = false;
+
+    std::mutex mutex_;  // never held while the disk is busy
+    std::condition_variable wake_;
+    std::condition_variable synced_cv_;
+    std::uint64_t written_ = 0;  // writes so far
+    std::uint64_t claimed_ = 0;  // writes a sync has started on
+    std::uint64_t synced_ = 0;   // writes a sync has finished on
+    SteadyClock::time_point due_{};
+    bool urgent_ = false;
+    bool stop_ = false;
+    bool failing_ = false;
+    std::string failure_;
+    std::thread thread_;
+};
 
 SqliteSettingsBackend::SqliteSettingsBackend(fs::path file, Log& log, sqlite3* db)
     : file_(std::move(file)), log_(log), db_(db) {}
 
 SqliteSettingsBackend::~SqliteSettingsBackend() {
+    syncer_.reset();
     sqlite3_finalize(upsert_);
     sqlite3_finalize(select_all_);
     // Closing the last connection checkpoints the log into the database file.
@@ -156,30 +411,37 @@ SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, 
     std::error_code ec;
     const bool existed = fs::exists(file, ec);  // through a link, to what it points at
     const std::string name = path_text(file);
+    const char* vfs_name = options.vfs.empty() ? nullptr : options.vfs.c_str();
 
     // Check an existing file through a read-only connection first: closing it never
-    // checkpoints or removes a log, so a damaged store is set aside exactly as it was.
+    // checkpoints or removes a log, so a damaged store is set aside exactly as it was. A
+    // store that only a writer can read (a hot journal left by a start cut short, a log
+    // that needs recovering) is checked once the writing connection has brought it back.
+    bool check_when_open = false;
     if (existed) {
         sqlite3* ro = nullptr;
-        int rc =
-            sqlite3_open_v2(name.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-        std::string verdict, foreign;
+        int rc = sqlite3_open_v2(name.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                 vfs_name);
+        std::string why;
         if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(ro, 1);
             sqlite3_busy_timeout(ro, 200);
-            rc = run(ro, "PRAGMA integrity_check(8)", &verdict);
+            why = check_store(ro, rc);
         }
-        if (rc == SQLITE_OK && verdict == "ok") foreign = foreign_prefs_table(ro, rc);
         std::string msg = rc == SQLITE_OK ? std::string() : error_text(ro, rc);
         sqlite3_close_v2(ro);
-        if (rc != SQLITE_OK) return {nullptr, classify(rc, file), msg};
-        if (verdict != "ok") return {nullptr, Failure::Damaged, "integrity check: " + verdict};
-        if (!foreign.empty()) return {nullptr, Failure::Damaged, foreign};
+        if ((rc & 0xff) == SQLITE_READONLY)
+            check_when_open = true;
+        else if (rc != SQLITE_OK)
+            return {nullptr, classify(rc, file), msg, rc};
+        else if (!why.empty())
+            return {nullptr, Failure::Damaged, why};
     }
 
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(name.c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs_name);
     if (rc != SQLITE_OK) {
         std::string msg = error_text(db, rc);
         sqlite3_close_v2(db);
@@ -187,15 +449,21 @@ SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, 
         if (failure == Failure::Damaged && is_link_to_nothing(file))
             msg =
                 file.filename().string() + " is a link to nowhere a file can be made (" + msg + ")";
-        return {nullptr, failure, msg};
+        return {nullptr, failure, msg, rc};
     }
     std::unique_ptr<SqliteSettingsBackend> b(new SqliteSettingsBackend(file, log, db));
     sqlite3_busy_timeout(db, 200);
     sqlite3_extended_result_codes(db, 1);
 
     auto fail = [&](int code) {
-        return Opened{nullptr, classify(code, file), error_text(db, code)};
+        return Opened{nullptr, classify(code, file), error_text(db, code), code};
     };
+    if (check_when_open) {
+        if (std::string why = check_store(db, rc); rc != SQLITE_OK)
+            return fail(rc);
+        else if (!why.empty())
+            return {nullptr, Failure::Damaged, why};
+    }
 
     // One game owns its store: the exclusive lock spares every write the file locks and
     // shared-memory index of a store open in several processes (it halves a write's
@@ -218,42 +486,21 @@ SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, 
     if ((rc = sqlite3_prepare_v3(db, kSelectAll, -1, SQLITE_PREPARE_PERSISTENT, &b->select_all_,
                                  nullptr)) != SQLITE_OK)
         return fail(rc);
+    if (!options.sync_every_write) {
+        sqlite3_vfs* vfs = nullptr;
+        if ((rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs)) != SQLITE_OK)
+            return fail(rc);
+        const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db, "main"));
+        b->syncer_ = std::make_unique<LogSyncer>(vfs, wal ? wal : "", file.parent_path(),
+                                                 options.log_sync_delay);
+    }
     return {std::move(b), Failure::None, {}};
 }
 
 std::vector<std::pair<std::string, PrefValue>> SqliteSettingsBackend::load_all() {
     std::vector<std::pair<std::string, PrefValue>> out;
     int skipped = 0;
-    int rc;
-    while ((rc = sqlite3_step(select_all_)) == SQLITE_ROW) {
-        const auto* k = static_cast<const char*>(sqlite3_column_blob(select_all_, 0));
-        std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(select_all_, 0)));
-        int kind = sqlite3_column_int(select_all_, 1);
-        int type = sqlite3_column_type(select_all_, 2);
-        if (kind == kKindInt && type == SQLITE_INTEGER) {
-            sqlite3_int64 v = sqlite3_column_int64(select_all_, 2);
-            if (v < std::numeric_limits<std::int32_t>::min() ||
-                v > std::numeric_limits<std::int32_t>::max()) {
-                ++skipped;
-                continue;
-            }
-            out.emplace_back(std::move(key), PrefValue{static_cast<std::int32_t>(v)});
-        } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
-            // SQLite keeps a NaN as NULL.
-            float f = type == SQLITE_NULL
-                          ? std::numeric_limits<float>::quiet_NaN()
-                          : static_cast<float>(sqlite3_column_double(select_all_, 2));
-            out.emplace_back(std::move(key), PrefValue{f});
-        } else if (kind == kKindString && type == SQLITE_TEXT) {
-            const auto* s = static_cast<const char*>(sqlite3_column_blob(select_all_, 2));
-            out.emplace_back(
-                std::move(key),
-                PrefValue{std::string(
-                    s ? s : "", static_cast<std::size_t>(sqlite3_column_bytes(select_all_, 2)))});
-        } else {
-            ++skipped;
-        }
-    }
+    const int rc = read_rows(select_all_, out, skipped);
     if (rc != SQLITE_DONE)
         log_.errorf("settings store: reading {} stopped early: {}", path_text(file_),
                     sqlite3_errmsg(db_));
@@ -296,7 +543,19 @@ bool SqliteSettingsBackend::put(std::string_view key, const PrefValue& value) {
         return false;
     }
     failing_ = false;
+    if (syncer_) {
+        syncer_->wrote();
+        report_sync_failure();
+    }
     return true;
+}
+
+void SqliteSettingsBackend::report_sync_failure() {
+    if (std::string why = syncer_->take_failure(); !why.empty())
+        log_.errorf(
+            "settings store: syncing {} to the disk failed: {}; the latest progress may not "
+            "survive a power loss",
+            path_text(file_), why);
 }
 
 void SqliteSettingsBackend::note_failure(const char* what) {
@@ -307,22 +566,14 @@ void SqliteSettingsBackend::note_failure(const char* what) {
 }
 
 bool SqliteSettingsBackend::flush() {
-    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        log_.errorf("settings store: checkpoint of {} failed: {}", path_text(file_),
-                    sqlite3_errmsg(db_));
-        return false;
-    }
-    // A store created in this run also needs its folder entry on the device.
-    if (!folder_synced_) {
-        fs::path dir = file_.parent_path();
-        int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            folder_synced_ = ::fsync(fd) == 0;
-            ::close(fd);
-        }
-    }
+    if (!syncer_) return true;  // synchronous=FULL: every write is synced already
+    report_sync_failure();
+    syncer_->sync_now();
     return true;
+}
+
+bool SqliteSettingsBackend::wait_until_synced(std::chrono::milliseconds timeout) {
+    return !syncer_ || syncer_->wait_until_synced(timeout);
 }
 
 // ---------------------------------------------------------------- opening the store
@@ -405,8 +656,26 @@ std::unique_ptr<SettingsStore> open_settings_store(const fs::path& data_dir, Log
         opened = SqliteSettingsBackend::open(file, log, options);
     }
     if (!opened.backend) {
-        log.errorf("settings store: cannot open {}: {}; settings are kept for this run only",
-                   path_text(file), opened.message);
+        // A store another copy of the game holds is left to it. One this run cannot write
+        // (a read-only or full folder) is still played with.
+        const int code = opened.code & 0xff;
+        std::string why;
+        if (opened.failure == SqliteSettingsBackend::Failure::Unavailable && code != SQLITE_BUSY &&
+            code != SQLITE_LOCKED && fs::exists(file, ec)) {
+            const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
+            auto values = read_store_only(file, vfs, why);
+            if (why.empty()) {
+                log.errorf(
+                    "settings store: cannot write {} ({}); playing with the progress it holds, "
+                    "but progress will not be kept this run",
+                    path_text(file), why_not_writable(file.parent_path(), opened.message));
+                return std::make_unique<SettingsStore>(
+                    std::make_unique<ReadOnlyValues>(std::move(values)), report);
+            }
+        }
+        log.errorf("settings store: cannot open {}: {}{}; settings are kept for this run only",
+                   path_text(file), opened.message,
+                   why.empty() ? "" : " (nor read it: " + why + ")");
         return memory_only();
     }
     return std::make_unique<SettingsStore>(std::move(opened.backend), report);

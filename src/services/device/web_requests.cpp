@@ -1,16 +1,18 @@
 #include "services/device/web_requests.hpp"
 
 #include "services/device/background_work.hpp"
+#include "services/device/links.hpp"
 #include "services/device/pictures.hpp"
 #include "services/device/regular_file.hpp"
+#include "services/device/signal_mask.hpp"
 #include "engine/engine.hpp"
 
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <mutex>
-#include <unordered_map>
 
 namespace rr::platform {
 
@@ -19,6 +21,9 @@ namespace {
 // Nothing the game asks for comes near this; a larger answer is cut off as an error.
 constexpr std::size_t kMaxBodyBytes = 64u << 20;
 constexpr const char* kAborted = "Request aborted";
+// In lock-step a poll waits for the transfers under way at most this long, for those that
+// have no time-out of their own.
+constexpr auto kLockstepWaitLimit = std::chrono::seconds(60);
 
 void global_init() {
     static std::once_flag once;
@@ -26,28 +31,6 @@ void global_init() {
 }
 
 enum class Source { Http, File, Unsupported };
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string percent_decode(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 &&
-            hex_value(s[i + 2]) >= 0) {
-            out += static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
 
 // http(s) links go to curl; file:/// links and plain paths are read from the disk.
 // `detail` receives the file path, or the reason a link is refused.
@@ -101,13 +84,13 @@ struct Processed {
 };
 
 Processed process_answer(WebRequestKind kind, const std::string& url, std::string body,
-                         const std::function<void(std::string&)>& process) {
+                         const std::function<void(std::string&)>& process, PictureBudget* budget) {
     Processed out;
     out.body = std::move(body);
     if (kind == WebRequestKind::Texture) {
         const std::span<const std::uint8_t> bytes(
             reinterpret_cast<const std::uint8_t*>(out.body.data()), out.body.size());
-        out.texture = decode_picture(bytes, picture_name(url), &out.error);
+        out.texture = decode_picture(bytes, picture_name(url), &out.error, budget);
         if (!out.texture) return out;
     }
     if (process) {
@@ -148,6 +131,7 @@ struct WebRequests::Impl {
         Source source = Source::Http;
         std::string detail;
         std::function<void(std::string&)> process;
+        std::shared_ptr<PictureBudget> budget;
         bool too_large = false;
         char error[CURL_ERROR_SIZE] = {};
     };
@@ -159,6 +143,7 @@ struct WebRequests::Impl {
     std::vector<std::unique_ptr<Pending>> pending;
     std::vector<std::shared_ptr<WebRequest>> finished;  // this poll's, for their callbacks
     int transfers = 0;                                  // pending entries with a curl handle
+    bool wait_for_transfers = false;                    // in lock-step: see the header
 
     static std::size_t on_body(char* data, std::size_t size, std::size_t n, void* user) {
         auto* p = static_cast<Pending*>(user);
@@ -215,13 +200,15 @@ struct WebRequests::Impl {
         std::string body = std::move(r.body_);
         r.body_.clear();
         if (!background) {
-            land(p.request, process_answer(r.kind_, r.url_, std::move(body), p.process));
+            land(p.request,
+                 process_answer(r.kind_, r.url_, std::move(body), p.process, p.budget.get()));
             return;
         }
         auto out = std::make_shared<Processed>();
         background->run(
-            [out, kind = r.kind_, url = r.url_, body = std::move(body), process = p.process] {
-                *out = process_answer(kind, url, std::move(body), process);
+            [out, kind = r.kind_, url = r.url_, body = std::move(body), process = p.process,
+             budget = p.budget] {
+                *out = process_answer(kind, url, std::move(body), process, budget.get());
             },
             [weak = self, request = p.request, out] {
                 auto impl = weak.lock();
@@ -254,6 +241,23 @@ struct WebRequests::Impl {
             finish(p, WebResult::ProtocolError, "HTTP " + std::to_string(status));
         else
             finish(p, WebResult::Success, {});
+    }
+
+    // Moves the transfers on and finishes those that are done.
+    void perform() {
+        int running = 0;
+        {
+            // The resolver threads curl starts here take this thread's signal mask.
+            const BlockedInterrupts ctrl_c_is_the_consoles;
+            curl_multi_perform(multi, &running);
+        }
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Pending* p = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &p);
+            if (p) finish_transfer(*p, msg->data.result);
+        }
     }
 
     void run_callbacks() {
@@ -311,6 +315,7 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
     auto p = std::make_unique<Impl::Pending>();
     p->request = req;
     p->process = std::move(options.process);
+    p->budget = std::move(options.picture_budget);
     p->source = classify(req->url_, p->detail);
     if (p->source == Source::Http) {
         CURL* e = curl_easy_init();
@@ -326,6 +331,10 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
             curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
             curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            // A name lookup that outlives its request (a time-out, an abort, the player
+            // quitting) is left to finish on its own thread instead of being waited for
+            // on the game thread.
+            curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
             curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
             curl_easy_setopt(e, CURLOPT_USERAGENT, "RobotRescue/1.0");
             if (options.timeout_seconds > 0)
@@ -383,14 +392,16 @@ void WebRequests::poll() {
             m.finish(p, WebResult::ConnectionError, "Cannot read file " + p.detail + ": " + why);
     }
     if (m.transfers > 0) {
-        int running = 0;
-        curl_multi_perform(m.multi, &running);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            Impl::Pending* p = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &p);
-            if (p) m.finish_transfer(*p, msg->data.result);
+        m.perform();
+        // In lock-step a frame stands for whatever real time the host says, so the poll
+        // waits for the transfers under way, each within its own time-out, as it waits for
+        // the decoding below: an answer then lands in the same frame on every run.
+        if (m.wait_for_transfers && m.background && m.background->lockstep()) {
+            const auto give_up = std::chrono::steady_clock::now() + kLockstepWaitLimit;
+            while (m.transfers > 0 && std::chrono::steady_clock::now() < give_up) {
+                curl_multi_poll(m.multi, nullptr, 0, 100, nullptr);
+                m.perform();
+            }
         }
     }
     m.drop_finished();
@@ -408,6 +419,10 @@ void WebRequests::wait(double seconds) {
     poll();
 }
 
+void WebRequests::wait_for_transfers_in_lockstep(bool on) {
+    impl_->wait_for_transfers = on;
+}
+
 std::size_t WebRequests::active() const {
     return static_cast<std::size_t>(
         std::count_if(impl_->pending.begin(), impl_->pending.end(),
@@ -417,17 +432,12 @@ std::size_t WebRequests::active() const {
 // ---------------------------------------------------------------- the engine's service
 
 WebRequests& web_requests(Engine& engine) {
-    // The engine owns the service through its poller; this only finds it again. An entry
-    // of an engine that is gone has expired, so a new engine at the same address gets a
-    // new service.
-    static std::unordered_map<const Engine*, std::weak_ptr<WebRequests>> services;
-    if (auto it = services.find(&engine); it != services.end())
-        if (auto s = it->second.lock()) return *s;
-    std::erase_if(services, [](const auto& kv) { return kv.second.expired(); });
-    auto s = std::make_shared<WebRequests>(&engine.log(), std::make_unique<BackgroundWork>(engine));
-    engine.add_poller([s] { s->poll(); });
-    services[&engine] = s;
-    return *s;
+    return engine.services().get<WebRequests>([&engine] {
+        auto s = std::make_unique<WebRequests>(&engine.log(),
+                                               std::make_unique<BackgroundWork>(engine));
+        engine.add_poller([svc = s.get()] { svc->poll(); });
+        return s;
+    });
 }
 
 }  // namespace rr::platform

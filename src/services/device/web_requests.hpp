@@ -23,6 +23,7 @@ namespace rr::platform {
 
 class BackgroundWork;
 class Engine;
+class PictureBudget;
 
 enum class WebResult {
     InProgress,
@@ -46,6 +47,9 @@ struct WebRequestOptions {
     // done on the worker thread before the request finishes. It may rewrite the answer in
     // place; an exception fails the request with DataProcessingError and its message.
     std::function<void(std::string& answer)> process = nullptr;
+    // For a picture: the pixel memory it shares with others (see PictureBudget); none: only
+    // the limit of one picture.
+    std::shared_ptr<PictureBudget> picture_budget = nullptr;
 };
 
 class WebRequest : public AsyncOperation {
@@ -112,8 +116,15 @@ class WebRequests {
     void abort(WebRequest& request);
 
     // Moves every transfer on without blocking and finishes those that are done. A request
-    // never finishes inside the call that started it, only in a later poll.
+    // never finishes inside the call that started it, only in a later poll. In lock-step
+    // (see BackgroundWork) it waits for the decoding it started and, when asked to below,
+    // for the transfers under way.
     void poll();
+    // In lock-step, a poll also waits for the transfers under way to end, each within its
+    // time-out (a minute at most for one without), so an answer lands in the same frame on
+    // every run (the host's scripts). Off by default: tests that drive a stalled server
+    // frame by frame on a manual clock must not wait for it.
+    void wait_for_transfers_in_lockstep(bool on);
     // Sleeps until a transfer has work or `seconds` pass, then polls. For tools and tests
     // that wait on the network; the game never calls it.
     void wait(double seconds);

@@ -115,10 +115,11 @@ expect no-log "the cloud services are ready"
 mark
 push --opened 1000000001 a=https://robotrescue.example/
 expect no-log "Received a new message"
+expect log "arrived while nothing listens; it is dropped"
 )"),
               0)
         << err.str();
-    EXPECT_EQ(platform::cloud_services(host->engine()).push->waiting_messages(), 1u);
+    EXPECT_EQ(platform::cloud_services(host->engine()).push->dropped_messages(), 1u);
 }
 
 TEST_F(HostCloudTest, TheRegistrationTokenIsNeverLogged) {

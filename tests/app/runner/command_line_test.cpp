@@ -105,6 +105,15 @@ TEST(CommandLine, ScriptTakesSeveralFiles) {
     ASSERT_FALSE(parse(cli, {"--script", a.c_str(), b.c_str(), "--junit", "r.xml"}).code);
     EXPECT_EQ(cli.options().scripts, (std::vector<std::string>{a, b}));
     EXPECT_EQ(cli.options().junit, "r.xml");
+
+    // One recording is one run: with several scripts it is refused.
+    CommandLine heard("/shipped");
+    ASSERT_FALSE(parse(heard, {"--script", a.c_str(), b.c_str(), "--audio-out", "x.wav"}).code);
+    EXPECT_EQ(heard.options().audio_out, "x.wav");
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(heard.run(platform::BuildList{}, in, out, err), 2);
+    EXPECT_THAT(err.str(), HasSubstr("--audio-out records one script, not 2"));
     std::filesystem::remove_all(dir);
 }
 

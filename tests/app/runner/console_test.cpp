@@ -6,13 +6,23 @@
 #include "app/interrupt.hpp"
 #include "app/line_editor.hpp"
 #include "engine/engine.hpp"
+#include "services/device/web_requests.hpp"
 #include "test_scenes.hpp"
 
 #include <gmock/gmock.h>
 
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <fstream>
+#include <future>
+#include <thread>
 
 namespace rr::app::testing {
 namespace {
@@ -120,6 +130,93 @@ TEST_F(Console, CtrlCIsTheConsolesOnlyWhileItRuns) {
     sigaction(SIGINT, nullptr, &after);
     EXPECT_NE(during.sa_handler, before.sa_handler);
     EXPECT_EQ(after.sa_handler, before.sa_handler) << "Ctrl-C no longer ends a script run";
+}
+
+// The kernel hands a process's SIGINT to any thread that has it unblocked: the worker, a
+// reader, curl's resolver. The key must still reach the prompt, and the other threads'
+// reads must not fail.
+TEST_F(Console, ACtrlCTakenByAnotherThreadStillReachesThePromptAndBreaksNoRead) {
+    using namespace std::chrono_literals;
+    InterruptGuard guard;
+    int terminal[2];
+    ASSERT_EQ(::pipe(terminal), 0);
+    std::FILE* in = ::fdopen(terminal[0], "r");
+    std::FILE* sink = std::tmpfile();
+    {
+        EditLineReader reader(in, sink, sink, "> ", {}, nullptr);
+        std::thread other([] {
+            std::this_thread::sleep_for(100ms);
+            pthread_kill(pthread_self(), SIGINT);
+        });
+        // A line typed later, so a prompt that never hears the key still returns.
+        std::promise<void> returned;
+        std::thread typist([fd = terminal[1], done = returned.get_future()] {
+            if (done.wait_for(3s) == std::future_status::timeout)
+                [[maybe_unused]] auto n = ::write(fd, "late\n", 5);
+        });
+        const auto began = std::chrono::steady_clock::now();
+        const LineRead read = reader.read();
+        const auto took = std::chrono::steady_clock::now() - began;
+        returned.set_value();
+        other.join();
+        typist.join();
+        EXPECT_EQ(read.kind, LineRead::Kind::Interrupted) << "the prompt read: " << read.text;
+        EXPECT_LT(took, 2s);
+        EXPECT_FALSE(interrupt_pending()) << "the prompt took the key";
+    }
+    std::fclose(in);
+    std::fclose(sink);
+    ::close(terminal[1]);
+
+    // A read on another thread that the signal lands on goes on.
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    ssize_t got = 0;
+    int error = 0;
+    std::thread reader([&] {
+        char byte = 0;
+        got = ::read(p[0], &byte, 1);
+        error = errno;
+    });
+    std::this_thread::sleep_for(100ms);
+    pthread_kill(reader.native_handle(), SIGINT);
+    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(::write(p[1], "x", 1), 1);
+    reader.join();
+    EXPECT_EQ(got, 1) << "the read failed: " << std::strerror(error);
+    EXPECT_TRUE(interrupt_pending());
+    ::close(p[0]);
+    ::close(p[1]);
+}
+
+// Live play on the console runs on the steady clock, where a frame never waits for the
+// worker; a script runs in lock-step, where a frame waits for the work it started.
+TEST_F(Console, LivePlayNeverWaitsForTheWorkerAndScriptsWaitInLockStep) {
+    using namespace std::chrono_literals;
+    start();
+    std::filesystem::create_directories(dir_);
+    const std::string answer = (dir_ / "answer.txt").string();
+    std::ofstream(answer) << "hello";
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    auto held_for_good = std::make_shared<std::atomic<bool>>(false);
+    platform::WebRequestOptions held;
+    held.process = [released, held_for_good](std::string&) {
+        *held_for_good = released.wait_for(2s) == std::future_status::timeout;
+    };
+    auto live = platform::web_requests(host().engine()).get_text(answer, held);
+    ScriptedReader reader({line("frames 3")});
+    const auto began = std::chrono::steady_clock::now();
+    host().run_console(reader);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 1s) << "a frame waited for the worker";
+    EXPECT_FALSE(live->is_done());
+    release.set_value();
+
+    auto scripted = platform::web_requests(host().engine()).get_text(answer);
+    EXPECT_EQ(play("frames 1"), 0);
+    EXPECT_TRUE(live->succeeded());
+    EXPECT_TRUE(scripted->succeeded()) << "a script's frame did not wait for its answer";
+    EXPECT_FALSE(*held_for_good);
 }
 
 TEST_F(Console, RunPlaysAScriptFromThePromptAndPrintsTheSeed) {

@@ -16,6 +16,7 @@
 namespace rr::app::testing {
 namespace {
 
+using platform::GameObject;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -63,6 +64,44 @@ TEST_F(WorldView, WhereGivesPositionHeadingDistanceAndTheStick) {
         SCOPED_TRACE(c.target);
         EXPECT_EQ(run(std::string("where ") + c.target), c.says);
     }
+}
+
+// Two levels with objects of the same names: `where` takes the one of the level in play
+// (its victim already picked up, so hidden) over the hidden level's, and says when the
+// robot stands inside the zone it asks about.
+TEST_F(HostTest, WhereTakesTheLevelInPlayFirstAndSaysWhenTheRobotIsInside) {
+    platform::BuildList list;
+    list.add(0, "Levels", [](platform::Scene& s) {
+        GameObject& robot = s.create("Robot");
+        robot.add_component<platform::BoxCollider>();
+        robot.add_component<platform::RobotController>();
+        GameObject& other = s.create("Level1");
+        GameObject& far_victim = other.add_child("Cube3");
+        far_victim.transform().set_position({-100, 0, 0});
+        far_victim.add_component<platform::BoxCollider>().is_trigger = true;
+        other.set_active(false);
+        GameObject& level = s.create("Level2");
+        GameObject& victim = level.add_child("Cube3");
+        victim.transform().set_position({20, 0, 0});
+        victim.add_component<platform::BoxCollider>().is_trigger = true;
+        victim.set_active(false);  // picked up
+        GameObject& zone = level.add_child("Cube1");
+        zone.transform().set_position({1, 0, 1});
+        auto& box = zone.add_component<platform::BoxCollider>();
+        box.is_trigger = true;
+        box.size = {6, 2, 6};
+    });
+    start(std::move(list));
+    out_.str("");
+    ASSERT_EQ(play("where Cube3"), 0) << err_.str();
+    EXPECT_THAT(out_.str(), HasSubstr("Cube3: at (20.0, 0.0, 0.0), heading 0° (north), not "
+                                      "active\nfrom the robot: 20 m east"));
+    out_.str("");
+    ASSERT_EQ(play("where Cube1"), 0) << err_.str();
+    EXPECT_THAT(out_.str(), HasSubstr("the robot is inside Cube1\n"));
+    out_.str("");
+    ASSERT_EQ(play("where Level2/Cube3"), 0) << err_.str();
+    EXPECT_THAT(out_.str(), Not(HasSubstr("inside")));
 }
 
 TEST_F(WorldView, TheWalkingStickFollowsTheRobotCamera) {
@@ -194,8 +233,9 @@ TEST_F(HostTest, KnownAxesAreTheOnesTheControllersRead) {
     auto& car = o.add_component<platform::CarController>();
     auto& cam = o.add_component<platform::OrbitCamera>();
     std::vector<std::string> read = {robot.horizontal_axis, robot.vertical_axis, robot.sprint_axis,
-                                     robot.lift_axis,       robot.jump_axis,     car.steer_axis,
-                                     car.throttle_axis,     cam.yaw_axis,        cam.pitch_axis};
+                                     robot.lift_axis,       robot.jump_axis,     robot.fly_axis,
+                                     car.steer_axis,        car.throttle_axis,   cam.yaw_axis,
+                                     cam.pitch_axis};
     for (const std::string& name : read) EXPECT_TRUE(is_known_axis(name)) << name;
     for (const AxisInfo& a : known_axes())
         EXPECT_NE(std::find(read.begin(), read.end(), a.name), read.end())
@@ -205,7 +245,7 @@ TEST_F(HostTest, KnownAxesAreTheOnesTheControllersRead) {
     EXPECT_FLOAT_EQ(host().engine().input().axis("Look X"), 0.5f);
     EXPECT_EQ(play("axis Horisontal 1"), 2);
     EXPECT_THAT(err_.str(), HasSubstr("unknown axis \"Horisontal\"; the axes are Horizontal, "
-                                      "Vertical, Sprint, Lift, Jump, \"Look X\", \"Look Y\""));
+                                      "Vertical, Sprint, Lift, Jump, Fly, \"Look X\", \"Look Y\""));
     EXPECT_FLOAT_EQ(host().engine().input().axis("Horisontal"), 0.0f);
 }
 

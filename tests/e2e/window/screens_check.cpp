@@ -76,11 +76,12 @@ render::PixelRect laid_out(const char* scene, const char* name, const char* chil
 }
 
 // How well the picture's brightness in `r` follows the ink of `text` laid out there as
-// the window lays it out: the correlation of the two, 1 for a perfect match.
+// the window lays it out (in bold): the correlation of the two, 1 for a perfect match, -1
+// for a dark text on a light card matched as well.
 double legibility(const Image& shot, const render::PixelRect& r, const std::string& text,
                   int font_size) {
     std::string error;
-    auto font = render::Font::load_ui_font(error);
+    auto font = render::Font::load_bold_font(error);
     if (!font) return 0;
     const render::FontAtlas& atlas = font->at_size(font_size);
     const int w = static_cast<int>(r.max.x - r.min.x), h = static_cast<int>(r.max.y - r.min.y);
@@ -137,26 +138,28 @@ TEST(WindowScreens, TheMissionHudShowsItsClockWhereItIsLaidOut) {
     ASSERT_EQ(shot.w, 1280);
     int size = 0;
     const render::PixelRect clock = laid_out("GamePlay", "timetext", nullptr, &size);
-    EXPECT_GT(legibility(shot, clock, "2:29", size), 0.5);
-    // Another text there would not match.
-    EXPECT_LT(legibility(shot, clock, "8:88", size), 0.5);
+    const double shown = std::abs(legibility(shot, clock, "2:29", size));
+    EXPECT_GT(shown, 0.5);
+    // Another text there matches far worse.
+    EXPECT_LT(std::abs(legibility(shot, clock, "1:11", size)), shown - 0.2);
 }
 
 TEST(WindowScreens, TheWinPanelCoversTheWorldWithItsTitleOnTop) {
     const Image win = load(shots() + "/win.png"), mission = load(shots() + "/mission.png");
     ASSERT_EQ(win.w, 1280);
     ASSERT_EQ(mission.w, 1280);
-    // The sky and the ground, at both sides: dimmed to well under half their brightness.
-    for (auto [x0, y0] : {std::pair{0.0f, 0.35f}, std::pair{0.8f, 0.35f}, std::pair{0.0f, 0.9f},
-                          std::pair{0.8f, 0.9f}}) {
+    // The sky and the ground, at both sides beside the card and clear of the HUD: dimmed to
+    // well under half their brightness.
+    for (auto [x0, y0] : {std::pair{0.0f, 0.35f}, std::pair{0.83f, 0.3f}, std::pair{0.0f, 0.93f},
+                          std::pair{0.83f, 0.93f}}) {
         SCOPED_TRACE(::testing::Message() << x0 << "," << y0);
-        const glm::vec3 lit = mission.mean(x0, y0, x0 + 0.2f, y0 + 0.08f);
-        const glm::vec3 dim = win.mean(x0, y0, x0 + 0.2f, y0 + 0.08f);
+        const glm::vec3 lit = mission.mean(x0, y0, x0 + 0.17f, y0 + 0.06f);
+        const glm::vec3 dim = win.mean(x0, y0, x0 + 0.17f, y0 + 0.06f);
         EXPECT_LT(dim.r + dim.g + dim.b, 0.45f * (lit.r + lit.g + lit.b));
     }
     int size = 0;
     const render::PixelRect title = laid_out("GamePlay", "GameWin", "title", &size);
-    EXPECT_GT(legibility(win, title, "Mission complete!", size), 0.5);
+    EXPECT_GT(std::abs(legibility(win, title, "Mission complete!", size)), 0.5);
 }
 
 }  // namespace

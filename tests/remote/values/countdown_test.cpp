@@ -76,11 +76,30 @@ TEST_F(CountdownTest, ANewValueCountsFromTheNextRestart) {
     EXPECT_EQ(lines(), 2u);
 }
 
-TEST_F(CountdownTest, AValueThatIsNoWholeNumberCountsSixty) {
-    remote_countdown("soon");
+// A value the countdown cannot use (none fetched nor registered, as with the cloud
+// services unavailable, or no whole number) counts the registered sixty, with a line.
+TEST_F(CountdownTest, AnEmptyOrUnusableValueCountsTheRegisteredSixty) {
+    for (const char* value : {"", "soon", "12abc", " "}) {
+        SCOPED_TRACE(std::string("\"") + value + "\"");
+        remote_countdown(value);
+        auto& timer = start();
+        EXPECT_TRUE(t.logged_error(std::string("\"KRT517_interstitial_countdown\" reads \"") +
+                                   value + "\""));
+        EXPECT_GT(timer.timeRemaining, 59.0f);
+        const std::size_t before = lines();
+        t.run(30.0);
+        EXPECT_EQ(lines(), before);
+    }
+}
+
+TEST_F(CountdownTest, NothingFetchedOrRegisteredCountsSixty) {
+    config->registered.clear();
+    config->active.clear();
     auto& timer = start();
-    EXPECT_TRUE(t.logged_error("\"KRT517_interstitial_countdown\" reads \"soon\""));
     EXPECT_GT(timer.timeRemaining, 59.0f);
+    const std::size_t before = lines();  // the line about the empty value
+    t.run(30.0);
+    EXPECT_EQ(lines(), before);
 }
 
 }  // namespace

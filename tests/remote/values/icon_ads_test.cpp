@@ -66,6 +66,18 @@ TEST_F(IconAdsTest, ShowCPOpensTheDialogueOnceWithTheCurrentCampaign) {
     EXPECT_TRUE(texts(from).empty());
 }
 
+// Two campaigns of one identifier: the one that arrived first is shown.
+TEST_F(IconAdsTest, OfTwoCampaignsWithOneIdentifierTheFirstToArriveIsShown) {
+    config->active["KRT517_xpromo_campaigns"] =
+        campaigns_json({{"QMX583", ship_picture("first.jpg", 24, 12), "Play the first"},
+                        {"QMX583", ship_picture("second.jpg", 30, 10), "Play the second"}});
+    start_client_and_wait(2);
+    GAME_MANAGER::ShowCP();
+    ASSERT_TRUE(shown("CPDialogue"));
+    EXPECT_EQ(object("CPText").get_component<platform::Text>()->text, "Play the first");
+    EXPECT_EQ(object("CPImage").get_component<platform::Image>()->sprite->rect.width, 24);
+}
+
 TEST_F(IconAdsTest, WithoutAListTheDialogueClosesAtOnce) {
     client_with({});
     GAME_MANAGER::ShowCP();

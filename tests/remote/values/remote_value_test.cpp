@@ -214,6 +214,25 @@ TEST_F(RemoteValueTest, DuplicatesBothEnterAndFailedOrStalledPicturesStayOut) {
     EXPECT_EQ(platform::web_requests(t.engine()).active(), 1u);
 }
 
+TEST_F(RemoteValueTest, CampaignPicturesShareOnePixelBudget) {
+    // 2048 x 2048 pixels take 16 MB each: four fill the budget, the fifth is refused.
+    std::vector<Campaign> list;
+    const std::string big = ship_picture("big.jpg", 2048, 2048);
+    for (int i = 0; i < 5; ++i) list.push_back({"BIG00" + std::to_string(i), big, "big"});
+    remote_campaigns(list, "BIG000");
+    RemoteValue& client = start_client_and_wait(list.size());
+
+    auto pictures = client.getIconCPData();
+    ASSERT_NE(pictures, nullptr);
+    std::size_t bytes = 0;
+    for (const auto& c : *pictures) bytes += c.mTexture->rgba.size();
+    EXPECT_LE(bytes, kCampaignPicturesBytes);
+    EXPECT_EQ(pictures->size(), 4u);
+    EXPECT_EQ(count("cannot decode the picture: 2048 x 2048 pixels would pass the 64 MB of "
+                    "pixels these pictures share"),
+              1u);
+}
+
 TEST_F(RemoteValueTest, NoPictureMeansNoList) {
     remote_campaigns({{"NOFILE", "CrossPromotion/none.jpg", "x"}}, "NOFILE");
     RemoteValue& client = start_client_and_wait(1);
@@ -263,20 +282,47 @@ TEST_F(RemoteValueTest, ADamagedOrStrangeCampaignsTextIsLoggedAndTheGameGoesOn) 
 }
 
 TEST_F(RemoteValueTest, CampaignPicturesComeOnlyFromTheWebOrTheShippedContent) {
-    const char* refused[] = {"file:///etc/hostname",
-                             "/etc/hostname",
-                             "../outside.jpg",
-                             "CrossPromotion/../../outside.jpg",
-                             "ftp://example.com/a.jpg",
-                             "C:\\pictures\\a.jpg",
-                             ""};
+    // Pictures outside the folder, reached through links inside it.
+    TempDir outside;
+    write_file(outside / "secret.jpg", jpeg_bytes(4, 4));
+    fs::create_directory_symlink(outside.path(), folder / "CrossPromotion" / "out");
+    fs::create_symlink(outside / "secret.jpg", folder / "CrossPromotion" / "leak.jpg");
+    const std::string refused[] = {"file:///etc/hostname",
+                                   "/etc/hostname",
+                                   "../outside.jpg",
+                                   "CrossPromotion/../../outside.jpg",
+                                   "%2e%2e/%2e%2e/%2e%2e/%2e%2e/etc/passwd",
+                                   "%2e%2e/%2e%2e/%2e%2e/%2e%2e/etc/no-such-file",
+                                   "CrossPromotion/%2E%2e/%2e%2E/outside.jpg",
+                                   "%2Fetc%2Fhostname",
+                                   "CrossPromotion/out/secret.jpg",
+                                   "CrossPromotion/out/no-such-file.jpg",
+                                   "CrossPromotion/leak.jpg",
+                                   "CrossPromotion/a%00.jpg",
+                                   "ftp://example.com/a.jpg",
+                                   "ftp://player:p4ssw0rd@example.com/a.jpg",
+                                   "C:\\pictures\\a.jpg",
+                                   ""};
     std::vector<Campaign> list;
-    for (const char* link : refused) list.push_back({"BAD", link, "x"});
+    for (const std::string& link : refused) list.push_back({"BAD", link, "x"});
+    // Shipped names may be percent-encoded, and a % stays a %.
+    write_file(folder / "CrossPromotion" / "my picture.jpg", jpeg_bytes(4, 4));
+    write_file(folder / "CrossPromotion" / "100%.jpg", jpeg_bytes(4, 4));
+    list.push_back({"GOOD01", "CrossPromotion/my%20picture.jpg", "x"});
+    list.push_back({"GOOD02", "CrossPromotion/100%25.jpg", "x"});
     remote_campaigns(list, "BAD");
-    RemoteValue& client = start_client_and_wait(std::size(refused));
-    EXPECT_EQ(count_prefix("the campaign picture"), std::size(refused));
+    RemoteValue& client = start_client_and_wait(list.size());
+    for (std::string link : refused) {
+        if (auto password = link.find("p4ssw0rd"); password != std::string::npos)
+            link.replace(password, 8, "***");
+        EXPECT_EQ(count("the campaign picture \"" + link +
+                        "\" is refused: only http and https links and shipped pictures are loaded"),
+                  1u)
+            << link;
+    }
     EXPECT_EQ(count_prefix("Cannot read file"), 0u);  // none of them was read
-    EXPECT_EQ(client.getIconCPData(), nullptr);
+    ASSERT_NE(client.getIconCPData(), nullptr);
+    EXPECT_EQ(client.getIconCPData()->size(), 2u);
 }
 
 TEST_F(RemoteValueTest, TheTextIsParsedOnceAndALaterBuildKeepsTheList) {

@@ -118,7 +118,8 @@ TEST_F(ServicesInitialTest, LeavingTheSceneUnsubscribesBoth) {
     EXPECT_EQ(push().message_handlers(), 0u);
     EXPECT_EQ(push().token_handlers(), 0u);
     auto lines = deliver({kSender, {{"k", "https://a.example/"}}, true});
-    EXPECT_THAT(lines, IsEmpty());
+    EXPECT_THAT(lines, ElementsAre("push messaging: a message from \"1000000001\" arrived while "
+                                   "nothing listens; it is dropped"));
     EXPECT_THAT(t->app().opened_urls(), IsEmpty());
 }
 
@@ -134,16 +135,38 @@ TEST_F(ServicesInitialTest, UnavailableServicesSubscribeNothing) {
     EXPECT_EQ(push().token_handlers(), 0u);
 }
 
-TEST_F(ServicesInitialTest, AMessageFromAnotherSenderOpensNothing) {
+// Every message keeps its log lines and its received or opened record; only the game's own
+// sender and its topics may open links.
+TEST_F(ServicesInitialTest, EveryMessageIsRecordedAndOnlyTheGamesOwnSenderOpensLinks) {
+    struct Case {
+        const char* from;
+        bool own;
+    };
+    const Case cases[] = {{"1000000001", true}, {"10000000012", false}, {"100000000", false},
+                          {"/topics/x", true},  {"/topics/", false},    {"", false}};
     start();
-    auto lines = deliver({"999", {{"k", "https://evil.example/"}}, true});
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "Received a new message from: 999");
-    EXPECT_THAT(lines[1], ::testing::HasSubstr("not this game's sender"));
-    EXPECT_THAT(t->app().opened_urls(), IsEmpty());
-    // The game's topics are its own.
-    deliver({"/topics/news", {{"k", "https://robotrescue.example/news"}}, true});
-    EXPECT_THAT(t->app().opened_urls(), ElementsAre("https://robotrescue.example/news"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("from \"") + c.from + "\"");
+        const std::vector<std::string> urls_before = t->app().opened_urls();
+        const std::size_t clicks = t.log().count("Analytics: Open_Click");
+        const std::size_t opened = t.log().count("Analytics: Open_Notification_Opened");
+        auto lines = deliver({c.from, {{"k", "https://robotrescue.example/k"}}, true});
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[0], std::string("Received a new message from: ") + c.from);
+        EXPECT_EQ(t.log().count("Analytics: Open_Notification_Opened"), opened + 1);
+        EXPECT_TRUE(std::find(lines.begin(), lines.end(),
+                              "Received a new message Data Value: https://robotrescue.example/k") !=
+                    lines.end());
+        EXPECT_EQ(t.log().count("Analytics: Open_Click"), clicks + (c.own ? 1 : 0));
+        std::vector<std::string> opened_now(t->app().opened_urls().begin() + urls_before.size(),
+                                            t->app().opened_urls().end());
+        if (c.own) {
+            EXPECT_THAT(opened_now, ElementsAre("https://robotrescue.example/k"));
+        } else {
+            EXPECT_THAT(opened_now, IsEmpty());
+            EXPECT_THAT(lines.back(), ::testing::HasSubstr("not this game's sender"));
+        }
+    }
 }
 
 TEST_F(ServicesInitialTest, AFailingLinkSkipsTheRestOfTheValues) {

@@ -11,6 +11,9 @@
 #include "support/pictures.hpp"
 #include "support/temp_dir.hpp"
 
+#include "support/fifo.hpp"
+
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -179,6 +182,32 @@ TEST_F(HouseAds, ARewardedVideoPaysOnlyWhenWatchedToItsEnd) {
     t.frame();
     EXPECT_THAT(events, ElementsAre("RewardedVideoAvailable", "RewardedVideoOpened",
                                     "RewardedVideoUnavailable",
+                                    "RewardedVideoRewarded placement: rewardedvideo, reward: 300 "
+                                    "coins",
+                                    "RewardedVideoClosed"));
+}
+
+TEST_F(HouseAds, ARewardedVideoCountsDownItsLengthAndFinishesByItself) {
+    start_mediation();
+    mediation().load_rewarded_video();
+    wait_fill();
+    events.clear();
+    mediation().show_rewarded_video("rewardedvideo");
+    t.frame();
+    ASSERT_NE(root("HouseAd"), nullptr);
+    const platform::GameObject* countdown = root("HouseAd")->find_child("Countdown");
+    ASSERT_NE(countdown, nullptr);
+    const auto& text = countdown->get_component<platform::Text>()->text;
+    const double length = HouseAdNetwork::kRewardedVideoSeconds;
+    EXPECT_EQ(text, fmt::format("Reward in {} s", static_cast<int>(length)));
+    t.run(length - 1.5);
+    EXPECT_EQ(text, "Reward in 2 s");
+    t.run(1.0);
+    EXPECT_EQ(text, "Reward in 1 s");
+    EXPECT_EQ(net->full_screen_kind(), HouseAdKind::RewardedVideo) << "still playing";
+    t.run(0.6);
+    EXPECT_EQ(net->full_screen_kind(), std::nullopt);
+    EXPECT_THAT(events, ElementsAre("RewardedVideoOpened", "RewardedVideoUnavailable",
                                     "RewardedVideoRewarded placement: rewardedvideo, reward: 300 "
                                     "coins",
                                     "RewardedVideoClosed"));
@@ -389,6 +418,33 @@ TEST_F(Catalogue, AMissingOrMalformedCatalogueGivesNoneAndSaysSo) {
         EXPECT_THAT(load_house_creatives(dir, build, log), IsEmpty());
         EXPECT_TRUE(capture.contains_error("is not a catalogue"));
     }
+}
+
+TEST_F(Catalogue, AFifoForTheCatalogueOrAPictureIsRefusedWithoutWaiting) {
+    log.add_sink(&capture);
+    {
+        rr::testing::Fifo fifo(dir / kHouseAdsCatalogue);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THAT(load_house_creatives(dir, build, log), IsEmpty());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, rr::testing::Fifo::kRescueAfter);
+        EXPECT_TRUE(capture.contains_error("no catalogue at")) << capture.lines()[0].text;
+        EXPECT_TRUE(capture.contains_error("not a regular file"));
+    }
+    fs::remove(dir / kHouseAdsCatalogue);
+    capture.clear();
+    write("good.png", png());
+    write(kHouseAdsCatalogue, R"({"creatives": [
+      {"id": "fifo", "kind": "banner", "picture": "fifo.png", "caption": "x", "link": "rate_us_url"},
+      {"id": "good", "kind": "banner", "picture": "good.png", "caption": "x", "link": "rate_us_url"}
+    ]})");
+    rr::testing::Fifo fifo(dir / "fifo.png");
+    const auto start = std::chrono::steady_clock::now();
+    auto got = load_house_creatives(dir, build, log);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, rr::testing::Fifo::kRescueAfter);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].id, "good");
+    EXPECT_TRUE(
+        capture.contains_error("the picture \"fifo.png\" cannot be read (not a regular file)"));
 }
 
 TEST_F(Catalogue, TheShippedCreativesAreOneOrMoreOfEachKindWithTheBuildsLinks) {

@@ -10,7 +10,9 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
+#include <semaphore>
 #include <thread>
 
 namespace rr::platform {
@@ -258,6 +260,69 @@ TEST_F(RemoteConfigClientTest, SomethingElseAtTheCachePathIsLeftAloneWithoutWait
     EXPECT_TRUE(t.log().contains_error("not a regular file"));
     EXPECT_TRUE(std::filesystem::is_fifo(cache_file()));
     EXPECT_EQ(c->value("KRT517_current_campaign").source(), RemoteValueSource::Static);
+}
+
+TEST_F(RemoteConfigClientTest, TheDocumentIsReadOnTheWorkerWhileFramesGoOn) {
+    t->set_real_clock(std::make_unique<SteadyRealClock>());
+    rr::testing::write_file(dir / "config.json", kDocument);
+    rr::testing::write_file(dir / "other.txt", "x");
+    // Another answer's processing holds the worker; the document's queues behind it.
+    std::binary_semaphore gate{0};
+    std::atomic<bool> held{false};
+    WebRequestOptions holding;
+    holding.process = [&](std::string&) {
+        held = true;
+        gate.acquire();
+    };
+    auto other = web_requests(t.engine()).get_text((dir / "other.txt").string(), holding);
+    auto c = client((dir / "config.json").string());
+    std::optional<std::pair<TaskOutcome, bool>> result;
+    c->fetch_and_activate([&](TaskOutcome o, bool a) { result = {o, a}; });
+    t.frame();  // reads both files
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!held && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(held);
+    for (int i = 0; i < 5; ++i) t.frame();
+    EXPECT_FALSE(result) << "read on the game thread, not the worker";
+    gate.release();
+    EXPECT_TRUE(finish([&] {
+        t.frame();
+        return result.has_value();
+    }));
+    EXPECT_EQ(result, (std::pair{TaskOutcome::Completed, true}));
+    EXPECT_EQ(c->value("KRT517_current_campaign").as_string(), "RRX101");
+}
+
+TEST_F(RemoteConfigClientTest, TheActivatedValuesAreWrittenWhereTheOptionsSay) {
+    server.route("/config.json", Answer::ok(kDocument, "application/json"));
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> queued;
+    RemoteConfigClient::Options o;
+    o.document = server.url("/config.json");
+    o.cache_file = cache_file();
+    o.background = [&](std::function<void()> work, std::function<void()> done) {
+        queued.emplace_back(std::move(work), std::move(done));
+    };
+    RemoteConfigClient c(
+        web_requests(t.engine()), [this] { return now; }, t->log(), o);
+    EXPECT_EQ(fetch_and_activate(c), (std::pair{TaskOutcome::Completed, true}));
+    EXPECT_EQ(c.value("KRT517_current_campaign").as_string(), "RRX101") << "active at once";
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(cache_file())) << "written on the game thread";
+    std::thread worker(queued[0].first);
+    worker.join();
+    queued[0].second();
+    EXPECT_EQ(client("")->value("KRT517_current_campaign").as_string(), "RRX101");
+    EXPECT_FALSE(t.log().contains_error(""));
+}
+
+TEST_F(RemoteConfigClientTest, TheLogNeverShowsThePasswordOfTheDocumentsLink) {
+    std::string link = server.url("/missing.json");
+    link.insert(link.find("://") + 3, "player:secret@");
+    auto c = client(link);
+    EXPECT_EQ(fetch_and_activate(*c).first, TaskOutcome::Failed);
+    EXPECT_TRUE(t.log().contains_error("remote config: fetching http://player:***@"));
+    EXPECT_FALSE(t.log().contains("secret"));
 }
 
 TEST_F(RemoteConfigClientTest, SettingsMayBeAppliedFromAnotherThread) {

@@ -17,8 +17,11 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TEST(PushMessaging, HandlersHearWhatArrivesWhileTheyAreSubscribed) {
-    PushMessaging push("77");
+TEST(PushMessaging, HandlersHearOnlyWhatArrivesWhileTheyAreSubscribed) {
+    Log log;
+    CaptureLogSink capture;
+    log.add_sink(&capture);
+    PushMessaging push("77", &log);
     std::vector<std::string> heard;
     auto a = push.subscribe_message([&](const PushMessage& m) { heard.push_back("a:" + m.from); });
     auto b = push.subscribe_message([&](const PushMessage& m) { heard.push_back("b:" + m.from); });
@@ -26,22 +29,13 @@ TEST(PushMessaging, HandlersHearWhatArrivesWhileTheyAreSubscribed) {
     push.unsubscribe_message(a);
     push.receive_message({"78", {}, false});
     push.unsubscribe_message(b);
-    push.receive_message({"79", {}, false});  // nobody listens: it waits
+    push.receive_message({"79", {}, true});  // nobody listens: dropped, never replayed
     EXPECT_THAT(heard, ElementsAre("a:77", "b:77", "b:78"));
-    EXPECT_EQ(push.waiting_messages(), 1u);
+    EXPECT_EQ(push.dropped_messages(), 1u);
+    EXPECT_TRUE(capture.contains("a message from \"79\" arrived while nothing listens"));
     push.subscribe_message([&](const PushMessage& m) { heard.push_back("c:" + m.from); });
-    EXPECT_EQ(heard.back(), "c:79");
-    EXPECT_EQ(push.waiting_messages(), 0u);
-}
-
-TEST(PushMessaging, OnlyTheNewestMessagesWaitForAHandler) {
-    PushMessaging push;
-    for (std::size_t i = 0; i < PushMessaging::kMaxWaitingMessages + 3; ++i)
-        push.receive_message({std::to_string(i), {}, false});
-    std::vector<std::string> heard;
-    push.subscribe_message([&](const PushMessage& m) { heard.push_back(m.from); });
-    ASSERT_EQ(heard.size(), PushMessaging::kMaxWaitingMessages);
-    EXPECT_EQ(heard.front(), "3");
+    push.receive_message({"80", {}, false});
+    EXPECT_THAT(heard, ElementsAre("a:77", "b:77", "b:78", "c:80"));
 }
 
 TEST(PushMessaging, TheTokenReachesLateSubscribersAndAFailingHandlerIsLogged) {

@@ -1,6 +1,7 @@
 // Remote values read as switches and numbers, defaults in their text form, the parameter
 // document and the cloud settings file.
 
+#include "services/cloud/bounded_json.hpp"
 #include "services/cloud/cloud_settings_file.hpp"
 #include "services/cloud/parameter_document.hpp"
 #include "services/cloud/remote_config.hpp"
@@ -107,6 +108,37 @@ TEST(ParameterDocument, RefusesWhatIsNoDocument) {
         EXPECT_FALSE(read_parameter_document(c.text, error));
         EXPECT_THAT(error, HasSubstr(c.error));
     }
+}
+
+// Brackets nested `depth` deep around `inner`.
+std::string nested(int depth, const std::string& inner = "1") {
+    return std::string(static_cast<std::size_t>(depth), '[') + inner +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+TEST(ParameterDocument, NestingIsBoundedBeforeAnyValueIsWrittenBack) {
+    // The document and its parameters take two levels of the bound.
+    const int deepest_value = kMaxJsonDepth - 2;
+    std::string error;
+    auto doc = read_parameter_document(R"({"parameters": {"deep": )" + nested(deepest_value) + "}}",
+                                       error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(doc->values["deep"], nested(deepest_value));
+
+    for (int depth : {deepest_value + 1, 200'000}) {
+        SCOPED_TRACE(depth);
+        EXPECT_FALSE(
+            read_parameter_document(R"({"parameters": {"deep": )" + nested(depth) + "}}", error));
+        EXPECT_EQ(error, "nested deeper than 64 levels");
+    }
+
+    // A value made in memory is bounded too when it is written back as text.
+    nlohmann::json value = 1;
+    for (int i = 0; i < kMaxJsonDepth; ++i) value = nlohmann::json::array({value});
+    EXPECT_EQ(bounded_json_text(value, error), nested(kMaxJsonDepth));
+    value = nlohmann::json::array({value});
+    EXPECT_FALSE(bounded_json_text(value, error));
+    EXPECT_EQ(error, "nested deeper than 64 levels");
 }
 
 TEST(CloudSettingsFile, ARelativeDocumentLiesBesideTheSettings) {

@@ -115,6 +115,25 @@ TEST_F(LinkOpenerLaunchTest, NothingRunsWhenOpeningIsOffOrTheLinkIsRefused) {
         << "a control byte cannot start a new log line";
 }
 
+TEST_F(LinkOpenerLaunchTest, APasswordInALinkReachesTheOpenerButNeverTheLog) {
+    DesktopLinkOpener opener(log, true, recorder.string());
+    const std::string url = "https://player:s3cr%3At@robotrescue.example:8443/a@b?c=d:e";
+    opener.open(url);
+    EXPECT_EQ(recorded(10.0), "1\n" + url + "\n");
+    DesktopLinkOpener off(log, false, recorder.string());
+    off.open("http://user:secret@robotrescue.example/");
+    off.open("http://user:secret@\x01/");           // refused
+    off.open("https://user@robotrescue.example/");  // a name alone is no secret
+
+    EXPECT_TRUE(
+        capture.contains("open link: https://player:***@robotrescue.example:8443/a@b?c=d:e"));
+    EXPECT_TRUE(capture.contains("open link: http://user:***@robotrescue.example/ (not opened"));
+    EXPECT_TRUE(capture.contains_error("open link refused: \"http://user:***@\\x01/\""));
+    EXPECT_TRUE(capture.contains("open link: https://user@robotrescue.example/ (not opened"));
+    EXPECT_FALSE(capture.contains("s3cr")) << capture.lines()[0].text;
+    EXPECT_FALSE(capture.contains("secret"));
+}
+
 TEST_F(LinkOpenerLaunchTest, MissingOpenerProgramIsAnErrorLine) {
     DesktopLinkOpener opener(log, true, (dir / "no-such-opener").string());
     opener.open("https://robotrescue.example/");

@@ -3,12 +3,15 @@
 #include "services/device/sqlite_settings_backend.hpp"
 
 #include "support/fifo.hpp"
+#include "support/power_loss_vfs.hpp"
 #include "support/temp_dir.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,11 +22,13 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <thread>
 
 namespace rr::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using rr::testing::PowerLossVfs;
 using rr::testing::read_file;
 using rr::testing::TempDir;
 using rr::testing::write_file;
@@ -119,20 +124,62 @@ TEST_F(SettingsStoreTest, KindsAndDefaultsAcrossReopen) {
     EXPECT_FALSE(s->has_key("Missing"));
 }
 
-TEST_F(SettingsStoreTest, SaveLeavesEverythingInTheDatabaseFile) {
-    auto s = open();
-    s->set_int("Coins", 10);
-    s->set_string("GameId", "rr/");
-    ASSERT_GT(fs::file_size(dir / "settings.db-wal"), 0u) << "writes go to the write-ahead log";
-    s->save();
-    EXPECT_EQ(fs::file_size(dir / "settings.db-wal"), 0u);
+// Power loss keeps what was synced: every write older than kDurableWithin, without a
+// save() and without the store closing.
+TEST_F(SettingsStoreTest, WritesSurvivePowerLossWithinTheBound) {
+    using namespace std::chrono;
+    PowerLossVfs vfs;
+    SqliteSettingsOptions options;
+    options.vfs = vfs.name();
+    auto store = open_settings_store(dir.path(), log, utc, options);
+    std::vector<steady_clock::time_point> written;
+    const auto start = steady_clock::now();
+    for (int i = 0; steady_clock::now() - start < kDurableWithin + milliseconds(800); ++i) {
+        store->set_int("Level" + std::to_string(i), i);
+        store->set_int("Clevels", i);
+        written.push_back(steady_clock::now());
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    TempDir after;
+    const auto lost_at = steady_clock::now();
+    vfs.lose_power(dir.path(), after.path());
+    store.reset();
 
-    // The database file alone, without its log, holds the saved values.
-    TempDir copy;
-    fs::copy_file(db(), copy / "settings.db");
-    auto alone = open_settings_store(copy.path(), log, utc);
-    EXPECT_EQ(alone->get_int("Coins"), 10);
-    EXPECT_EQ(alone->get_string("GameId"), "rr/");
+    auto recovered = open_settings_store(after.path(), log, utc);
+    int old_enough = 0;
+    for (std::size_t i = 0; i < written.size(); ++i)
+        if (lost_at - written[i] > kDurableWithin) {
+            old_enough = static_cast<int>(i);
+            ASSERT_EQ(recovered->get_int("Level" + std::to_string(i), -1), static_cast<int>(i))
+                << "written " << duration_cast<milliseconds>(lost_at - written[i]).count()
+                << " ms before the power went";
+        }
+    EXPECT_GT(old_enough, 10);
+    EXPECT_GE(recovered->get_int("Clevels", -1), old_enough);
+    EXPECT_FALSE(capture.contains_error("")) << capture.lines()[0].text;
+}
+
+TEST_F(SettingsStoreTest, SaveSyncsAtOnceWithoutWaiting) {
+    PowerLossVfs vfs;
+    SqliteSettingsOptions options;
+    options.log_sync_delay = std::chrono::hours(1);
+    options.vfs = vfs.name();
+    auto opened = SqliteSettingsBackend::open(db(), log, options);
+    ASSERT_TRUE(opened.backend);
+    SqliteSettingsBackend& backend = *opened.backend;
+    SettingsStore store(std::move(opened.backend));
+    store.set_int("Coins", 10);
+    store.set_string("GameId", "rr/");
+    EXPECT_FALSE(backend.wait_until_synced(std::chrono::milliseconds(300)))
+        << "no sync before the delay";
+    store.save();
+    EXPECT_TRUE(backend.wait_until_synced(std::chrono::seconds(20)));
+
+    TempDir after;
+    vfs.lose_power(dir.path(), after.path());
+    auto recovered = open_settings_store(after.path(), log, utc);
+    EXPECT_EQ(recovered->get_int("Coins"), 10);
+    EXPECT_EQ(recovered->get_string("GameId"), "rr/");
     EXPECT_FALSE(capture.contains_error(""));
 }
 
@@ -302,6 +349,13 @@ TEST_F(SettingsStoreTest, PathThatCanNeverBeAStoreIsSetAsideAndTheStoreStartsFre
                            "INSERT INTO prefs VALUES('Coins', 5);");
          },
          "its prefs table is not a settings table", ""},
+        {"another program's tables and no prefs table",
+         [](const TempDir& d) {
+             make_database(d / "settings.db",
+                           "CREATE TABLE scores(name TEXT, points INTEGER);"
+                           "INSERT INTO scores VALUES('Coins', 5);");
+         },
+         "it holds another program's tables and no prefs table", ""},
         {"prefs is a view",
          [](const TempDir& d) {
              make_database(d / "settings.db",
@@ -333,6 +387,45 @@ TEST_F(SettingsStoreTest, PathThatCanNeverBeAStoreIsSetAsideAndTheStoreStartsFre
         EXPECT_EQ(open_settings_store(d.path(), l, utc)->get_int("Coins"), 5);
         EXPECT_FALSE(cap.contains_error("")) << cap.lines()[0].text;
     }
+}
+
+// What a writer killed in the middle of a transaction leaves, as the first start does when
+// it is cut short while it makes the store: the database and its hot journal.
+void leave_hot_journal(const fs::path& dir) {
+    TempDir work;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((work / "settings.db").c_str(), &db), SQLITE_OK);
+    const char* committed =
+        "PRAGMA journal_mode=DELETE; PRAGMA cache_size=1;"
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+        " WITHOUT ROWID;"
+        "INSERT INTO prefs VALUES('Coins', 0, 70);";
+    ASSERT_EQ(sqlite3_exec(db, committed, nullptr, nullptr, nullptr), SQLITE_OK);
+    // More than the cache holds, so the transaction reaches the database file.
+    const char* cut_short =
+        "BEGIN;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+        " INSERT INTO prefs SELECT 'Half' || i, 2, printf('%.500c', 'x') FROM n;"
+        "UPDATE prefs SET value = 0 WHERE key = 'Coins';";
+    ASSERT_EQ(sqlite3_exec(db, cut_short, nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_GT(fs::file_size(work / "settings.db-journal"), 512u);
+    fs::copy_file(work / "settings.db", dir / "settings.db");
+    fs::copy_file(work / "settings.db-journal", dir / "settings.db-journal");
+    sqlite3_close(db);
+}
+
+TEST_F(SettingsStoreTest, HotJournalOfAStartCutShortIsRolledBackAndTheStoreKeepsSaving) {
+    leave_hot_journal(dir.path());
+    {
+        auto s = open();
+        EXPECT_FALSE(capture.contains_error("")) << capture.lines()[0].text;
+        EXPECT_EQ(s->get_int("Coins"), 70) << "the committed value, the cut transaction undone";
+        EXPECT_FALSE(s->has_key("Half1"));
+        s->set_int("Coins", 71);
+    }
+    EXPECT_EQ(open()->get_int("Coins"), 71) << "saving works from the next start on";
+    EXPECT_FALSE(capture.contains_error(""));
+    for (auto& name : files()) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
 }
 
 TEST_F(SettingsStoreTest, LinkToAStoreIsFollowed) {
@@ -421,25 +514,89 @@ TEST_F(SettingsStoreTest, StoreInUseByAnotherCopyIsNotTakenForDamaged) {
     for (auto& name : files()) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
 }
 
-TEST_F(SettingsStoreTest, FullDiskAtStartLeavesTheStoreFileAlone) {
+TEST_F(SettingsStoreTest, FullDiskAtStartPlaysWithTheStoreAndLeavesItAlone) {
     {
         auto s = open();
         s->set_int("Coins", 70);
+        s->set_int("Clevels", 4);
     }
     const std::string before = read_file(db());
     std::unique_ptr<SettingsStore> s;
     {
         FullDisk full;
         s = open();
+        EXPECT_EQ(s->get_int("Clevels"), 4) << "the run goes on from what the store holds";
         s->set_int("Coins", 71);
     }
-    EXPECT_TRUE(capture.contains_error("kept for this run only"));
+    EXPECT_EQ(s->get_int("Coins"), 71);
+    EXPECT_EQ(capture.count("progress will not be kept this run"), 1u) << capture.lines()[0].text;
     EXPECT_FALSE(capture.contains("damaged"));
     s.reset();
     EXPECT_EQ(read_file(db()), before);
     capture.clear();
     EXPECT_EQ(open()->get_int("Coins"), 70);
     EXPECT_FALSE(capture.contains_error(""));
+}
+
+// Runs `body` in a child process that sees `dir` read-only (a read-only bind mount in a
+// mount namespace of its own, which holds even for root). The child's exit status, or 77
+// when this machine cannot make such a view.
+int in_read_only_folder(const fs::path& dir, const std::function<int()>& body) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        const bool view =
+            ::unshare(CLONE_NEWNS) == 0 &&
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+            ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        ::_exit(view ? body() : 77);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(SettingsStoreTest, ReadOnlyFolderPlaysWithTheStoreAndSaysSoOnce) {
+    for (bool crashed : {false, true}) {
+        SCOPED_TRACE(crashed ? "after a crash, with the log beside the store" : "after a quit");
+        TempDir d;
+        {
+            Log quiet;
+            auto s = open_settings_store(d.path(), quiet, utc);
+            s->set_int("Clevels", 4);
+            s->set_string("GameId", "rr/");
+        }
+        if (crashed) {
+            // A game that dies without closing the store leaves a value in the log only.
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                Log quiet;
+                auto s = open_settings_store(d.path(), quiet, utc);
+                s->set_int("Coins", 300);
+                ::_exit(0);  // no destructor: the store stays open, as at a crash
+            }
+            ::waitpid(pid, nullptr, 0);
+        }
+        ASSERT_EQ(fs::exists(d / "settings.db-wal"), crashed);
+        const int status = in_read_only_folder(d.path(), [&] {
+            CaptureLogSink cap;
+            Log l;
+            l.add_sink(&cap);
+            auto s = open_settings_store(d.path(), l, utc);
+            for (auto& line : cap.lines()) std::fprintf(stderr, "%s\n", line.text.c_str());
+            if (s->get_int("Clevels") != 4 || s->get_string("GameId") != "rr/") return 1;
+            if (crashed && s->get_int("Coins") != 300) return 4;
+            if (cap.count("(the data folder is read-only); playing with the progress it holds, "
+                          "but progress will not be kept this run") != 1 ||
+                cap.lines().size() != 1)
+                return 2;
+            s->set_int("Clevels", 5);
+            if (s->get_int("Clevels") != 5 || cap.lines().size() != 1) return 3;
+            return 0;
+        });
+        if (status == 77) GTEST_SKIP() << "no read-only bind mount on this machine";
+        EXPECT_EQ(status, 0);
+    }
 }
 
 TEST_F(SettingsStoreTest, UnusableFolderKeepsValuesForTheRun) {

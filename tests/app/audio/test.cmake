@@ -1,0 +1,2 @@
+# The game's own scenes, heard through the recorder.
+target_link_libraries(${tname} PRIVATE rr_scenes)
