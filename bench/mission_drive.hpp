@@ -9,6 +9,8 @@
 #include "engine/engine.hpp"
 #include "engine/ui/ui.hpp"
 
+#include <cstdlib>
+
 namespace rr::bench {
 
 inline constexpr double kFps = 60.0;
@@ -18,6 +20,8 @@ inline constexpr double kDt = 1.0 / kFps;
 inline bool start_drive(platform::Engine& e, const char*& why) {
     using platform::GameObject;
     auto run = [&](double seconds) { e.run_for(seconds, kFps); };
+    const char* assets = std::getenv("RR_ASSETS");
+    e.app().set_assets_path(assets ? assets : RR_SOURCE_DIR "/assets");
     e.prefs().set_int("Mode", 1);
     e.prefs().set_int("Clevels", 0);
     if (!e.load_scene("GamePlay")) return why = "no GamePlay scene", false;

@@ -119,6 +119,7 @@ bool Host::start() {
                 "the assets folder \"{}\" does not exist; the shipped content will be missing",
                 options_.assets));
         e.app().set_streaming_assets_path(streaming_assets_path(options_.assets));
+        e.app().set_assets_path(options_.assets);
         e.build_settings() =
             platform::load_build_settings(build_settings_path(options_.assets), e.log());
         e.app().set_identifier(e.build_settings().application_identifier);

@@ -37,6 +37,9 @@ class Application {
 
     const std::string& streaming_assets_path() const { return streaming_assets_; }
     void set_streaming_assets_path(std::string p) { streaming_assets_ = std::move(p); }
+    // The shipped content folder itself (the level files are in its levels/).
+    const std::string& assets_path() const { return assets_; }
+    void set_assets_path(std::string p) { assets_ = std::move(p); }
 
     // Display sleep: the screens ask to keep the display awake.
     void set_never_sleep(bool v) { never_sleep_ = v; }
@@ -58,6 +61,7 @@ class Application {
     std::string identifier_;
     PlatformKind platform_ = PlatformKind::Desktop;
     std::string streaming_assets_;
+    std::string assets_;
     bool never_sleep_ = false;
     int unload_count_ = 0;
     int collect_count_ = 0;

@@ -197,6 +197,10 @@ bool Engine::in_end_of_frame_phase() const {
     return scheduler_->in_end_of_frame_phase();
 }
 
+const std::vector<Collider*>& Engine::colliders() const {
+    return broad_phase_->colliders();
+}
+
 void Engine::register_collider(Collider& c) {
     contacts_->add(c, broad_phase_->add(c));
 }

@@ -216,6 +216,8 @@ class Engine {
     void unregister_component(Component& c);
     void register_collider(Collider& c);
     void unregister_collider(Collider& c);
+    // Every collider that has woken and is not destroyed, active or not.
+    const std::vector<Collider*>& colliders() const;
     void queue_start(Component& c);
     void schedule_invoke(Component& owner, std::string name, double delay, double rate,
                          std::function<void()> fn);

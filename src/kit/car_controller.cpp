@@ -3,6 +3,9 @@
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
 #include "engine/physics/physics.hpp"
+#include "kit/solid_world.hpp"
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +13,9 @@
 namespace rr::platform {
 
 namespace {
+// Below this share of its speed left by a wall, a car counts as driven into it.
+constexpr float kStuckShare = 0.3f;
+
 float approach(float from, float to, float step) {
     if (from < to) return std::min(from + step, to);
     return std::max(from - step, to);
@@ -41,7 +47,19 @@ void CarController::fixed_update() {
     glm::vec3 ahead = transform().forward();
     ahead.y = 0.0f;
     const float len = std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z);
-    body->velocity = len > 0.0f ? ahead / len * speed_ : glm::vec3(0.0f);
+    const glm::vec3 heading = len > 0.0f ? ahead / len : glm::vec3(0.0f);
+    const glm::vec3 wanted = heading * speed_;
+    // What the walls leave of the way ahead. A car that meets a wall at a slant scrapes
+    // along it; one driven (nearly) straight into it stands, and pulls away from rest.
+    const glm::vec3 at = transform().position();
+    const glm::vec3 free = move_through_solids(at, at + wanted * dt, radius, height);
+    body->velocity = wanted;
+    if (dt > 0.0f && glm::length(free - (at + wanted * dt)) > 1e-5f) {
+        body->velocity = (free - at) / dt;
+        body->velocity.y = 0.0f;
+        if (glm::length(body->velocity) < kStuckShare * std::abs(speed_))
+            speed_ = glm::dot(body->velocity, heading);
+    }
 }
 
 }  // namespace rr::platform

@@ -2,7 +2,7 @@
 // Kinematic driving for the car body: throttle and steering from the virtual input axes,
 // as they reach it through its stick, set the body's velocity and heading each physics
 // step. The body's RigidBody does the moving, so making it kinematic parks the car where
-// it stands.
+// it stands. The velocity set is what the solid world leaves of the way ahead.
 
 #include "engine/component.hpp"
 #include "engine/ui/on_screen_control.hpp"
@@ -21,6 +21,10 @@ class CarController : public Component {
     float acceleration = 10.0f;  // metres per second per second
     float braking = 25.0f;       // when the throttle opposes the motion, or is released
     float turn_rate = 70.0f;     // degrees per second at full lock, at speed
+    // The body the solid world stops, round its origin: buildings and fences stop the car
+    // or turn it along their faces.
+    float radius = 1.1f;
+    float height = 1.5f;
 
     // The driving stick the axes reach the car through (see OnScreenControl). Unset: the
     // axes as they are held.

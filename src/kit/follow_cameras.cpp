@@ -1,6 +1,7 @@
 #include "kit/follow_cameras.hpp"
 
 #include "engine/engine.hpp"
+#include "kit/solid_world.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -9,6 +10,21 @@
 #include <cmath>
 
 namespace rr::platform {
+
+namespace {
+
+// Short of a wall between the camera and what it looks at: just in front of the wall.
+constexpr float kWallGap = 0.3f;
+
+glm::vec3 in_front_of_walls(glm::vec3 focus, glm::vec3 wanted) {
+    const float t = clear_fraction(focus, wanted);
+    if (t >= 1.0f) return wanted;
+    const float length = glm::length(wanted - focus);
+    const float keep = length > 0.0f ? std::max(0.0f, t - kWallGap / length) : 0.0f;
+    return focus + (wanted - focus) * keep;
+}
+
+}  // namespace
 
 void OrbitCamera::late_update() {
     GameObject* t = target.get();
@@ -22,7 +38,7 @@ void OrbitCamera::late_update() {
     const glm::vec3 focus = t->transform().position() + glm::vec3(0, height, 0);
     const glm::quat turn = Transform::euler_to_quat({pitch, yaw, 0.0f});
     Transform& tr = transform();
-    tr.set_position(focus + turn * glm::vec3(0, 0, -distance));
+    tr.set_position(in_front_of_walls(focus, focus + turn * glm::vec3(0, 0, -distance)));
     tr.look_at(focus);
 }
 
@@ -37,7 +53,8 @@ void SmoothFollowCamera::late_update() {
     const glm::vec3 wanted = tt.position() - back * distance + glm::vec3(0, height, 0);
     Transform& tr = transform();
     const float k = std::clamp(damping * dt, 0.0f, 1.0f);
-    tr.set_position(glm::mix(tr.position(), wanted, k));
+    const glm::vec3 focus = tt.position() + glm::vec3(0, 1, 0);
+    tr.set_position(in_front_of_walls(focus, glm::mix(tr.position(), wanted, k)));
     tr.look_at(tt.position());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Third-person cameras: an orbit camera steered by the look axes and a smooth-follow
-// camera that trails behind its target. A camera object usually carries both, with
+// camera that trails behind its target. Either comes closer when a wall stands between
+// it and what it looks at. A camera object usually carries both, with
 // one of them enabled, and a Camera that says it is one.
 
 #include "engine/camera.hpp"

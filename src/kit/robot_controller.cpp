@@ -2,6 +2,7 @@
 
 #include "engine/animation.hpp"
 #include "engine/engine.hpp"
+#include "kit/solid_world.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -87,7 +88,7 @@ void RobotController::fixed_update() {
             vertical_speed_ = 0.0f;
         }
     }
-    tr.set_position(pos);
+    tr.set_position(move_through_solids(tr.position(), pos, radius, height));
     if (moving) tr.set_rotation(glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0)));
 
     if (flying_)

@@ -35,6 +35,9 @@ class RobotController : public Component {
     float gravity = 20.0f;
     float ground_height = 0.0f;
     float ceiling = 60.0f;  // highest point a flight reaches
+    // The body the solid world stops: an upright cylinder from its feet.
+    float radius = 0.4f;
+    float height = 2.0f;
 
     // The on-screen controls the axes reach it through: the stick steers, the sprint
     // button sprints (and a tapped sprint ends once the button is hidden or covered), the

@@ -35,6 +35,7 @@
 #include <array>
 #include <string_view>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rr::scenes {
@@ -105,27 +106,25 @@ struct Controllers {
 
 // ---------------------------------------------------------------- level roots
 
-void build_rescue_roots(Scene& scene, MyGameManager& m) {
+void build_rescue_roots(Scene& scene, MyGameManager& m, const levels::LevelSet& set) {
     GameObject& holder = scene.create("RescueLevels");
     GameObject& markers = scene.create("Markers");  // at the origin: local is world
     for (int i = 0; i < kLevelCount; ++i) {
-        const RescueLevel& lv = rescue_levels()[static_cast<std::size_t>(i)];
+        const levels::RescueLevel& lv = set.rescue[static_cast<std::size_t>(i)];
         GameObject& root = child(holder, element("levels", i), false);
         root.transform().set_position(lv.start);
         GameObject& start = child(root, "StartPoint");
         start.transform().set_local_euler_angles({0, lv.start_yaw, 0});
         // Children 1 to 12: the level's pieces, or empty places the mission steps can
         // still show and hide.
-        std::array<const LevelPiece*, kRescueChildren> by_index{};
-        for (const LevelPiece& p : lv.pieces)
-            if (p.child > 0 && p.child < kRescueChildren)
-                by_index[static_cast<std::size_t>(p.child)] = &p;
+        std::array<const levels::Piece*, kRescueChildren> by_index{};
+        for (const levels::Piece& p : lv.pieces) by_index[static_cast<std::size_t>(p.child)] = &p;
         for (int k = 1; k < kRescueChildren; ++k) {
-            const LevelPiece* p = by_index[static_cast<std::size_t>(k)];
+            const levels::Piece* p = by_index[static_cast<std::size_t>(k)];
             GameObject& c = child(root, p ? p->name : "Step" + std::to_string(k), p && p->shown);
             if (p) {
                 c.transform().set_local_position(p->at);
-                if (p->fill) p->fill(c);
+                fill_piece(c, *p);
             }
         }
         m.levels.push_back(&root);
@@ -148,15 +147,15 @@ void build_rescue_roots(Scene& scene, MyGameManager& m) {
         m.carPositions.push_back(&car);
     }
     GameObject& respawn = child(markers, "reSpanPosition");
-    place(respawn, car_reset_spot(platform::prefs().get_int(prefkeys::kMode, 0),
+    place(respawn, car_reset_spot(set, platform::prefs().get_int(prefkeys::kMode, 0),
                                   platform::prefs().get_int(prefkeys::kClevels, 0)));
     m.reSpanPosition = &respawn;
 }
 
-void build_race_roots(Scene& scene, MyGameManager& m) {
+void build_race_roots(Scene& scene, MyGameManager& m, const levels::LevelSet& set) {
     GameObject& holder = scene.create("RaceLevels");
     for (int i = 0; i < kLevelCount; ++i) {
-        const RaceLevel& race = race_levels()[static_cast<std::size_t>(i)];
+        const levels::RaceLevel& race = set.race[static_cast<std::size_t>(i)];
         const glm::vec3 from = race.route.front();
         const glm::vec3 ahead = glm::normalize(race.route[1] - from);
         const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), ahead));
@@ -182,7 +181,7 @@ void build_race_roots(Scene& scene, MyGameManager& m) {
             follower.path.push_back(race.route[k] + side * 2.0f);
             length += glm::length(race.route[k] - race.route[k - 1]);
         }
-        follower.speed = length / race.opponent_seconds;
+        follower.speed = length / race.runner_seconds;
         follower.set_enabled(false);  // it sets off after the count
         GameObject& finish = child(root, "finish");
         finish.transform().set_position(race.route.back());
@@ -263,7 +262,7 @@ platform::RobotController& build_robot(Scene& scene, MyGameManager& m) {
     return controller;
 }
 
-void build_car(Scene& scene, MyGameManager& m) {
+void build_car(Scene& scene, MyGameManager& m, const levels::LevelSet& set) {
     GameObject& car = scene.create("CAR");
     // The rescue car waits near the level's start; in the race, which is run on foot, it
     // stands by in the yard and cannot be boarded.
@@ -271,10 +270,10 @@ void build_car(Scene& scene, MyGameManager& m) {
     const int level = platform::prefs().get_int(prefkeys::kClevels, 0);
     const bool rescue = mode == 1 || mode == 3;
     if (rescue && level >= 0 && level < kLevelCount) {
-        const RescueLevel& lv = rescue_levels()[static_cast<std::size_t>(level)];
+        const levels::RescueLevel& lv = set.rescue[static_cast<std::size_t>(level)];
         place(car, lv.car, lv.car_yaw);
     } else {
-        place(car, {8, 0, 6});
+        place(car, set.race_car);
     }
     add_box(car, {2.0f, 1.5f, 4.5f}, false, {0, 0.75f, 0});
     car.add_component<platform::RigidBody>();
@@ -302,10 +301,10 @@ void build_car(Scene& scene, MyGameManager& m) {
     drive.stick = nullptr;  // set with the driving controls of the HUD
 }
 
-void build_traffic(Scene& scene, MyGameManager& m) {
+void build_traffic(Scene& scene, MyGameManager& m, const levels::LevelSet& set) {
     GameObject& traffic = scene.create("Traffic");
     int n = 0;
-    for (const auto& loop : traffic_loops()) {
+    for (const auto& loop : set.traffic) {
         GameObject& car = child(traffic, "TrafficCar" + std::to_string(++n));
         car.transform().set_position(loop.front());
         auto& drive = car.add_component<platform::WaypointFollower>();
@@ -496,7 +495,7 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
     first_race.jump = m.jumpButton;
 }
 
-void build_dialogue(GameObject& canvas, const Controllers& c) {
+void build_dialogue(GameObject& canvas, const Controllers& c, const levels::LevelSet& set) {
     MyGameManager& m = *c.setup;
     dailogs& d = *c.dialogue;
     Ref<dailogs> talk(d);
@@ -504,7 +503,7 @@ void build_dialogue(GameObject& canvas, const Controllers& c) {
     // The objective stays on screen below the clock once the dialogue is closed.
     GameObject& objective = child(canvas, "objectivePanel", false);
     backing(objective, "objectiveChip", {anchor::top, {0, -190}, {720, 44}}, theme::kHudChip, 22);
-    plain_text(objective, "objectiveText", kObjectiveText, {anchor::top, {0, -190}, {700, 40}});
+    plain_text(objective, "objectiveText", set.objective, {anchor::top, {0, -190}, {700, 40}});
     m.objectivePanel = &objective;
     GameObject& chatting = cover(objective, "chatting", style::kDialogueDim);
     d.chatting = &chatting;
@@ -522,9 +521,9 @@ void build_dialogue(GameObject& canvas, const Controllers& c) {
                     if (talk) talk->skip();
                 },
                 {anchor::bottom, {-150, 80}, kPanelButton}, true, style::kOtherButton);
-    d.sentences1.assign(kRescueLines.begin(), kRescueLines.end());
-    d.sentences2 = {kRaceLine};
-    d.sentences3 = {kAnimalLine};
+    for (const levels::RescueLevel& lv : set.rescue) d.sentences1.push_back(lv.line);
+    d.sentences2 = {set.race_line};
+    d.sentences3 = {set.animal_line};
     d.TypingSpeed = 0.05f;
 
     // The race count; its text starts at "1" and the count takes it on from there.
@@ -541,7 +540,7 @@ void build_dialogue(GameObject& canvas, const Controllers& c) {
         backing(panel, "card", {anchor::centre, {0, 10}, {900, 400}}, theme::kSurface);
         title_text(panel, "tutorialTitle", "How to play", {anchor::centre, {0, 160}, {820, 56}},
                    theme::kOnSurface, theme::kHeadingSize);
-        auto& tip = plain_text(panel, "tutorialText", kTutorialTexts[static_cast<std::size_t>(i)],
+        auto& tip = plain_text(panel, "tutorialText", set.tutorials[static_cast<std::size_t>(i)],
                                {anchor::centre, {0, 50}, {820, 150}});
         tip.color = theme::kOnSurface;
         tip.font_size = theme::kHeadingSize - 4;
@@ -665,9 +664,29 @@ void build_panels(GameObject& canvas, const Controllers& c) {
     c.setup->fadePnnel = &fade;
 }
 
+// A level whose files were refused does not start: the player reads why and goes back.
+void build_refusal(Scene& scene) {
+    GameObject& canvas = scene.create("Canvas");
+    canvas.add_component<platform::Canvas>();
+    GameObject& panel = cover(canvas, "levelRefused", style::kPanelDim);
+    plain_text(panel, "title", "This mission cannot start: its level files are damaged.",
+               {anchor::centre, {0, 120}, {1000, 90}});
+    face_button(panel, "HOME", [] { platform::engine().load_scene("MainMenu"); },
+                {anchor::centre, {0, -40}, kPanelButton});
+}
+
 }  // namespace
 
 void build_gameplay_scene(Scene& scene) {
+    std::string why;
+    const std::optional<levels::LevelSet> loaded =
+        levels::load_levels(platform::engine().app().assets_path() + "/levels", why);
+    if (!loaded) {
+        platform::engine().log().errorf("GamePlay: {}", why);
+        build_refusal(scene);
+        return;
+    }
+    const levels::LevelSet& set = *loaded;
     // The controllers come first: every other object reaches them through their statics.
     Controllers c{
         &scene.create("MyGameManager").add_component<MyGameManager>(),
@@ -675,14 +694,15 @@ void build_gameplay_scene(Scene& scene) {
         &scene.create("TIMER").add_component<TIMER>(),
         &scene.create("dailogs").add_component<dailogs>(),
     };
-    c.timer->play_time.assign(kPlayTime.begin(), kPlayTime.end());
+    c.timer->play_time = set.time_limits(platform::prefs().get_int(prefkeys::kMode, 0));
     MyGameManager& m = *c.setup;
 
-    build_rescue_roots(scene, m);
-    build_race_roots(scene, m);
+    build_rescue_roots(scene, m, set);
+    build_race_roots(scene, m, set);
     platform::RobotController& robot = build_robot(scene, m);
-    build_car(scene, m);
-    build_traffic(scene, m);
+    build_car(scene, m, set);
+    build_traffic(scene, m, set);
+    build_town(scene, set);
 
     build_ground(scene);
 
@@ -700,7 +720,7 @@ void build_gameplay_scene(Scene& scene) {
     GameObject& canvas = scene.create("Canvas");
     canvas.add_component<platform::Canvas>();
     build_hud(canvas, c, robot);
-    build_dialogue(canvas, c);
+    build_dialogue(canvas, c, set);
     build_panels(canvas, c);
 
     scene.create("remotevaluehandlerbytimer").add_component<remotevaluehandlerbytimer>();

@@ -74,9 +74,9 @@ TEST(Typing, TheModePicksTheLineAndTheTextIsNotClearedFirst) {
         int mode;
         std::string expected;
     };
-    const Case cases[] = {{1, scenes::gameplay::kRescueLines[4]},
-                          {2, scenes::gameplay::kRaceLine},
-                          {3, scenes::gameplay::kAnimalLine},
+    const Case cases[] = {{1, rr::testing::shipped_levels().rescue[4].line},
+                          {2, rr::testing::shipped_levels().race_line},
+                          {3, rr::testing::shipped_levels().animal_line},
                           {0, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -111,12 +111,12 @@ struct SkipCase {
 };
 
 TEST(Skip, ActsOnlyWithAnEvenCounterAndStopsAtTheLastLine) {
-    const std::string& next = scenes::gameplay::kRescueLines[5];
+    const std::string& next = rr::testing::shipped_levels().rescue[5].line;
     const SkipCase cases[] = {
         {"odd counter", 3, 4, 4, nullptr, 3},
         {"even counter", 4, 4, 5, next.c_str(), 5},
         {"last line", 2, 9, 9, "", 3},
-        {"zero counter, first line", 0, 0, 1, scenes::gameplay::kRescueLines[1].c_str(), 1},
+        {"zero counter, first line", 0, 0, 1, rr::testing::shipped_levels().rescue[1].line.c_str(), 1},
     };
     for (const SkipCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,12 +142,12 @@ TEST(Skip, AFurtherConversationMakesAnOddCounterEvenAgain) {
     m.open_level();
     EXPECT_EQ(dailogs::i, 2);
     m.run(10.0);
-    EXPECT_EQ(m.dialogue_text(), scenes::gameplay::kRescueLines[2]);
+    EXPECT_EQ(m.dialogue_text(), rr::testing::shipped_levels().rescue[2].line);
     m.dialogue().skip();  // now it acts: line 3 replaces line 2
     EXPECT_EQ(dailogs::i, 3);
     EXPECT_EQ(m.dialogue().index, 3);
     m.run(10.0);
-    EXPECT_EQ(m.dialogue_text(), scenes::gameplay::kRescueLines[3]);
+    EXPECT_EQ(m.dialogue_text(), rr::testing::shipped_levels().rescue[3].line);
 }
 
 TEST(Skip, DuringTypingASecondLineTypesBesideTheFirst) {

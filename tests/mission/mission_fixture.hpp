@@ -3,6 +3,7 @@
 
 #include "mission/dailogs.hpp"
 #include "mission/game_manager.hpp"
+#include "mission/level_data.hpp"
 #include "mission/my_game_manager.hpp"
 #include "mission/timer.hpp"
 #include "engine/ui/ui_touch.hpp"
@@ -12,13 +13,28 @@
 #include "support/engine_fixture.hpp"
 #include "support/scene_objects.hpp"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace rr::testing {
+
+// The shipped level files, read once; a refused file fails the test that asks.
+inline const levels::LevelSet& shipped_levels() {
+    static const std::optional<levels::LevelSet> set = [] {
+        const char* assets = std::getenv("RR_ASSETS");
+        std::string why;
+        auto loaded = levels::load_levels(std::string(assets ? assets : "") + "/levels", why);
+        if (!loaded) ADD_FAILURE() << why;
+        return loaded;
+    }();
+    if (!set) throw std::runtime_error("the shipped level files do not load");
+    return *set;
+}
 
 // The game's build list, with stand-in scenes for the ones the mission leaves for, and
 // an optional change to the mission scene's data right after it is built.

@@ -200,7 +200,7 @@ TEST(Victims, EachWaitsAtItsSpotUntilThePickUpTakesItAway) {
             m.close_dialogue();
             move_to(m, robot(m), "CAR", kSwitch);
             move_to(m, car(m), "Cube1", kPark + kSwitch);  // back on foot, the pick-up ahead
-            std::vector<glm::vec3> spots = {scenes::gameplay::rescue_levels()[level].victim};
+            std::vector<glm::vec3> spots = {rr::testing::shipped_levels().rescue[level].victim};
             if (level == 8)  // the boy, then the two babies the doctors send the robot to
                 spots = {level_child(m, 6).transform().position(),
                          level_child(m, 7).transform().position(),

@@ -132,7 +132,7 @@ TEST(MissionStart, RaceOpensTwoSecondsInWithTrafficOff) {
     EXPECT_TRUE(shown(s.objectivePanel));
     EXPECT_TRUE(m.dialogue().chatting->active_in_hierarchy());
     EXPECT_FALSE(gate.active_self());
-    EXPECT_EQ(m.dialogue_text(), scenes::gameplay::kRaceLine.substr(0, 1));
+    EXPECT_EQ(m.dialogue_text(), rr::testing::shipped_levels().race_line.substr(0, 1));
     EXPECT_EQ(dailogs::i, 1);
 }
 
@@ -449,11 +449,11 @@ TEST(CountdownArming, OnTheMissionSceneTheCountdownStartsWhenTheDialogueCloses) 
     Mission m(2, 1);
     EXPECT_FALSE(TIMER::ispause);
     m.run(5.0);  // the race opens and the line types
-    EXPECT_EQ(m.timer().PT, scenes::gameplay::kPlayTime[1]);
+    EXPECT_EQ(m.timer().PT, rr::testing::shipped_levels().race[1].time_limit);
     m.close_dialogue();
     EXPECT_TRUE(TIMER::ispause);
     m.run(1.0);
-    EXPECT_EQ(m.timer().PT, scenes::gameplay::kPlayTime[1] - 1);
+    EXPECT_EQ(m.timer().PT, rr::testing::shipped_levels().race[1].time_limit - 1);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(Countdown, EveryLevelStartsFromItsOwnRealLimit) {
     for (int level = 0; level < 10; ++level) {
         SCOPED_TRACE(level);
         Mission m(2, level);
-        EXPECT_EQ(m.timer().PT, scenes::gameplay::kPlayTime[level]);
+        EXPECT_EQ(m.timer().PT, rr::testing::shipped_levels().race[level].time_limit);
         EXPECT_GE(m.timer().PT, 60);  // time enough to play
         limits.insert(m.timer().PT);
         EXPECT_TRUE(m.engine().app().never_sleep());

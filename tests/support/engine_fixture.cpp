@@ -1,5 +1,6 @@
 #include "support/engine_fixture.hpp"
 
+#include <cstdlib>
 #include "engine/run_statics.hpp"
 
 namespace rr::testing {
@@ -9,6 +10,8 @@ TestEngine::TestEngine(platform::BuildList list, double fps)
     engine_->set_real_clock(std::make_unique<platform::ManualRealClock>());
     engine_->set_utc_clock(std::make_unique<platform::ManualUtcClock>());
     engine_->log().add_sink(&capture_);
+    // The shipped content (the level files), as ctest names it for every test program.
+    if (const char* assets = std::getenv("RR_ASSETS")) engine_->app().set_assets_path(assets);
 }
 
 TestEngine::~TestEngine() {

@@ -34,6 +34,8 @@ class BroadPhase {
     bool holds(const Collider* c, std::uint32_t id) const;
     // Counts the removals, so a step can tell that one of its callbacks destroyed a collider.
     std::uint64_t removals() const { return removals_; }
+    // Every listed collider, in the order they were listed.
+    const std::vector<Collider*>& colliders() const { return colliders_; }
 
     // Appends the pairs of 3D colliders that overlap now: active and enabled, of different
     // objects, one a trigger and the other not. Unsorted.

@@ -252,6 +252,8 @@ TEST(GameSounds, EverySoundTheScenesNameIsMade) {
     platform::BuildList list = scenes::game_build_list();
     for (const auto& entry : list.entries()) {
         platform::Engine engine(scenes::game_build_list());
+        // The mission reads its levels from the shipped files.
+        if (const char* assets = std::getenv("RR_ASSETS")) engine.app().set_assets_path(assets);
         engine.load_scene_now(entry.index);
         for (auto* s : engine.find_objects_of_type<platform::AudioSource>(true))
             named.push_back(s->clip);

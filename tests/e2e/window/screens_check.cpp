@@ -65,6 +65,7 @@ std::string assets() {
 render::PixelRect laid_out(const char* scene, const char* name, const char* child, int* font_size) {
     platform::Engine e(scenes::game_build_list());
     e.set_real_clock(std::make_unique<platform::ManualRealClock>());
+    e.app().set_assets_path(assets());  // the mission's level files
     e.prefs().set_int("Mode", 1);
     e.load_scene(scene);
     e.step(1.0 / 60);
@@ -138,10 +139,10 @@ TEST(WindowScreens, TheMissionHudShowsItsClockWhereItIsLaidOut) {
     ASSERT_EQ(shot.w, 1280);
     int size = 0;
     const render::PixelRect clock = laid_out("GamePlay", "timetext", nullptr, &size);
-    const double shown = std::abs(legibility(shot, clock, "2:29", size));
-    EXPECT_GT(shown, 0.5);
-    // Another text there matches far worse.
-    EXPECT_LT(std::abs(legibility(shot, clock, "1:11", size)), shown - 0.2);
+    const double clock_text = legibility(shot, clock, "2:29", size);
+    EXPECT_GT(clock_text, 0.5);
+    // Another text there matches clearly worse (the town behind the clock matches neither).
+    EXPECT_LT(legibility(shot, clock, "8:88", size), clock_text - 0.15);
 }
 
 TEST(WindowScreens, TheWinPanelCoversTheWorldWithItsTitleOnTop) {

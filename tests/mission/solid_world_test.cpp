@@ -1,0 +1,162 @@
+// The solid world: the robot and the car stop against walls or slide along them, triggers
+// stop nothing, and the cameras come in front of a wall between them and their target.
+
+#include "engine/physics/physics.hpp"
+#include "kit/car_controller.hpp"
+#include "kit/follow_cameras.hpp"
+#include "kit/robot_controller.hpp"
+#include "kit/solid_world.hpp"
+#include "support/engine_fixture.hpp"
+
+#include <glm/geometric.hpp>
+
+namespace rr {
+namespace {
+
+using platform::GameObject;
+using platform::Scene;
+using testing::TestEngine;
+
+// A wall 10 m wide and 4 m high whose near face is at z = 10, turned by `yaw`.
+GameObject& wall(Scene& s, float yaw = 0.0f, bool trigger = false, glm::vec3 at = {0, 0, 11}) {
+    GameObject& w = s.create("Wall");
+    w.transform().set_position(at);
+    w.transform().set_local_euler_angles({0, yaw, 0});
+    auto& box = w.add_component<platform::BoxCollider>();
+    box.size = {10, 4, 2};
+    box.center = {0, 2, 0};
+    box.is_trigger = trigger;
+    return w;
+}
+
+platform::RobotController& robot(Scene& s) {
+    GameObject& r = s.create("Robot");
+    auto& box = r.add_component<platform::BoxCollider>();
+    box.size = {0.8f, 2, 0.8f};
+    box.center = {0, 1, 0};
+    return r.add_component<platform::RobotController>();
+}
+
+TEST(SolidWorld, TheRobotWalkingIntoAWallStopsAtItsFaceUnlessTheWallIsATrigger) {
+    for (bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger);
+        TestEngine t(platform::BuildList{}, 50.0);
+        platform::RobotController* r = nullptr;
+        t.scene_with([&](Scene& s) {
+            wall(s, 0.0f, trigger);
+            r = &robot(s);
+        });
+        t->input().set_axis("Vertical", 1.0f);  // 4 m/s towards the wall for 5 s
+        t.run(5.0);
+        const glm::vec3 at = r->transform().position();
+        if (trigger) {
+            EXPECT_GT(at.z, 19.0f);  // straight through
+        } else {
+            EXPECT_NEAR(at.z, 10.0f - r->radius, 0.02f);
+            EXPECT_NEAR(at.x, 0.0f, 1e-3f);
+        }
+    }
+}
+
+TEST(SolidWorld, TheRobotSlidesAlongAWallItMeetsAtASlantAndFliesOverALowOne) {
+    TestEngine t(platform::BuildList{}, 50.0);
+    platform::RobotController* r = nullptr;
+    t.scene_with([&](Scene& s) {
+        wall(s, 0.0f, false, {0, 0, 11});
+        r = &robot(s);
+        r->transform().set_position({-8, 0, 0});
+    });
+    // Half towards the wall, half along it: it meets the face at x = 1.6 and goes on along it.
+    t->input().set_axis("Vertical", 0.7f);
+    t->input().set_axis("Horizontal", 0.7f);
+    t.run(4.0);
+    glm::vec3 at = r->transform().position();
+    EXPECT_NEAR(at.z, 10.0f - r->radius, 0.02f);
+    EXPECT_NEAR(at.x, -8.0f + 0.7f * 4.0f * 4.0f, 0.1f);  // the sideways half is kept whole
+    // Past the wall's end it goes on towards z again.
+    t.run(3.0);
+    at = r->transform().position();
+    EXPECT_GT(at.x, 5.0f + r->radius);
+    EXPECT_GT(at.z, 10.0f);
+
+    // Flying above the 4 m top, nothing stops it.
+    TestEngine high(platform::BuildList{}, 50.0);
+    high.scene_with([&](Scene& s) {
+        wall(s);
+        r = &robot(s);
+        r->transform().set_position({0, 5, 0});
+    });
+    r->take_off();
+    high->input().set_axis("Vertical", 1.0f);
+    high.run(3.0);
+    EXPECT_GT(r->transform().position().z, 20.0f);
+}
+
+TEST(SolidWorld, TheCarDrivingIntoABuildingStopsAndOneAtASlantTurnsAlongIt) {
+    struct Case {
+        float yaw;  // of the building
+        bool stands;
+    };
+    for (Case c : {Case{0.0f, true}, Case{40.0f, false}}) {
+        SCOPED_TRACE(c.yaw);
+        TestEngine t(platform::BuildList{}, 50.0);
+        platform::CarController* car = nullptr;
+        t.scene_with([&](Scene& s) {
+            wall(s, c.yaw, false, {0, 0, 30});
+            GameObject& o = s.create("CAR");
+            o.add_component<platform::RigidBody>();
+            car = &o.add_component<platform::CarController>();
+        });
+        t->input().set_axis("Vertical", 1.0f);  // full throttle at the building
+        const platform::Transform& building = t->find("Wall")->transform();
+        for (int n = 0; n < 60; ++n) {
+            t.run(0.1);
+            // Never inside: the car's middle stays a radius off the building's footprint.
+            const glm::vec3 local = building.inverse_transform_point(car->transform().position());
+            const glm::vec2 gap = glm::max(glm::abs(glm::vec2(local.x, local.z)) - glm::vec2(5, 1),
+                                           glm::vec2(0.0f));
+            ASSERT_GE(glm::length(gap), car->radius - 0.05f) << n;
+        }
+        const glm::vec3 at = car->transform().position();
+        if (c.stands) {
+            EXPECT_NEAR(at.z, 29.0f - car->radius, 0.05f);
+            EXPECT_LT(std::abs(car->speed()), 0.5f);
+        } else {
+            EXPECT_GT(at.z, 32.0f);  // along the face and past its end
+        }
+    }
+}
+
+TEST(SolidWorld, TheCamerasComeInFrontOfAWallBetweenThemAndTheirTarget) {
+    TestEngine t;
+    platform::OrbitCamera* orbit = nullptr;
+    platform::SmoothFollowCamera* follow = nullptr;
+    GameObject* target = nullptr;
+    t.scene_with([&](Scene& s) {
+        target = &robot(s).game_object();
+        wall(s, 0.0f, false, {0, 0, -4});  // faces at z = -3 and z = -5, behind the robot
+        orbit = &s.create("Orbit").add_component<platform::OrbitCamera>();
+        orbit->target = target;
+        orbit->pitch = 0.0f;
+        follow = &s.create("Follow").add_component<platform::SmoothFollowCamera>();
+        follow->target = target;
+        follow->damping = 1000.0f;  // right where it wants to be
+        follow->height = 1.0f;
+    });
+    t.frames(3);
+    // Both would stand behind the wall (6 m and 8 m back); they stop short of its face.
+    for (GameObject* cam : {&orbit->game_object(), &follow->game_object()}) {
+        SCOPED_TRACE(cam->name());
+        const float z = cam->transform().position().z;
+        EXPECT_GT(z, -3.0f);
+        EXPECT_LT(z, -2.5f);
+    }
+    // With the wall gone they go back to their distance.
+    t->destroy(*t->find("Wall"));
+    t.frames(3);
+    EXPECT_NEAR(orbit->transform().position().z, -orbit->distance, 1e-3f);
+    EXPECT_NEAR(follow->transform().position().z, -follow->distance, 1e-2f);
+}
+
+}  // namespace
+}  // namespace rr
