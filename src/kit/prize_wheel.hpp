@@ -42,3 +42,60 @@ class PrizeWheelGame : public Component {
 };
 
 }  // namespace rr::platform
+
+#include "engine/object.hpp"
+#include "engine/assets.hpp"
+#include "engine/ui/ui.hpp"
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include <memory>
+
+namespace rr::platform {
+
+// A prize wheel's face as the player sees it, drawn below the screens at `centre` of the
+// reference screen. The face is this object, turned in its x-y plane; its sectors are its
+// children with a 2D polygon collider, each drawn as that polygon in a colour of
+// `sector_colours` by turn, with the pictures and texts of the sector's children laid over
+// it along the radius, turned with the face. The pointers are drawn at the rim, in the
+// direction of their tips, while their `shown_with` object is shown. Once the face has
+// turned and come to rest, the sectors under the pointers are lit: what the turn paid.
+class WheelFace : public Component {
+  public:
+    struct Pointer {
+        Ref<GameObject> tip;
+        Ref<GameObject> shown_with;
+    };
+    glm::vec2 centre{640, 360};
+    float pixels_per_unit = 100.0f;  // reference pixels per unit of the face's plane
+    float radius = 2.0f;             // of the face, in its plane's units
+    std::vector<glm::vec4> sector_colours{{0.95f, 0.75f, 0.2f, 1}, {0.2f, 0.45f, 0.8f, 1}};
+    glm::vec4 rim_colour{0.25f, 0.12f, 0.05f, 1};
+    glm::vec4 pointer_colour{0.9f, 0.1f, 0.15f, 1};
+    std::vector<Pointer> pointers;
+    // Texts drawn upright at `caption_at` while they are shown: the name of the game the
+    // wheel plays.
+    std::vector<Ref<Text>> captions;
+    glm::vec2 caption_at{640, 40};
+    glm::vec2 caption_size{400, 44};
+
+    void update() override;
+
+    // The face's turn in its plane, degrees anticlockwise.
+    float angle() const;
+    // It has turned during this visit and has not moved since the last frame.
+    bool resting_after_turn() const { return turned_ && !moving_; }
+
+  private:
+    float last_angle_ = 0.0f;
+    bool seen_ = false, turned_ = false, moving_ = false;
+};
+
+// The pictures of the prizes, drawn by our own code once and shared: a gold coin, a green
+// gem, a blue diamond, a gift box and an empty plate.
+enum class PrizePicture { Coin, Gem, Diamond, Gift, Nothing };
+std::shared_ptr<Texture> prize_picture(PrizePicture kind);
+std::shared_ptr<Sprite> prize_sprite(PrizePicture kind);
+
+}  // namespace rr::platform

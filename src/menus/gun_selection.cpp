@@ -101,6 +101,9 @@ void GunSelection::refresh() {
         t->text = fmt::format("$ {}", coins());
     lock_check();
     show(ref(Lock, kMe, "Lock"), isLocked);
+    if (auto* t = LockText.get())
+        if (const int* price = value_at(GunsPrice, activeObjectIdx, kMe, "GunsPrice"))
+            t->text = fmt::format("Locked \u00b7 {}", *price);
     show(ref(BuyButton, kMe, "BuyButton"), isLocked);
     show(ref(playButton, kMe, "playButton"), !isLocked);
 }

@@ -30,6 +30,7 @@ class GunSelection : public platform::Component, public rr::GunSelection {
     TextRef GunPrice;         // "$" and the shown model's price
     TextRef GunNameText;
     ObjectRef Lock, BuyButton, playButton;
+    TextRef LockText;  // on the lock badge: "Locked · " and the price
     platform::Ref<platform::Button> leftButton, rightButton;
     ObjectRef LoadingPanel;
     platform::Ref<platform::Slider> loadingslider;

@@ -3,6 +3,8 @@
 #include "engine/engine.hpp"
 #include "engine/camera.hpp"
 #include "kit/minimap.hpp"
+#include "kit/model_view.hpp"
+#include "kit/prize_wheel.hpp"
 #include "engine/mesh_renderer.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/animation.hpp"
@@ -494,6 +496,190 @@ glm::vec4 sprite_uv(const platform::Sprite& s) {
             (s.rect.y + s.rect.height) / h};
 }
 
+// The shown meshes of `o` and of everything under it, each its shape whole (a model on a
+// turntable stands still), in its material's colour.
+void add_meshes(const GameObject& o, std::vector<WorldItem>& out) {
+    if (!o.active_in_hierarchy()) return;
+    for (const auto& c : o.components()) {
+        auto* r = dynamic_cast<const platform::MeshRenderer*>(c.get());
+        if (!r || !c->alive() || !r->enabled()) continue;
+        WorldItem item;
+        item.mesh = mesh_id(r->mesh);
+        const MeshShape& shape = mesh_shapes()[static_cast<std::size_t>(item.mesh)];
+        item.model = shape.spans_box_collider ? spanning(o) : o.transform().local_to_world();
+        item.colour = glm::vec4(shape.colour, 1);
+        if (!r->materials.empty() && r->materials.front()) {
+            item.colour = r->materials.front()->color;
+            item.texture = r->materials.front()->main_texture;
+        }
+        out.push_back(std::move(item));
+    }
+    for (const auto& child : o.children()) add_meshes(*child, out);
+}
+
+void add_model_view(const platform::ModelView& view, const platform::ScreenRect& r, Frame& out) {
+    const GameObject* subject = view.subject.get();
+    if (!subject || !subject->active_in_hierarchy()) return;
+    UiItem& item = next_ui(out);
+    item.kind = UiItem::Kind::Model;
+    item.rect = r;
+    item.model_first = out.model_items.size();
+    add_meshes(*subject, out.model_items);
+    item.model_count = out.model_items.size() - item.model_first;
+    const glm::vec3 target = subject->transform().position() + view.look_at;
+    const float pitch = glm::radians(view.pitch);
+    CameraView& camera = item.model_camera;
+    camera.position = target + view.distance * glm::vec3(0, std::sin(pitch), -std::cos(pitch));
+    camera.rotation =
+        glm::quatLookAtLH(glm::normalize(target - camera.position), glm::vec3(0, 1, 0));
+    camera.field_of_view = view.field_of_view;
+    camera.near_clip = 0.1f;
+    camera.far_clip = std::max(50.0f, view.distance * 4.0f);
+}
+
+float direction_of(glm::vec2 d) {
+    return glm::degrees(std::atan2(d.y, d.x));
+}
+
+// The next label of `d`, reusing the storage a label had there in an earlier frame.
+WheelLabel& next_label(WheelDraw& d, std::size_t& used) {
+    if (used == d.labels.size()) d.labels.emplace_back();
+    WheelLabel& l = d.labels[used++];
+    std::string text = std::move(l.text);
+    l = WheelLabel{};
+    l.text = std::move(text);
+    l.text.clear();
+    return l;
+}
+
+// The labels of one thing on a sector, turned so that their up points away from the
+// centre: its picture where the thing is, its first text (the amount) just inside it, its
+// other texts outside it towards the rim, where a sector is wider.
+void add_wheel_labels(const GameObject& o, const platform::WheelFace& face, glm::vec2 at,
+                      float span, WheelDraw& d, std::size_t& used) {
+    const glm::vec2 out_dir = glm::length(at - d.centre) > 0
+                                  ? glm::normalize(at - d.centre)
+                                  : glm::vec2(0, 1);
+    const float angle = direction_of(out_dir) - 90.0f;
+    const float unit = face.pixels_per_unit;
+    const float icon = 0.26f * face.radius * unit;
+    const float width = 0.45f * face.radius * unit;
+    float inner = 0.0f, outer = 0.0f;  // how far the labels reach in and out of `at`
+    bool has_picture = false;
+    auto add = [&](const platform::Graphic& g, float height, bool outwards) {
+        WheelLabel& label = next_label(d, used);
+        const float from = outwards ? outer : -inner;
+        label.centre = at + out_dir * (outwards ? from + height * 0.5f : from - height * 0.5f);
+        (outwards ? outer : inner) += height;
+        label.angle = angle;
+        // No wider than the sector where it lies.
+        const float across = 2.0f * glm::length(label.centre - d.centre) *
+                             std::tan(glm::radians(span) * 0.5f) * 0.92f;
+        label.size = {std::min(width, across), height};
+        label.colour = g.color;
+        return &label;
+    };
+    for (const auto& c : o.components()) {
+        if (!c->alive() || !c->enabled()) continue;
+        if (auto* image = dynamic_cast<const platform::Image*>(c.get()); image && image->sprite) {
+            inner = outer = icon * 0.5f;
+            WheelLabel* l = add(*image, 0.0f, true);
+            l->centre = at;
+            l->size = {icon, icon};
+            l->texture = image->sprite->texture;
+            l->uv = sprite_uv(*image->sprite);
+            has_picture = true;
+        }
+    }
+    int texts = 0;
+    auto add_text = [&](const platform::Text& t) {
+        // Without a picture they all stack inwards.
+        WheelLabel* l = add(t, static_cast<float>(t.font_size) * 1.15f, has_picture && texts > 0);
+        l->text.assign(t.text);
+        l->font_size = t.font_size;
+        l->face = static_cast<int>(t.face);
+        ++texts;
+    };
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<const platform::Text*>(c.get()); t && c->alive() && c->enabled())
+            add_text(*t);
+    for (const auto& child : o.children()) {
+        if (!child->active_in_hierarchy()) continue;
+        if (auto* t = child->get_component<platform::Text>(); t && t->enabled()) add_text(*t);
+    }
+}
+
+// Like the rest of the frame, the face keeps the storage of its sectors and labels from
+// one frame to the next.
+void add_wheel(const platform::WheelFace* face, WheelDraw& d) {
+    std::size_t sectors = 0, labels = 0;
+    d.pointers.clear();
+    d.shown = face != nullptr;
+    if (!face) {
+        d.sectors.clear();
+        d.labels.clear();
+        return;
+    }
+    const GameObject& o = face->game_object();
+    const glm::vec3 origin = o.transform().position();
+    const float unit = face->pixels_per_unit;
+    auto on_screen = [&](glm::vec3 world) {
+        return face->centre + glm::vec2(world.x - origin.x, world.y - origin.y) * unit;
+    };
+    d.centre = face->centre;
+    d.radius = face->radius * unit;
+    d.angle = face->angle();
+    d.rim_colour = face->rim_colour;
+    d.pointer_colour = face->pointer_colour;
+    for (const platform::WheelFace::Pointer& p : face->pointers) {
+        const GameObject* tip = p.tip.get();
+        const GameObject* with = p.shown_with.get();
+        if (!tip || !with || !with->active_in_hierarchy()) continue;
+        d.pointers.push_back(direction_of(on_screen(tip->transform().position()) - d.centre));
+    }
+    for (const auto& child : o.children()) {
+        if (!child->active_in_hierarchy()) continue;
+        auto* shape = child->get_component<platform::PolygonCollider2D>();
+        if (!shape) continue;
+        if (sectors == d.sectors.size()) d.sectors.emplace_back();
+        WheelDraw::Sector& sector = d.sectors[sectors++];
+        sector.outline.clear();
+        sector.lit = false;
+        const glm::mat4 m = child->transform().local_to_world();
+        for (glm::vec2 p : shape->points)
+            sector.outline.push_back(on_screen(glm::vec3(m * glm::vec4(
+                glm::vec3(p, 0.0f) + shape->center, 1.0f))));
+        const auto& colours = face->sector_colours;
+        sector.colour = colours.empty() ? glm::vec4(1) : colours[(sectors - 1) % colours.size()];
+        sector.labels_begin = labels;
+        float span = 30.0f;
+        if (sector.outline.size() >= 3) {
+            const glm::vec2 a = sector.outline[1] - d.centre, b = sector.outline.back() - d.centre;
+            span = std::abs(glm::degrees(std::atan2(a.x * b.y - a.y * b.x, glm::dot(a, b))));
+        }
+        for (const auto& art : child->children())
+            if (art->active_in_hierarchy())
+                add_wheel_labels(*art, *face, on_screen(art->transform().position()), span, d,
+                                 labels);
+        sector.labels_end = labels;
+    }
+    for (const auto& caption : face->captions) {
+        const platform::Text* t = caption.get();
+        if (!t || !t->enabled() || !t->game_object().active_in_hierarchy()) continue;
+        WheelLabel& label = next_label(d, labels);
+        label.centre = face->caption_at;
+        label.size = face->caption_size;
+        label.colour = t->color;
+        label.text.assign(t->text);
+        label.font_size = t->font_size;
+        label.face = static_cast<int>(t->face);
+    }
+    d.sectors.resize(sectors);
+    d.labels.resize(labels, WheelLabel{});
+    if (face->resting_after_turn())
+        for (float p : d.pointers)
+            if (int k = d.sector_at(p); k >= 0) d.sectors[static_cast<std::size_t>(k)].lit = true;
+}
 // What an object inherits from the control it lies in.
 struct Within {
     int control = -1;
@@ -577,6 +763,8 @@ void add_ui(const platform::Engine& engine, const GameObject& o, const platform:
             UiItem& item = next_ui(out);
             item.kind = UiItem::Kind::Minimap;
             item.rect = r;
+        } else if (auto* view = dynamic_cast<const platform::ModelView*>(c.get())) {
+            add_model_view(*view, r, out);
         }
     }
     for (const auto& child : o.children()) add_ui(engine, *child, r, within, out);
@@ -608,6 +796,27 @@ void add_screens(const platform::Engine& engine, Frame& out) {
 
 }  // namespace
 
+int WheelDraw::sector_at(float degrees) const {
+    const float a = glm::radians(degrees);
+    const glm::vec2 p = centre + 0.85f * radius * glm::vec2(std::cos(a), std::sin(a));
+    for (std::size_t k = 0; k < sectors.size(); ++k) {
+        const auto& pts = sectors[k].outline;
+        if (pts.size() < 3) continue;
+        int sign = 0;
+        bool inside = true;
+        for (std::size_t i = 0; i < pts.size() && inside; ++i) {
+            const glm::vec2 e = pts[(i + 1) % pts.size()] - pts[i], q = p - pts[i];
+            const float cross = e.x * q.y - e.y * q.x;
+            const int s = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+            if (s == 0) continue;
+            if (sign == 0) sign = s;
+            inside = s == sign;
+        }
+        if (inside) return static_cast<int>(k);
+    }
+    return -1;
+}
+
 char32_t marker_icon(const std::string& label) {
     namespace icon = platform::icon;
     if (label == "car") return icon::kCar;
@@ -637,6 +846,7 @@ void capture_frame(const platform::Engine& engine, Frame& out) {
     World w{engine, out, out.time};
     const platform::Camera* best = nullptr;
     const platform::Minimap* map = nullptr;
+    const platform::WheelFace* wheel = nullptr;
     const platform::Scene* scenes[] = {engine.active_scene(), &engine.persistent_scene()};
     for (const platform::Scene* scene : scenes) {
         if (!scene) continue;
@@ -650,6 +860,8 @@ void capture_frame(const platform::Engine& engine, Frame& out) {
                     if (r->enabled()) add_item(w, o, r);
                 } else if (auto* mm = dynamic_cast<const platform::Minimap*>(c.get())) {
                     if (!map) map = mm;
+                } else if (auto* face = dynamic_cast<const platform::WheelFace*>(c.get())) {
+                    if (!wheel && face->enabled()) wheel = face;
                 } else if (auto* mark = dynamic_cast<const platform::MinimapMarker*>(c.get())) {
                     if (mark->enabled()) g_markers.push_back(mark);
                 } else {
@@ -664,7 +876,9 @@ void capture_frame(const platform::Engine& engine, Frame& out) {
     std::erase_if(g_motions, [](const Motion& m) { return !m.seen; });
     out.camera = view_of(engine, best);
     add_minimap(map, out);
+    add_wheel(wheel, out.wheel);
     out.ui_count = 0;
+    out.model_items.clear();
     add_screens(engine, out);
 }
 

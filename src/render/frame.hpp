@@ -51,7 +51,7 @@ char32_t marker_icon(const std::string& label);
 
 // One thing the screens draw, in drawing order, on the reference screen.
 struct UiItem {
-    enum class Kind { Picture, Text, Slider, Minimap, Stick };
+    enum class Kind { Picture, Text, Slider, Minimap, Stick, Model };
     Kind kind = Kind::Picture;
     platform::ScreenRect rect;
     glm::vec4 colour{1, 1, 1, 1};
@@ -73,6 +73,43 @@ struct UiItem {
     bool held = false;
     bool disabled = false;
     glm::vec2 knob{0.0f};
+    // Models: the items of Frame::model_items drawn in the rectangle, from this camera.
+    CameraView model_camera;
+    std::size_t model_first = 0, model_count = 0;
+};
+
+// A picture or a text laid on a wheel's face, turned with it.
+struct WheelLabel {
+    glm::vec2 centre;  // on the reference screen, y up
+    float angle = 0;   // its up, degrees anticlockwise from the screen's up
+    glm::vec2 size;    // reference pixels
+    glm::vec4 colour{1, 1, 1, 1};
+    std::shared_ptr<const platform::Texture> texture;  // a picture's
+    glm::vec4 uv{0, 0, 1, 1};
+    std::string text;  // a text's
+    int font_size = 24;
+    int face = 0;  // a platform::Text::Face
+};
+
+// A prize wheel's face as the screen shows it now, below the screens.
+struct WheelDraw {
+    bool shown = false;
+    glm::vec2 centre{0};  // on the reference screen, y up
+    float radius = 0;     // reference pixels
+    float angle = 0;      // the face's turn, degrees anticlockwise
+    glm::vec4 rim_colour{0, 0, 0, 1}, pointer_colour{1, 0, 0, 1};
+    struct Sector {
+        std::vector<glm::vec2> outline;  // on the reference screen, as turned now
+        glm::vec4 colour;
+        bool lit = false;  // under a pointer as the face rests after a turn
+        std::size_t labels_begin = 0, labels_end = 0;  // its share of `labels`
+    };
+    std::vector<Sector> sectors;  // in the order of the face's children
+    std::vector<WheelLabel> labels;
+    std::vector<float> pointers;  // directions from the centre, degrees anticlockwise from +x
+
+    // The sector drawn in direction `degrees` near the rim, or -1.
+    int sector_at(float degrees) const;
 };
 
 struct Frame {
@@ -84,6 +121,8 @@ struct Frame {
     std::vector<MinimapDot> minimap;
     std::vector<UiItem> ui;
     std::size_t ui_count = 0;  // items of `ui` in use; the rest keep their storage
+    std::vector<WorldItem> model_items;  // what the screens' model views show
+    WheelDraw wheel;
 };
 
 // Fills `out` from the loaded scenes (reusing its storage). Bodies are posed from what

@@ -4,6 +4,7 @@
 #include "engine/ui/ui.hpp"
 #include "render/meshes.hpp"
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -483,8 +484,12 @@ void GlRenderer::draw_sky(const CameraView& c, float aspect) {
 }
 
 void GlRenderer::draw_world(const Frame& frame, int width, int height) {
-    const CameraView& c = frame.camera;
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    draw_items(frame.world.data(), frame.world.data() + frame.world.size(), frame.camera,
+               static_cast<float>(width) / static_cast<float>(height), frame.time, kToSun, true);
+}
+
+void GlRenderer::draw_items(const WorldItem* begin, const WorldItem* end, const CameraView& c,
+                            float aspect, float time, glm::vec3 to_sun, bool open_sky) {
     const glm::mat4 projection =
         glm::perspective(glm::radians(c.field_of_view), aspect, c.near_clip, c.far_clip);
     const glm::mat4 view_projection = projection * view_matrix(c);
@@ -507,13 +512,13 @@ void GlRenderer::draw_world(const Frame& frame, int width, int height) {
     glCullFace(GL_BACK);
     glUseProgram(world_.id());
     glUniformMatrix4fv(world_at_[1], 1, GL_FALSE, glm::value_ptr(view_projection));
-    glUniform3fv(world_.uniform("to_sun"), 1, glm::value_ptr(kToSun));
+    glUniform3fv(world_.uniform("to_sun"), 1, glm::value_ptr(to_sun));
     glUniform3fv(world_.uniform("sunlight"), 1, glm::value_ptr(kSunlight));
     glUniform3fv(world_.uniform("sky_light"), 1, glm::value_ptr(kSkyLight));
     glUniform3fv(world_.uniform("ground_light"), 1, glm::value_ptr(kGroundLight));
     glUniform3fv(world_.uniform("horizon"), 1, glm::value_ptr(kHorizon));
     glUniform1f(world_.uniform("fog_density"), kFogDensity);
-    glUniform1f(world_.uniform("time"), frame.time);
+    glUniform1f(world_.uniform("time"), time);
     glUniform3fv(world_.uniform("eye"), 1, glm::value_ptr(eye));
     glUniform1i(world_.uniform("picture"), 0);
     glActiveTexture(GL_TEXTURE0);
@@ -552,7 +557,8 @@ void GlRenderer::draw_world(const Frame& frame, int width, int height) {
     shadows_.clear();
     grounds_.clear();
     glDisable(GL_BLEND);
-    for (const WorldItem& item : frame.world) {
+    for (const WorldItem* at = begin; at != end; ++at) {
+        const WorldItem& item = *at;
         const GpuMesh& m = mesh(item.mesh);
         if (!seen(item, m)) continue;
         if (m.surface == Surface::Ground)
@@ -591,7 +597,7 @@ void GlRenderer::draw_world(const Frame& frame, int width, int height) {
             glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
         }
     }
-    draw_sky(c, aspect);
+    if (open_sky) draw_sky(c, aspect);
     glUseProgram(world_.id());
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -611,6 +617,30 @@ void GlRenderer::draw_world(const Frame& frame, int width, int height) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+void GlRenderer::draw_model(const Frame& frame, const UiItem& item, const PixelRect& r, int width,
+                            int height) {
+    if (item.model_count == 0 || item.model_first + item.model_count > frame.model_items.size())
+        return;
+    const int x = static_cast<int>(std::lround(r.min.x));
+    const int w = static_cast<int>(std::lround(r.max.x - r.min.x));
+    const int h = static_cast<int>(std::lround(r.max.y - r.min.y));
+    const int y = height - static_cast<int>(std::lround(r.max.y));  // GL counts from the bottom
+    if (w <= 0 || h <= 0) return;
+    ui_flush();
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const WorldItem* first = frame.model_items.data() + item.model_first;
+    // A shop's lamp, from over the viewer's shoulder; no sky behind the model.
+    draw_items(first, first + item.model_count, item.model_camera,
+               static_cast<float>(w) / static_cast<float>(h), frame.time,
+               glm::normalize(item.model_camera.rotation * glm::vec3(-0.35f, 0.6f, -0.7f)), false);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    ui_begin(width, height);
 }
 
 void GlRenderer::ui_begin(int width, int height) {
@@ -643,6 +673,27 @@ void GlRenderer::ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::ve
     for (const UiVertex& v : {a, b, c, a, c, d}) ui_batch_.push_back(v);
 }
 
+void GlRenderer::ui_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 colour) {
+    if (white_ != ui_texture_ || ui_mode_ != UiMode::Picture) {
+        ui_flush();
+        ui_texture_ = white_;
+        ui_mode_ = UiMode::Picture;
+    }
+    for (glm::vec2 p : {a, b, c}) ui_batch_.push_back({p, {0.5f, 0.5f}, colour});
+}
+
+void GlRenderer::ui_corners(const glm::vec2 (&q)[4], glm::vec2 uv_min, glm::vec2 uv_max,
+                            glm::vec4 colour, GLuint tex, UiMode mode) {
+    if (tex != ui_texture_ || mode != ui_mode_) {
+        ui_flush();
+        ui_texture_ = tex;
+        ui_mode_ = mode;
+    }
+    const UiVertex a{q[0], uv_min, colour}, b{q[1], {uv_max.x, uv_min.y}, colour},
+        c{q[2], uv_max, colour}, d{q[3], {uv_min.x, uv_max.y}, colour};
+    for (const UiVertex& v : {a, b, c, a, c, d}) ui_batch_.push_back(v);
+}
+
 void GlRenderer::ui_flush() {
     if (ui_batch_.empty()) return;
     glUniform1i(ui_.uniform("mode"), static_cast<int>(ui_mode_));
@@ -659,6 +710,7 @@ void GlRenderer::ui_flush() {
 void GlRenderer::draw_screens(const Frame& frame, int width, int height) {
     ui_begin(width, height);
     const ScreenScale scale(static_cast<float>(width), static_cast<float>(height));
+    if (frame.wheel.shown) draw_wheel(frame.wheel, scale);
     for (std::size_t i = 0; i < frame.ui_count && i < frame.ui.size(); ++i) {
         const UiItem& item = frame.ui[i];
         const PixelRect r = scale.to_pixels(item.rect);
@@ -677,6 +729,9 @@ void GlRenderer::draw_screens(const Frame& frame, int width, int height) {
                 break;
             case UiItem::Kind::Stick:
                 draw_stick(item, r);
+                break;
+            case UiItem::Kind::Model:
+                draw_model(frame, item, r, width, height);
                 break;
         }
     }
@@ -772,6 +827,129 @@ void GlRenderer::draw_stick(const UiItem& item, const PixelRect& r) {
     const glm::vec4 colour =
         item.held ? glm::vec4(1, 0.82f, 0.25f, 0.95f) : glm::vec4(1, 1, 1, 0.85f);
     ui_shape(at - knob, at + knob, colour, knob);
+}
+
+void GlRenderer::draw_turned_text(const std::string& text, int font_size, int face,
+                                  glm::vec4 colour, glm::vec2 centre, glm::vec2 box, float angle,
+                                  float scale) {
+    if (text.empty() || colour.a <= 0.0f) return;
+    Font& font = font_for(face);
+    int pixels = static_cast<int>(std::lround(static_cast<float>(font_size) * scale));
+    // A word wider than its place is drawn smaller rather than over its neighbours.
+    const float wide = font.measure(font.at_size(pixels), text);
+    if (wide > box.x && wide > 0)
+        pixels = std::max(8, static_cast<int>(static_cast<float>(pixels) * box.x / wide));
+    const FontAtlas& atlas = font.at_size(pixels);
+    const GLuint tex = font_texture(font, atlas);
+    TextBox fit{0, box.y};
+    const std::vector<GlyphQuad> quads = font.layout(atlas, text, fit);
+    const float a = glm::radians(angle);
+    const glm::vec2 across(std::cos(a), std::sin(a)), down(-std::sin(a), std::cos(a));
+    auto place = [&](glm::vec2 p) {
+        const glm::vec2 d = p - box * 0.5f;
+        return centre + across * d.x + down * d.y;
+    };
+    const float drop = std::max(1.0f, static_cast<float>(atlas.pixel_size()) / 16.0f);
+    const glm::vec4 shadow{0, 0, 0, 0.6f * colour.a};
+    for (const glm::vec2 offset : {glm::vec2(drop, drop), glm::vec2(0, 0)})
+        for (const GlyphQuad& g : quads) {
+            const glm::vec2 corners[4] = {place({g.x0, g.y0}) + offset, place({g.x1, g.y0}) + offset,
+                                          place({g.x1, g.y1}) + offset, place({g.x0, g.y1}) + offset};
+            ui_corners(corners, {g.s0, g.t0}, {g.s1, g.t1}, offset.x > 0 ? shadow : colour, tex,
+                       UiMode::Coverage);
+        }
+}
+
+void GlRenderer::draw_wheel(const WheelDraw& wheel, const ScreenScale& scale) {
+    const glm::vec2 stretch = scale.size() / platform::kReferenceScreen;
+    auto px = [&](glm::vec2 p) {  // reference (y up) to pixels (y down)
+        return glm::vec2(p.x, platform::kReferenceScreen.y - p.y) * stretch;
+    };
+    const glm::vec2 centre = px(wheel.centre);
+    const float unit = std::min(stretch.x, stretch.y);
+    const float radius = wheel.radius * unit;
+    constexpr int kRim = 72;
+    auto around = [&](float r, int i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / kRim;
+        return centre + r * glm::vec2(std::cos(a), std::sin(a));
+    };
+    // A shadow under the face, the rim, the sectors, the hub.
+    for (int i = 0; i < kRim; ++i)
+        ui_triangle(centre + glm::vec2(6, 8), around(radius * 1.08f, i) + glm::vec2(6, 8),
+                    around(radius * 1.08f, i + 1) + glm::vec2(6, 8), {0, 0, 0, 0.35f});
+    for (int i = 0; i < kRim; ++i)
+        ui_triangle(centre, around(radius * 1.07f, i), around(radius * 1.07f, i + 1),
+                    wheel.rim_colour);
+    for (const WheelDraw::Sector& s : wheel.sectors) {
+        if (s.outline.size() < 3) continue;
+        glm::vec4 colour = s.colour;
+        if (s.lit) colour = glm::mix(colour, glm::vec4(1, 1, 0.85f, 1), 0.45f);
+        const glm::vec2 first = px(s.outline[0]);
+        for (std::size_t i = 1; i + 1 < s.outline.size(); ++i)
+            ui_triangle(first, px(s.outline[i]), px(s.outline[i + 1]), colour);
+        // The line between this sector and the next.
+        const glm::vec2 edge = px(s.outline.back()) - first;
+        const glm::vec2 side = glm::length(edge) > 0
+                                   ? glm::vec2(-edge.y, edge.x) / glm::length(edge) * 1.5f * unit
+                                   : glm::vec2(0);
+        const glm::vec2 line[4] = {first - side, px(s.outline.back()) - side,
+                                   px(s.outline.back()) + side, first + side};
+        ui_corners(line, {0, 0}, {1, 1}, wheel.rim_colour, white_, UiMode::Picture);
+    }
+    // Studs round the rim, and the hub.
+    for (int i = 0; i < 24; ++i) {
+        const glm::vec2 at = around(radius * 1.035f, i * kRim / 24);
+        const float r = 3.5f * unit;
+        for (int k = 0; k < 8; ++k) {
+            const float a0 = glm::two_pi<float>() * k / 8.0f, a1 = glm::two_pi<float>() * (k + 1) / 8.0f;
+            ui_triangle(at, at + r * glm::vec2(std::cos(a0), std::sin(a0)),
+                        at + r * glm::vec2(std::cos(a1), std::sin(a1)), {1, 0.92f, 0.6f, 1});
+        }
+    }
+    for (int i = 0; i < kRim; ++i)
+        ui_triangle(centre, around(radius * 0.13f, i), around(radius * 0.13f, i + 1),
+                    wheel.rim_colour);
+    for (int i = 0; i < kRim; ++i)
+        ui_triangle(centre, around(radius * 0.09f, i), around(radius * 0.09f, i + 1),
+                    {0.95f, 0.8f, 0.3f, 1});
+
+    for (const WheelLabel& l : wheel.labels) {
+        const glm::vec2 at = px(l.centre);
+        const glm::vec2 size = l.size * unit;
+        // Up on the face is anticlockwise on the reference screen, clockwise in pixels.
+        const float angle = -l.angle;
+        if (l.texture) {
+            const float a = glm::radians(angle);
+            const glm::vec2 across(std::cos(a), std::sin(a)), down(-std::sin(a), std::cos(a));
+            const glm::vec2 h = size * 0.5f;
+            const glm::vec2 corners[4] = {at - across * h.x - down * h.y, at + across * h.x - down * h.y,
+                                          at + across * h.x + down * h.y, at - across * h.x + down * h.y};
+            ui_corners(corners, {l.uv.x, l.uv.y}, {l.uv.z, l.uv.w}, l.colour, texture(l.texture),
+                       UiMode::Picture);
+        } else {
+            draw_turned_text(l.text, l.font_size, l.face, l.colour, at, size, angle, scale.text_scale());
+        }
+    }
+    // The pointers: a wedge over the rim, its tip towards the centre.
+    for (float degrees : wheel.pointers) {
+        const float a = glm::radians(-degrees);  // y down
+        const glm::vec2 out(std::cos(a), std::sin(a)), side(-out.y, out.x);
+        const glm::vec2 tip = centre + out * radius * 0.86f;
+        const glm::vec2 base = centre + out * radius * 1.16f;
+        const float half = radius * 0.09f;
+        const glm::vec2 shadow(3 * unit, 4 * unit);
+        ui_triangle(tip + shadow, base + side * half + shadow, base - side * half + shadow,
+                    {0, 0, 0, 0.4f});
+        ui_triangle(tip, base + side * half * 1.15f + out * 4.0f * unit,
+                    base - side * half * 1.15f + out * 4.0f * unit, {1, 1, 1, 1});
+        ui_triangle(tip, base + side * half, base - side * half, wheel.pointer_colour);
+        for (int k = 0; k < 12; ++k) {
+            const float b0 = glm::two_pi<float>() * k / 12.0f, b1 = glm::two_pi<float>() * (k + 1) / 12.0f;
+            const float r = half * 0.45f;
+            ui_triangle(base, base + r * glm::vec2(std::cos(b0), std::sin(b0)),
+                        base + r * glm::vec2(std::cos(b1), std::sin(b1)), {1, 1, 1, 1});
+        }
+    }
 }
 
 void GlRenderer::draw_slider(const UiItem& item, const PixelRect& r) {

@@ -61,6 +61,17 @@ class GlRenderer {
 
     void draw_sky(const CameraView& camera, float aspect);
     void draw_world(const Frame& frame, int width, int height);
+    // Lit shapes seen from `camera` into the current viewport: the ground after what stands
+    // on it, the open sky (when asked), shadows and the see-through ones last.
+    void draw_items(const WorldItem* begin, const WorldItem* end, const CameraView& camera,
+                    float aspect, float time, glm::vec3 to_sun, bool open_sky);
+    void draw_model(const Frame& frame, const UiItem& item, const PixelRect& r, int width,
+                    int height);
+    void draw_wheel(const WheelDraw& wheel, const ScreenScale& scale);
+    // A text centred at `centre` (pixels) in a box of `box`, turned by `angle` degrees
+    // clockwise on the screen.
+    void draw_turned_text(const std::string& text, int font_size, int face, glm::vec4 colour,
+                          glm::vec2 centre, glm::vec2 box, float angle, float scale);
     void draw_screens(const Frame& frame, int width, int height);
     void draw_picture(const UiItem& item, const PixelRect& r);
     void draw_text(const UiItem& item, const PixelRect& r, float scale);
@@ -79,6 +90,10 @@ class GlRenderer {
     void ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 colour,
                  GLuint tex, UiMode mode, glm::vec2 corner = {0, 0});
     void ui_flush();
+    void ui_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 colour);
+    // A quad of any shape: corners in order top-left, top-right, bottom-right, bottom-left.
+    void ui_corners(const glm::vec2 (&corners)[4], glm::vec2 uv_min, glm::vec2 uv_max,
+                    glm::vec4 colour, GLuint tex, UiMode mode);
 
     GlProgram world_, ui_, sky_, ground_;
     GLuint sky_vao_ = 0;

@@ -657,6 +657,180 @@ MeshData shadow() {
     return m;
 }
 
+// ---------------------------------------------------------------- the shops' models
+// The parts that set the robot looks apart in the shops, on the same origin as the body;
+// the lights glow in the paint their object gives them.
+MeshData robot_visor_band() {
+    MeshData m;
+    m.with({1, 1, 1, 1}, 1.0f).add_box({0, 1.8f, 0.245f}, {0.46f, 0.13f, 0.04f});
+    return m;
+}
+
+MeshData robot_chest_light() {
+    MeshData m;
+    m.with({1, 1, 1, 1}, 1.0f).add_box({0, 1.28f, 0.235f}, {0.26f, 0.26f, 0.04f});
+    m.painted().add_box({0, 0.8f, 0.2f}, {0.62f, 0.08f, 0.03f});  // a belt
+    return m;
+}
+
+MeshData robot_antennae() {
+    MeshData m;
+    for (float x : {-0.15f, 0.15f}) {
+        m.add_cylinder({x, 2.12f, 0}, 0.025f, 0.28f, false, 8);
+        m.add_box({x, 2.28f, 0}, {0.09f, 0.09f, 0.09f});
+    }
+    return m;
+}
+
+MeshData robot_crest() {
+    MeshData m;
+    m.add_box({0, 2.06f, 0.05f}, {0.08f, 0.16f, 0.36f});
+    m.add_box({0, 2.16f, -0.05f}, {0.08f, 0.12f, 0.3f});
+    m.add_box({0, 2.24f, -0.14f}, {0.08f, 0.1f, 0.16f});
+    return m;
+}
+
+MeshData robot_shoulders() {
+    MeshData m;
+    for (float x : {-0.55f, 0.55f}) {
+        m.add_box({x, 1.58f, 0}, {0.36f, 0.18f, 0.38f});
+        m.add_box({x * 1.05f, 1.45f, 0}, {0.3f, 0.1f, 0.34f});
+    }
+    return m;
+}
+
+MeshData robot_horns() {
+    MeshData m;
+    for (float s : {-1.0f, 1.0f}) {
+        m.add_box({s * 0.2f, 2.04f, 0}, {0.1f, 0.14f, 0.1f});
+        m.add_box({s * 0.26f, 2.15f, 0}, {0.08f, 0.12f, 0.08f});
+        m.add_box({s * 0.31f, 2.25f, 0}, {0.06f, 0.1f, 0.06f});
+    }
+    return m;
+}
+
+MeshData robot_ears() {
+    MeshData m;
+    m.add_cylinder({0, 1.8f, 0}, 0.13f, 0.64f, true, 16);
+    m.add_cylinder({0, 1.8f, 0}, 0.07f, 0.7f, true, 12);
+    return m;
+}
+
+MeshData robot_jetpack() {
+    MeshData m;
+    m.add_box({0, 1.22f, -0.33f}, {0.52f, 0.56f, 0.22f});
+    for (float x : {-0.15f, 0.15f}) m.add_cylinder({x, 0.86f, -0.36f}, 0.09f, 0.24f, false, 12);
+    for (float x : {-0.34f, 0.34f}) m.add_box({x, 1.3f, -0.36f}, {0.12f, 0.5f, 0.08f});  // fins
+    return m;
+}
+
+MeshData robot_halo() {
+    MeshData m;
+    m.with({1, 1, 1, 1}, 1.0f).add_cylinder({0, 2.2f, 0}, 0.34f, 0.04f, false, 24);
+    return m;
+}
+
+MeshData robot_spikes() {
+    MeshData m;
+    for (float x : {-0.16f, 0.0f, 0.16f})
+        m.add_box({x, 2.06f + (x == 0.0f ? 0.06f : 0.0f), 0}, {0.08f, 0.16f + (x == 0.0f ? 0.12f : 0.0f), 0.08f});
+    return m;
+}
+
+MeshData robot_boots() {
+    MeshData m;
+    for (float x : {-0.19f, 0.19f}) m.add_box({x, 0.09f, 0.05f}, {0.32f, 0.18f, 0.46f});
+    return m;
+}
+
+// The trucks of the showroom: a cab, a frame and six wheels, about 2.4 m by 6.4 m, and the
+// parts each kind carries on it.
+MeshData truck() {
+    MeshData m;
+    m.add_box({0, 0.85f, 0}, {2.3f, 0.35f, 6.2f});     // frame
+    m.add_box({0, 1.75f, 2.15f}, {2.3f, 1.5f, 1.9f});  // cab
+    return m;
+}
+
+MeshData truck_wheels() {
+    MeshData m;
+    m.add_box({0, 0.95f, 3.15f}, {2.34f, 0.35f, 0.12f});  // bumper
+    for (float x : {-0.95f, 0.95f})
+        for (float z : {2.1f, -1.3f, -2.5f}) m.add_cylinder({x, 0.5f, z}, 0.5f, 0.4f, true, 20);
+    return m;
+}
+
+MeshData truck_glass() {
+    MeshData m;
+    m.add_box({0, 2.0f, 3.11f}, {2.0f, 0.7f, 0.04f});
+    for (float x : {-1.16f, 1.16f}) m.add_box({x, 2.0f, 2.3f}, {0.04f, 0.6f, 1.0f});
+    return m;
+}
+
+MeshData truck_ladder() {
+    MeshData m;
+    m.add_box({0, 1.3f, -0.9f}, {2.2f, 0.6f, 4.0f});  // locker
+    for (float x : {-0.45f, 0.45f}) m.add_box({x, 1.95f, -0.6f}, {0.1f, 0.12f, 5.4f});
+    for (int i = 0; i < 9; ++i)
+        m.add_box({0, 1.95f, -3.1f + 0.6f * static_cast<float>(i)}, {0.9f, 0.08f, 0.08f});
+    return m;
+}
+
+MeshData truck_tank() {
+    MeshData m;
+    m.add_box({0, 1.1f, -0.9f}, {2.0f, 0.2f, 3.8f});
+    m.add_box({0, 1.9f, -0.9f}, {2.1f, 1.4f, 4.0f});                     // the water tank
+    m.add_cylinder({0, 1.5f, -3.05f}, 0.5f, 1.8f, true, 20);             // hose reel
+    m.add_cylinder({0, 2.75f, 0.4f}, 0.18f, 0.3f, false, 12);            // monitor's base
+    m.add_box({0, 2.95f, 0.75f}, {0.14f, 0.14f, 0.8f});                  // its nozzle
+    return m;
+}
+
+MeshData truck_tow_arm() {
+    MeshData m;
+    m.add_box({0, 1.2f, -0.8f}, {2.2f, 0.4f, 3.6f});  // flat bed
+    m.add_box({0, 2.0f, 0.6f}, {0.4f, 1.6f, 0.4f});   // mast
+    m.add_box({0, 2.7f, -1.2f}, {0.3f, 0.3f, 3.6f});  // boom
+    m.add_box({0, 2.0f, -3.0f}, {0.06f, 1.4f, 0.06f});  // cable
+    m.add_box({0, 1.25f, -3.0f}, {0.3f, 0.2f, 0.2f});  // hook
+    return m;
+}
+
+MeshData truck_box() {
+    MeshData m;
+    m.add_box({0, 2.05f, -0.9f}, {2.3f, 2.1f, 4.2f});
+    return m;
+}
+
+MeshData truck_stripe() {
+    MeshData m;
+    m.add_box({0, 1.75f, -0.9f}, {2.34f, 0.35f, 4.24f});
+    m.add_box({0, 3.12f, 0.4f}, {0.35f, 0.12f, 0.9f});  // cross on the roof
+    m.add_box({0, 3.12f, 0.4f}, {0.9f, 0.12f, 0.35f});
+    return m;
+}
+
+MeshData truck_light_bar() {
+    MeshData m;
+    m.add_box({0, 2.6f, 2.2f}, {1.6f, 0.16f, 0.3f});
+    return m;
+}
+
+MeshData monster_truck() {
+    MeshData m;
+    m.add_box({0, 2.1f, 0}, {2.2f, 0.7f, 4.6f});      // body
+    m.add_box({0, 2.8f, -0.2f}, {2.0f, 0.7f, 2.2f});  // cabin
+    return m;
+}
+
+MeshData monster_wheels() {
+    MeshData m;
+    m.add_box({0, 1.4f, 0}, {1.0f, 0.5f, 3.6f});  // frame
+    for (float x : {-1.3f, 1.3f})
+        for (float z : {-1.6f, 1.6f}) m.add_cylinder({x, 1.0f, z}, 1.0f, 0.9f, true, 24);
+    return m;
+}
+
 }  // namespace
 
 const std::vector<MeshShape>& mesh_shapes() {
@@ -737,6 +911,29 @@ const std::vector<MeshShape>& mesh_shapes() {
         {"WheelFrontRight", one<wheel_front<1>>},
         {"WheelRearLeft", one<wheel_rear<-1>>},
         {"WheelRearRight", one<wheel_rear<1>>},
+        // The shops' models.
+        {"RobotVisorBand", robot_visor_band},
+        {"RobotChestLight", robot_chest_light},
+        {"RobotAntennae", robot_antennae},
+        {"RobotCrest", robot_crest},
+        {"RobotShoulders", robot_shoulders},
+        {"RobotHorns", robot_horns},
+        {"RobotEars", robot_ears},
+        {"RobotJetpack", robot_jetpack},
+        {"RobotHalo", robot_halo},
+        {"RobotSpikes", robot_spikes},
+        {"RobotBoots", robot_boots},
+        {"Truck", truck},
+        {"TruckWheels", truck_wheels},
+        {"TruckGlass", truck_glass},
+        {"MonsterWheels", monster_wheels},
+        {"TruckLadder", truck_ladder},
+        {"TruckTank", truck_tank},
+        {"TruckTowArm", truck_tow_arm},
+        {"TruckBox", truck_box},
+        {"TruckStripe", truck_stripe},
+        {"TruckLightBar", truck_light_bar},
+        {"MonsterTruck", monster_truck},
     };
     return shapes;
 }

@@ -6,6 +6,7 @@
 #include "menus/loading_screens.hpp"
 #include "engine/audio.hpp"
 #include "scenes/ad_objects.hpp"
+#include "scenes/model_stand.hpp"
 #include "scenes/widgets.hpp"
 #include "scenes/robot_looks.hpp"
 #include "scenes/showroom_scene.hpp"
@@ -42,11 +43,13 @@ constexpr Box kPanelTitle{anchor::centre, {0, 130}, {900, 80}};
 // The models stand on the display outside the screen's panels; the first one shows.
 void build_models(platform::Scene& scene, GunSelection& g) {
     GameObject& display = scene.create("Car");
+    display.transform().set_position(kModelStand);
     display.set_active(false);  // until the entry overlay has filled
     for (int i = 0; i < kSelectableLooks; ++i) {
         const RobotLook& look = kRobotLookCatalogue[static_cast<std::size_t>(i)];
         GameObject& model = child(display, element("GunList", i), i == 0);
         model.transform().set_local_euler_angles({0, 180, 0});
+        dress_robot(model, look.model);
         g.GunList.push_back(model);
         g.GunsPrice.push_back(look.price);
         g.NameofGun.push_back(look.name);
@@ -77,15 +80,22 @@ GameObject& build_shop(GameObject& canvas, GunSelection& g) {
                    {anchor::right, {-140, 0}, {230, 190}});
         g.Specifications.push_back(card);
     }
+    // The shown model turns between the arrows.
+    if (GameObject* display = g.Car.get()) {
+        auto& view = model_view(shop, "ModelView", {anchor::centre, {0, -15}, {460, 260}}, *display);
+        view.look_at = {0, 1.12f, 0};
+        view.distance = 4.6f;
+        view.pitch = 10.0f;
+    }
     // Model 1 is owned from the start: no badge, no buy button.
-    // The centre belongs to the model; the lock badge sits at its foot.
-    auto& lock = picture(shop, "Lock", {anchor::centre, {0, -110}, {200, 60}}, false);
+    // The centre belongs to the model; the lock badge sits beside its feet, with the price.
+    auto& lock = picture(shop, "Lock", {anchor::centre, {170, -110}, {240, 60}}, false);
     lock.color = theme::kHudChip;
     lock.corner_radius = 30;
     GameObject& badge = lock.game_object();
     icon(badge, "Icon", platform::icon::kLock, {anchor::left, {35, 0}, {40, 40}}, theme::kAccent, 34);
-    title_text(badge, "Label", "Locked", {anchor::right, {-65, 0}, {120, 44}}, theme::kOnHud,
-               theme::kLabelSize);
+    g.LockText = title_text(badge, "Label", "Locked", {anchor::right, {-90, 0}, {160, 44}},
+                            theme::kOnHud, theme::kLabelSize);
     g.Lock = badge;
 
     // At the start of the list the left arrow does nothing.

@@ -130,10 +130,32 @@ std::vector<glm::vec2> wedge(float centre_deg) {
     return pts;
 }
 
+// Our pictures of what a sector's tag pays.
+platform::PrizePicture picture_of(const std::string& tag) {
+    using platform::PrizePicture;
+    if (tag == "Coins") return PrizePicture::Coin;
+    if (tag == "Diamonds" || tag == "10") return PrizePicture::Diamond;
+    if (tag == "Jewels") return PrizePicture::Gem;
+    if (tag == "Gift") return PrizePicture::Gift;
+    return PrizePicture::Nothing;
+}
+
+// Where the face is drawn on the screen, and how large.
+constexpr glm::vec2 kFaceCentre{640, 372};
+constexpr float kFacePixelsPerUnit = 100.0f;
+
 GameObject& build_face(Scene& scene) {
     GameObject& circle = scene.create("Circle");
     circle.add_component<platform::RigidBody>().is_kinematic = true;  // the sectors turn as one
     circle.add_component<platform::Image>();
+    auto& face = circle.add_component<platform::WheelFace>();
+    face.centre = kFaceCentre;
+    face.pixels_per_unit = kFacePixelsPerUnit;
+    face.radius = kWheelRadius;
+    face.caption_at = {170, 445};  // under the balances
+    face.caption_size = {320, 60};
+    face.sector_colours = {{0.98f, 0.78f, 0.22f, 1}, {0.16f, 0.42f, 0.78f, 1},
+                           {0.9f, 0.28f, 0.3f, 1},   {0.2f, 0.62f, 0.38f, 1}};
     for (int k = 0; k < 12; ++k) {
         GameObject& sector = child(circle, "Sector" + std::to_string(k));
         const float centre = 90.0f + 30.0f * static_cast<float>(k);
@@ -143,10 +165,12 @@ GameObject& build_face(Scene& scene) {
         GameObject& art = child(sector, "Artwork");
         art.transform().set_local_position({label_at * std::cos(glm::radians(centre)),
                                             label_at * std::sin(glm::radians(centre)), 0});
-        art.add_component<platform::Image>();
+        art.add_component<platform::Image>().sprite =
+            platform::prize_sprite(picture_of(kSectorTags[static_cast<std::size_t>(k)]));
         plain_text(art, "Coins",
-                   std::to_string(FortuneWheelManager::award_for(-30.0f * static_cast<float>(k))));
-        plain_text(art, "Prize", kSectorTags[static_cast<std::size_t>(k)]);
+                   std::to_string(FortuneWheelManager::award_for(-30.0f * static_cast<float>(k))))
+            .font_size = 24;
+        plain_text(art, "Prize", kSectorTags[static_cast<std::size_t>(k)]).font_size = 15;
     }
     auto& ticker = circle.add_component<platform::SectorTicker>();
     ticker.tick = &platform::add_sound(child(circle, "tick"), "wheel-tick");
@@ -154,6 +178,7 @@ GameObject& build_face(Scene& scene) {
     GameObject& arrow = scene.create("Arrow");  // the fortune wheel's fixed pointer, at the top
     arrow.transform().set_position({0, kWheelRadius + 0.2f, 0});
     arrow.add_component<platform::Image>();
+    face.pointers.push_back({arrow, arrow});
     return circle;
 }
 
@@ -168,9 +193,12 @@ GameObject& make_pointer(GameObject& variant, std::string name, float screen_deg
     return p;
 }
 
-GameObject& build_variant(Scene& scene, int index, const Variant& v, FortuneWheelManager& wheel) {
+GameObject& build_variant(Scene& scene, int index, const Variant& v, FortuneWheelManager& wheel,
+                          platform::WheelFace& face) {
     GameObject& root = scene.create(element("Games", index));
-    plain_text(root, "Title", v.title);
+    auto& title = plain_text(root, "Title", v.title);
+    title.font_size = 30;
+    face.captions.emplace_back(title);
     std::vector<Ref<GameObject>> pointers;
     if (v.pointers == Pointers::Single) {
         GameObject& p = make_pointer(root, "Pointer", 90.0f);
@@ -187,6 +215,9 @@ GameObject& build_variant(Scene& scene, int index, const Variant& v, FortuneWhee
         pointers.emplace_back(first);
         pointers.emplace_back(second);
     }
+    // The pointers are drawn while their variant shows, though their tips only touch the
+    // face at rest.
+    for (const Ref<GameObject>& p : pointers) face.pointers.push_back({p, root});
     if (!pointers.empty()) {
         auto& rest = root.add_component<PointerRest>();
         rest.wheel = wheel;
@@ -243,7 +274,8 @@ void build_reward_wheel_scene(Scene& scene) {
     manager.FortuneWheelManager = wheel;
 
     for (int i = 0; i < kWheelVariantCount; ++i)
-        manager.Games.emplace_back(build_variant(scene, i, kVariants[i], wheel));
+        manager.Games.emplace_back(
+            build_variant(scene, i, kVariants[i], wheel, *circle.get_component<platform::WheelFace>()));
 
     Ref<Coins_manager> m(manager);
     Ref<FortuneWheelManager> w(wheel);

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,6 +67,40 @@ TEST_F(HeadlessScreenshot, APictureThatCannotBeWrittenStopsTheScriptWithItsReaso
     EXPECT_NE(err.str().find("no screenshot at"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("missing"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find(":1:"), std::string::npos) << err.str();
+}
+
+// The share of the pixels in a box (pixels, y down) that differ from its commonest colour.
+double busy_share(const unsigned char* rgba, int width, int x0, int y0, int x1, int y1) {
+    std::map<unsigned, int> counts;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = rgba + (static_cast<std::size_t>(y) * width + x) * 4;
+            ++counts[(unsigned{p[0]} << 16) | (unsigned{p[1]} << 8) | p[2]];
+        }
+    int most = 0;
+    for (const auto& [_, n] : counts) most = std::max(most, n);
+    const int all = (x1 - x0) * (y1 - y0);
+    return static_cast<double>(all - most) / all;
+}
+
+TEST_F(HeadlessScreenshot, TheVehicleSelectionShowsAModelAndTheWheelItsFace) {
+    const std::string garage = (dir / "garage.png").string(), wheel = (dir / "wheel.png").string();
+    const std::string script = "set-pref Coins int 5000\n"
+                               "load GunSelection\nwait 3\nads close\nframes 2\nwait 1\n"
+                               "screenshot \"" + garage + "\"\n"
+                               "load RewardWheel\nwait 3\ntap on_go\nwait 1\n"
+                               "screenshot \"" + wheel + "\"\n";
+    ASSERT_EQ(run(script, 640, 360), 0) << err.str();
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(garage.c_str(), &w, &h, &n, 4);
+    ASSERT_TRUE(pixels);
+    // Between the arrows, where the robot stands.
+    EXPECT_GT(busy_share(pixels, w, w / 2 - 60, h / 2 - 50, w / 2 + 60, h / 2 + 50), 0.2);
+    stbi_image_free(pixels);
+    pixels = stbi_load(wheel.c_str(), &w, &h, &n, 4);
+    ASSERT_TRUE(pixels);
+    EXPECT_GT(busy_share(pixels, w, w / 2 - 90, h / 2 - 90, w / 2 + 90, h / 2 + 90), 0.5);
+    stbi_image_free(pixels);
 }
 
 }  // namespace
