@@ -64,6 +64,7 @@ glm::vec3 Transform::local_euler_angles() const {
 }
 void Transform::set_local_euler_angles(glm::vec3 d) {
     local_rotation_ = euler_to_quat(d);
+    ++changes_;
 }
 
 glm::mat4 Transform::local_to_world() const {
@@ -82,6 +83,7 @@ glm::vec3 Transform::position() const {
 void Transform::set_position(glm::vec3 world) {
     GameObject* p = owner_.parent();
     local_position_ = p ? p->transform().inverse_transform_point(world) : world;
+    ++changes_;
 }
 
 glm::quat Transform::rotation() const {
@@ -92,6 +94,7 @@ glm::quat Transform::rotation() const {
 void Transform::set_rotation(glm::quat world) {
     GameObject* p = owner_.parent();
     local_rotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+    ++changes_;
 }
 
 glm::vec3 Transform::euler_angles() const {
@@ -137,10 +140,12 @@ glm::quat renormalize(glm::quat q) {
 
 void Transform::rotate(glm::vec3 degrees, Space space) {
     glm::quat q = euler_quat(degrees);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         local_rotation_ = renormalize(local_rotation_ * q);
-    else
+        ++changes_;
+    } else {
         set_rotation(q * rotation());
+    }
 }
 
 void Transform::rotate_around(glm::vec3 point, glm::vec3 axis, float degrees) {
@@ -154,6 +159,30 @@ void Transform::look_at(glm::vec3 target, glm::vec3 up) {
     glm::vec3 dir = target - position();
     if (glm::length(dir) < 1e-6f) return;
     set_rotation(glm::quatLookAtLH(glm::normalize(dir), up));
+}
+
+bool Transform::same_world_as(const WorldStamp& stamp) const {
+    const Transform* t = this;
+    std::size_t n = 0;
+    for (; t && n < stamp.depth; ++n) {
+        if (stamp.chain[n] != t || stamp.changes[n] != t->changes_) return false;
+        const GameObject* p = t->owner_.parent();
+        t = p ? &p->transform() : nullptr;
+    }
+    return n == stamp.depth && !t;
+}
+
+bool Transform::stamp_world(WorldStamp& stamp) const {
+    const Transform* t = this;
+    std::size_t n = 0;
+    for (; t && n < WorldStamp::kMaxDepth; ++n) {
+        stamp.chain[n] = t;
+        stamp.changes[n] = t->changes_;
+        const GameObject* p = t->owner_.parent();
+        t = p ? &p->transform() : nullptr;
+    }
+    stamp.depth = t ? 0 : n;  // deeper than it can hold: never matches
+    return !t;
 }
 
 }  // namespace rr::platform

@@ -4,22 +4,46 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace rr::platform {
 
 class GameObject;
 
 enum class Space { Self, World };
 
+class Transform;
+
+// Where a transform stood in the world when it was stamped: the chain of transforms from
+// it up to its root, each with its count of changes. A world-space result worked out then
+// still holds while the chain and every count are the same.
+struct WorldStamp {
+    static constexpr std::size_t kMaxDepth = 8;
+    const Transform* chain[kMaxDepth] = {};
+    std::uint32_t changes[kMaxDepth] = {};
+    std::size_t depth = 0;  // 0: stamps nothing
+};
+
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     glm::vec3 local_position() const { return local_position_; }
-    void set_local_position(glm::vec3 p) { local_position_ = p; }
+    void set_local_position(glm::vec3 p) {
+        local_position_ = p;
+        ++changes_;
+    }
     glm::quat local_rotation() const { return local_rotation_; }
-    void set_local_rotation(glm::quat q) { local_rotation_ = glm::normalize(q); }
+    void set_local_rotation(glm::quat q) {
+        local_rotation_ = glm::normalize(q);
+        ++changes_;
+    }
     glm::vec3 local_scale() const { return local_scale_; }
-    void set_local_scale(glm::vec3 s) { local_scale_ = s; }
+    void set_local_scale(glm::vec3 s) {
+        local_scale_ = s;
+        ++changes_;
+    }
     // Euler angles in degrees (x, y, z), applied z, then x, then y.
     glm::vec3 local_euler_angles() const;
     void set_local_euler_angles(glm::vec3 degrees);
@@ -47,6 +71,11 @@ class Transform {
     void rotate_around(glm::vec3 point, glm::vec3 axis, float degrees);
     void look_at(glm::vec3 world_target, glm::vec3 world_up = {0, 1, 0});
 
+    // Whether the world placement is still the one `stamp` recorded; and recording it.
+    // A transform deeper than a stamp holds is never the same (returns false).
+    bool same_world_as(const WorldStamp& stamp) const;
+    bool stamp_world(WorldStamp& stamp) const;
+
     static glm::quat euler_to_quat(glm::vec3 degrees);
     static glm::vec3 quat_to_euler(glm::quat q);
 
@@ -55,6 +84,7 @@ class Transform {
     glm::vec3 local_position_{0.0f};
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
+    std::uint32_t changes_ = 0;  // every change of the local placement counts one
 };
 
 }  // namespace rr::platform

@@ -2,6 +2,8 @@
 // and callbacks that hide or destroy what they touch.
 
 #include "engine/physics/physics.hpp"
+
+#include <functional>
 #include "engine/engine.hpp"
 #include "recorder.hpp"
 #include "support/engine_fixture.hpp"
@@ -223,6 +225,57 @@ TEST(Physics, AColliderAtAPositionThatIsNotANumberTouchesNothing) {
     t.frames(3);
     EXPECT_TRUE(j.with("Lost:trigger").empty());
     EXPECT_EQ(j.with("A:trigger_stay:B").size(), 3u) << "the others go on as before";
+}
+
+// Bounds are kept from step to step while nothing they come from changes: each way a
+// collider can move in the world must show in the next reading.
+TEST(Physics, WorldBoundsFollowEveryChangeOfWhatTheyComeFrom) {
+    TestEngine t({}, 50.0);
+    GameObject* root = nullptr;
+    GameObject* mid = nullptr;
+    GameObject* leaf = nullptr;
+    GameObject* other = nullptr;
+    BoxCollider* box = nullptr;
+    t.scene_with([&](Scene& s) {
+        root = &s.create("Root");
+        mid = &root->add_child("Mid");
+        leaf = &mid->add_child("Leaf");
+        other = &s.create("Other");
+        box = &leaf->add_component<BoxCollider>();
+    });
+    auto centre = [&] { return box->world_bounds().center; };
+    auto half = [&] { return box->world_bounds().half; };
+    ASSERT_EQ(centre(), glm::vec3(0));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        glm::vec3 centre, half;
+    };
+    const std::vector<Case> cases = {
+        {"its own object moves", [&] { leaf->transform().set_local_position({1, 0, 0}); },
+         {1, 0, 0}, {0.5f, 0.5f, 0.5f}},
+        {"a grandparent moves", [&] { root->transform().set_position({0, 2, 0}); },
+         {1, 2, 0}, {0.5f, 0.5f, 0.5f}},
+        {"a parent is scaled", [&] { mid->transform().set_local_scale({2, 2, 2}); },
+         {2, 2, 0}, {1, 1, 1}},
+        {"the collider grows", [&] { box->size = {2, 2, 2}; }, {2, 2, 0}, {2, 2, 2}},
+        {"the collider's centre moves", [&] { box->center = {0, 0, 1}; }, {2, 2, 2}, {2, 2, 2}},
+        {"its object moves to another parent", [&] { leaf->set_parent(other, false); },
+         {1, 0, 1}, {1, 1, 1}},
+        {"the new parent turns",
+         [&] { other->transform().set_rotation(Transform::euler_to_quat({0, 90, 0})); },
+         {1, 0, -1}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.frame();
+        c.change();
+        const glm::vec3 got = centre();
+        EXPECT_NEAR(got.x, c.centre.x, 1e-4f);
+        EXPECT_NEAR(got.y, c.centre.y, 1e-4f);
+        EXPECT_NEAR(got.z, c.centre.z, 1e-4f);
+        EXPECT_NEAR(half().x, c.half.x, 1e-4f);
+    }
 }
 
 TEST(Physics, NoStepNoEventsAtTimeScaleZero) {

@@ -27,6 +27,22 @@ Collider::Bounds Collider::world_bounds() const {
 
 void Collider::world_bounds(Bounds& b) const {
     const Transform& t = transform();
+    CachedBounds& k = cached_;
+    if (k.valid && k.center == center && k.size == size && k.radius == radius &&
+        t.same_world_as(k.stamp)) {
+        b = k.bounds;
+        return;
+    }
+    compute_world_bounds(b);
+    k.valid = t.stamp_world(k.stamp);
+    k.bounds = b;
+    k.center = center;
+    k.size = size;
+    k.radius = radius;
+}
+
+void Collider::compute_world_bounds(Bounds& b) const {
+    const Transform& t = transform();
     glm::vec3 scale = glm::abs(t.lossy_scale());
     glm::vec3 c = t.transform_point(center);
     b.center = c;

@@ -7,6 +7,7 @@
 // touch each other.
 
 #include "engine/component.hpp"
+#include "engine/transform.hpp"
 
 #include <glm/glm.hpp>
 
@@ -52,7 +53,18 @@ class Collider : public Component {
 
   private:
     friend class BroadPhase;
+    void compute_world_bounds(Bounds& out) const;
     ColliderShape shape_;
+    // The last world shape worked out, and what it was worked out from: a collider that
+    // stands still is not worked out again every step.
+    struct CachedBounds {
+        Bounds bounds;
+        WorldStamp stamp;
+        glm::vec3 center, size;
+        float radius;
+        bool valid = false;
+    };
+    mutable CachedBounds cached_;
     std::uint32_t id_ = 0;
     bool registered_ = false;
 };
