@@ -1,5 +1,7 @@
 #include "services/cloud/dependency_check.hpp"
 
+#include "services/device/signal_mask.hpp"
+
 #include <exception>
 
 namespace rr::platform {
@@ -26,6 +28,7 @@ void DependencyCheck::check_async(std::function<void(DependencyStatus)> done) {
     if (!done) return;
     std::lock_guard lock(mutex_);
     workers_.emplace_back([this, done = std::move(done), status = status_] {
+        const platform::BlockedInterrupts ctrl_c_is_the_consoles;
         // An exception must not leave a worker thread: that would end the program.
         try {
             done(status);

@@ -1,5 +1,7 @@
 #include "services/device/sqlite_settings_backend.hpp"
 
+#include "services/device/signal_mask.hpp"
+
 #include <fmt/format.h>
 #include <sqlite3.h>
 
@@ -271,7 +273,10 @@ class SqliteSettingsBackend::LogSyncer {
     LogSyncer(sqlite3_vfs* vfs, std::string wal_name, fs::path folder,
               std::chrono::milliseconds delay)
         : vfs_(vfs), wal_name_(std::move(wal_name)), folder_(std::move(folder)), delay_(delay) {
-        thread_ = std::thread([this] { loop(); });
+        thread_ = std::thread([this] {
+            const BlockedInterrupts ctrl_c_is_the_consoles;
+            loop();
+        });
     }
     ~LogSyncer() {
         {
