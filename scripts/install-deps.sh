@@ -13,6 +13,7 @@ packages=(
   fonts-material-design-icons-iconfont               # the screens' icons
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth               # its tests: Mesa under Xvfb
   libgtest-dev libgmock-dev libbenchmark-dev         # tests and benchmarks
+  hyperfine time                                     # the start-up benchmark: timings and peak memory
   libmcrypt-dev                                      # the cipher's reference in tests and benchmarks
   clang-14 libclang-rt-14-dev                        # the fuzzer: clang and its runtimes, one version
   python3                                            # the console's pseudo-terminal test

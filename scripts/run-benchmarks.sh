@@ -8,4 +8,9 @@ for b in "$dir"/bench/bench_*; do
   echo "== $(basename "$b")"
   "$b" --benchmark_counters_tabular=true || status=1
 done
+# Start-up and memory are whole processes of the game, timed from outside.
+if [ -x "$dir/robot-rescue" ] && [ -x "$dir/bench/start-up-floor" ]; then
+  echo "== start_up"
+  "$(dirname "$0")/../bench/start_up.sh" "$dir" || status=1
+fi
 exit $status

@@ -11,8 +11,7 @@
 #include "services/device/web_requests.hpp"
 
 #include <fmt/format.h>
-#include <openssl/rand.h>
-
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <array>
@@ -89,8 +88,10 @@ fs::path cloud_settings_path(const fs::path& assets) {
 }
 
 std::string new_registration_token() {
+    // Straight from the kernel's generator: OpenSSL's would first load its configuration
+    // and providers, a millisecond or two of every start for 32 bytes.
     std::array<unsigned char, 32> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+    if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
         std::random_device rd;  // the token only names this run's device to the service
         for (auto& b : bytes) b = static_cast<unsigned char>(rd());
     }

@@ -100,12 +100,13 @@ class Host {
     void move_clock_on(std::int64_t seconds);
     // The player leaves the game (true) or comes back (false); false when it already had.
     bool set_app_paused(bool paused);
+    // A line of the host's own on the error stream ("robot-rescue: ...").
+    void note(std::string_view text);
 
   private:
     Outcome execute(const Command& command);
     void show_progress();
     bool run_console_line(const std::string& line, bool& armed);
-    void note(std::string_view text);
     // After a script stops: the screen as `look` shows it, indented, on the error stream.
     void print_screen_at_failure();
     void boot();

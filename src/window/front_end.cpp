@@ -1,6 +1,5 @@
 #include "window/front_end.hpp"
 
-#include "app/command_line.hpp"
 #include "app/host.hpp"
 #include "engine/engine.hpp"
 #include "audio/sound_system.hpp"
@@ -139,19 +138,27 @@ int run_in_window(app::Host& host, std::istream& in) {
     return code;
 }
 
+// The window and the offscreen pictures, as the program's front end.
+class WindowFrontEnd : public app::FrontEnd {
+  public:
+    int play_in_window(app::Host& host, std::istream& in) override {
+        return run_in_window(host, in);
+    }
+    std::unique_ptr<app::ScreenCapture> offscreen_capture(int width, int height) override {
+        return std::make_unique<HeadlessCapture>(width, height);
+    }
+};
+
 }  // namespace
 
 int run_front_end(app::Host& host, std::istream& in) {
-    if (host.options().window) return run_in_window(host, in);
-    HeadlessCapture capture(host.options().width, host.options().height);
-    host.set_screen_capture(&capture);
-    const int code = host.run(in);
-    host.set_screen_capture(nullptr);
-    return code;
-}
-
-void install_front_end(app::CommandLine& command_line) {
-    command_line.set_front_end(run_front_end);
+    app::FrontEndSource linked = app::FrontEndSource::linked(rr_window_front_end);
+    return app::run_with_front_end(host, in, linked);
 }
 
 }  // namespace rr::window
+
+extern "C" rr::app::FrontEnd& rr_window_front_end() {
+    static rr::window::WindowFrontEnd front_end;
+    return front_end;
+}

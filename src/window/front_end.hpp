@@ -1,18 +1,17 @@
 #pragma once
-// robot-rescue's front ends over the host: with --window the game plays in an SDL2
-// window (the game thread runs the frames, the main thread draws them); without it the
-// console and scripts run as before, and screenshots are drawn offscreen.
+// robot-rescue's window front end: with --window the game plays in an SDL2 window (the
+// game thread runs the frames, the main thread draws them); without it, screenshots are
+// drawn offscreen. Built as the module the program loads on first use, or linked in.
 
-#include <istream>
+#include "app/front_end.hpp"
 
-namespace rr::app {
-class CommandLine;
-class Host;
-}  // namespace rr::app
+// The front end's entry (app::kFrontEndEntry).
+extern "C" rr::app::FrontEnd& rr_window_front_end();
 
 namespace rr::window {
 
-void install_front_end(app::CommandLine& command_line);
+// Runs the started host with this front end linked in, as the program does with --window
+// or without it.
 int run_front_end(app::Host& host, std::istream& in);
 
 }  // namespace rr::window

@@ -7,8 +7,10 @@
 #include <thread>
 
 // Under LeakSanitizer: SDL's start-up leaves the session bus library's own buffer behind,
-// which is no leak of ours. Nothing else is suppressed.
-extern "C" const char* __lsan_default_suppressions() {
+// which is no leak of ours. Nothing else is suppressed. LeakSanitizer reads this as the
+// program starts, before the window's module is loaded: robot-rescue has its own copy, and
+// this one serves the programs that link the window in.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
 

@@ -26,9 +26,17 @@ std::size_t kind_index(HouseAdKind k) {
     return static_cast<std::size_t>(k);
 }
 
-std::shared_ptr<Sprite> sprite_of(const HouseCreative& c) {
-    if (!c.picture) return nullptr;
-    return make_sprite(c.picture, whole_texture(*c.picture), {0.5f, 0.5f}, 100.0f);
+// The creative's picture as a sprite, its file decoded now if no ad on screen shows it.
+std::shared_ptr<Sprite> sprite_of(const HouseCreative& c, Log& log) {
+    std::string why;
+    auto pixels = c.pixels(&why);
+    if (!pixels) {
+        if (!why.empty())
+            log.errorf("HouseAds: the picture of \"{}\" cannot be shown ({}); the ad shows without it",
+                       c.id, why);
+        return nullptr;
+    }
+    return make_sprite(pixels, whole_texture(*pixels), {0.5f, 0.5f}, 100.0f);
 }
 
 // A text at `anchor` + `offset` of its parent; taps pass through it to what it is on.
@@ -137,7 +145,7 @@ bool HouseAdNetwork::present(HouseAdKind kind, const HouseCreative& creative,
     auto weak = weak_from_this();
     GameObject& picture = root.add_child("Creative");
     rect_transform(picture).place(anchor::centre, {0, 40}, kFullScreenPicture);
-    picture.add_component<Image>().sprite = sprite_of(creative);
+    picture.add_component<Image>().sprite = sprite_of(creative, engine_.log());
     picture.add_component<Button>().add_listener([weak] {
         if (auto n = weak.lock()) n->click();
     });
@@ -308,8 +316,9 @@ void HouseBannerView::refresh() {
     GameObject* root = root_.get();
     if (!root) return;
     if (creative_) {
-        if (auto* image = root->child(0).get_component<Image>())
-            image->sprite = sprite_of(*creative_);
+        auto* image = root->child(0).get_component<Image>();
+        auto net = network_.lock();
+        if (image && net) image->sprite = sprite_of(*creative_, net->engine().log());
         if (auto* caption = root->child(1).get_component<Text>())
             caption->text = creative_->caption;
     }

@@ -43,6 +43,20 @@ std::optional<std::string> read_file(const std::filesystem::path& p, std::size_t
 
 }  // namespace
 
+std::shared_ptr<Texture> CreativePicture::pixels(std::string* error) const {
+    if (auto held = decoded_.lock()) return held;
+    auto fresh = decode_picture(
+        {reinterpret_cast<const std::uint8_t*>(file_.data()), file_.size()}, name_, error);
+    decoded_ = fresh;
+    return fresh;
+}
+
+std::shared_ptr<Texture> HouseCreative::pixels(std::string* error) const {
+    if (picture) return picture;
+    if (picture_file) return picture_file->pixels(error);
+    return nullptr;
+}
+
 const char* house_ad_kind_name(HouseAdKind kind) {
     switch (kind) {
         case HouseAdKind::Interstitial:
@@ -127,14 +141,17 @@ std::vector<HouseCreative> load_house_creatives(const std::filesystem::path& fol
                        *picture, why);
             continue;
         }
-        auto pixels = decode_picture(
-            {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, *picture, &why);
-        if (!pixels) {
+        int width = 0, height = 0;
+        if (!read_picture_size(
+                {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, width,
+                height, &why)) {
             log.errorf("{} (\"{}\"): the picture \"{}\" is no picture ({}); left out", where, *id,
                        *picture, why);
             continue;
         }
-        out.push_back({*id, *k, *caption, *url, std::move(pixels)});
+        out.push_back({*id, *k, *caption, *url, nullptr,
+                       std::make_shared<CreativePicture>(*picture, std::move(*bytes), width,
+                                                         height)});
     }
     return out;
 }

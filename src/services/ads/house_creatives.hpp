@@ -20,18 +20,44 @@ enum class HouseAdKind { Interstitial, RewardedVideo, AppOpen, Banner };
 const char* house_ad_kind_name(HouseAdKind kind);
 std::optional<HouseAdKind> house_ad_kind_from_name(std::string_view name);
 
+// A picture file of the catalogue, kept as its file and decoded when an ad shows it: a
+// start pays for no pixels, and the pixels go again once no ad on screen holds them.
+class CreativePicture {
+  public:
+    CreativePicture(std::string name, std::string file, int width, int height)
+        : name_(std::move(name)), file_(std::move(file)), width_(width), height_(height) {}
+    const std::string& name() const { return name_; }
+    // From the file's header.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The pixels, decoded now unless an ad on screen still holds them; null, with the
+    // reason in `error`, when the file's body does not decode.
+    std::shared_ptr<Texture> pixels(std::string* error = nullptr) const;
+
+  private:
+    std::string name_;
+    std::string file_;
+    int width_, height_;
+    mutable std::weak_ptr<Texture> decoded_;
+};
+
 struct HouseCreative {
     std::string id;
     HouseAdKind kind = HouseAdKind::Interstitial;
     std::string caption;
     std::string link;  // a store link of the build settings; empty: the tap opens nothing
-    std::shared_ptr<Texture> picture;
+    std::shared_ptr<Texture> picture;                     // pixels made in memory, or
+    std::shared_ptr<const CreativePicture> picture_file = nullptr;  // a catalogue's file
+    // What the ad shows: the pixels made in memory, else the file's; null when there are
+    // none or the file does not decode (the reason in `error`).
+    std::shared_ptr<Texture> pixels(std::string* error = nullptr) const;
 };
 
 // The catalogue file inside the house-ads folder.
 inline constexpr char kHouseAdsCatalogue[] = "house-ads.json";
 
-// Reads `folder`/house-ads.json and the pictures it names (files beside it). Each entry:
+// Reads `folder`/house-ads.json and the pictures it names (files beside it; their headers
+// are checked now, their pixels decoded when shown). Each entry:
 //   {"id": "...", "kind": "interstitial|rewarded|app-open|banner", "picture": "file.jpg",
 //    "caption": "...", "link": "rate_us_url|more_games_url"}
 // An entry that cannot be used (bad field, a picture that is missing or no picture, a

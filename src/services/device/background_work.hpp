@@ -7,15 +7,21 @@
 // after it is ready. On a manual clock (the host of scripts, the tests) the host decides
 // how much time a frame takes, so settle() waits for the work instead: results then land
 // in the same frame on every run, however busy the machine is.
+//
+// With several workers, jobs run side by side but their results are still handed back in
+// the order the jobs were run, so a run stays the same run.
 
 #include "engine/main_thread_queue.hpp"
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace rr::platform {
 
@@ -23,7 +29,8 @@ class Engine;
 
 class BackgroundWork {
   public:
-    explicit BackgroundWork(Engine& engine);
+    // `workers` threads (at least one), started as work comes.
+    explicit BackgroundWork(Engine& engine, int workers = 1);
     // Work not yet begun is dropped and nothing more is handed back; work under way is
     // finished first.
     ~BackgroundWork();
@@ -48,19 +55,24 @@ class BackgroundWork {
     struct Job {
         std::function<void()> work;
         std::function<void()> done;
+        bool worked = false;
     };
     void work_loop();
+    void hand_back_in_order();  // under mutex_
 
     Engine& engine_;
     MainThreadQueue& queue_;
+    const std::size_t max_workers_;
     mutable std::mutex mutex_;
     std::condition_variable wake_worker_;
     std::condition_variable handed_back_;
-    std::deque<Job> jobs_;
+    std::deque<std::shared_ptr<Job>> waiting_;  // not yet begun
+    std::deque<std::shared_ptr<Job>> in_order_;  // run and not handed back, oldest first
     std::size_t unfinished_ = 0;
+    std::size_t idle_workers_ = 0;
     bool handed_back_unsettled_ = false;  // posted since settle() last ran the queue
     bool closing_ = false;
-    std::thread worker_;  // started with the first work
+    std::vector<std::thread> workers_;  // started as work comes
 };
 
 }  // namespace rr::platform

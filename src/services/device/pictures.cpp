@@ -26,8 +26,8 @@ void PictureBudget::give_back(std::size_t bytes) {
     left_ = std::min(total_, left_ + bytes);
 }
 
-bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::string* error,
-                PictureBudget* budget) {
+bool read_picture_size(std::span<const std::uint8_t> bytes, int& width, int& height,
+                       std::string* error) {
     if (bytes.empty()) {
         set_error(error, "cannot decode the picture: no data");
         return false;
@@ -36,9 +36,8 @@ bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::stri
         set_error(error, "cannot decode the picture: too many bytes");
         return false;
     }
-    const int len = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &channels)) {
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
         set_error(error, std::string("cannot decode the picture: ") + stbi_failure_reason());
         return false;
     }
@@ -50,6 +49,18 @@ bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::stri
                              std::to_string(kMaxPictureBytes >> 20) + " MB of pixels)");
         return false;
     }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::string* error,
+                PictureBudget* budget) {
+    int w = 0, h = 0, channels = 0;
+    if (!read_picture_size(bytes, w, h, error)) return false;
+    const int len = static_cast<int>(bytes.size());
+    const std::uint64_t pixel_bytes =
+        static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * 4;
     if (budget && !budget->take(pixel_bytes)) {
         set_error(error, "cannot decode the picture: " + std::to_string(w) + " x " +
                              std::to_string(h) + " pixels would pass the " +

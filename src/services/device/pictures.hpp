@@ -41,6 +41,11 @@ class PictureBudget {
 bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::string* error = nullptr,
                 PictureBudget* budget = nullptr);
 
+// The width and height a picture's header gives, without decoding a pixel; false, with
+// the reason in `error`, for bytes that are no picture or a picture over kMaxPictureBytes.
+bool read_picture_size(std::span<const std::uint8_t> bytes, int& width, int& height,
+                       std::string* error = nullptr);
+
 // A new texture named `name` from `bytes`, or null with the reason in `error`.
 std::shared_ptr<Texture> decode_picture(std::span<const std::uint8_t> bytes, std::string name,
                                         std::string* error = nullptr,

@@ -1,13 +1,12 @@
 #include "services/device/web_requests.hpp"
 
 #include "services/device/background_work.hpp"
+#include "services/device/curl_library.hpp"
 #include "services/device/links.hpp"
 #include "services/device/pictures.hpp"
 #include "services/device/regular_file.hpp"
 #include "services/device/signal_mask.hpp"
 #include "engine/engine.hpp"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,11 +23,6 @@ constexpr const char* kAborted = "Request aborted";
 // In lock-step a poll waits for the transfers under way at most this long, for those that
 // have no time-out of their own.
 constexpr auto kLockstepWaitLimit = std::chrono::seconds(60);
-
-void global_init() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 enum class Source { Http, File, Unsupported };
 
@@ -128,17 +122,20 @@ struct WebRequests::Impl {
     struct Pending {
         std::shared_ptr<WebRequest> request;
         CURL* easy = nullptr;  // null: read from the disk (or refused) at the next poll
+        const CurlLibrary* curl = nullptr;  // with `easy`
         Source source = Source::Http;
         std::string detail;
         std::function<void(std::string&)> process;
         std::shared_ptr<PictureBudget> budget;
         bool too_large = false;
+        bool reading = false;  // a file the worker reads (and decodes or processes)
         char error[CURL_ERROR_SIZE] = {};
     };
 
     Log* log = nullptr;
     std::unique_ptr<BackgroundWork> background;  // null: answers are processed in poll()
     std::weak_ptr<Impl> self;                    // for what the worker hands back
+    const CurlLibrary* curl = nullptr;  // loaded by the first request over the network
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Pending>> pending;
     std::vector<std::shared_ptr<WebRequest>> finished;  // this poll's, for their callbacks
@@ -155,7 +152,7 @@ struct WebRequests::Impl {
         }
         if (p->request->expected_size_ < 0) {
             curl_off_t total = -1;
-            if (curl_easy_getinfo(p->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) ==
+            if (p->curl->easy_getinfo(p->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) ==
                     CURLE_OK &&
                 total > 0)
                 p->request->expected_size_ = total;
@@ -166,8 +163,8 @@ struct WebRequests::Impl {
 
     void release_transfer(Pending& p) {
         if (!p.easy) return;
-        curl_multi_remove_handle(multi, p.easy);
-        curl_easy_cleanup(p.easy);
+        curl->multi_remove_handle(multi, p.easy);
+        curl->easy_cleanup(p.easy);
         p.easy = nullptr;
         --transfers;
     }
@@ -219,6 +216,40 @@ struct WebRequests::Impl {
             });
     }
 
+    // A file read on the worker from the start, and decoded or processed there too: the
+    // game thread never waits on the disk. Without a worker the next poll reads it.
+    void start_reading(Pending& p) {
+        p.reading = true;
+        WebRequest& r = *p.request;
+        r.processing_ = true;
+        auto out = std::make_shared<Processed>();
+        auto read_failure = std::make_shared<std::string>();
+        background->run(
+            [out, read_failure, kind = r.kind_, url = r.url_, path = p.detail,
+             process = p.process, budget = p.budget] {
+                std::string body, why;
+                if (!read_regular_file(path, kMaxBodyBytes, body, why)) {
+                    *read_failure = "Cannot read file " + path + ": " + why;
+                    return;
+                }
+                if (kind == WebRequestKind::Texture || process)
+                    *out = process_answer(kind, url, std::move(body), process, budget.get());
+                else
+                    out->body = std::move(body);
+            },
+            [weak = self, request = p.request, out, read_failure] {
+                auto impl = weak.lock();
+                if (!impl) return;
+                if (request->is_done()) return;  // aborted meanwhile
+                if (!read_failure->empty())
+                    impl->complete(request, WebResult::ConnectionError, std::move(*read_failure));
+                else
+                    impl->land(request, std::move(*out));
+                impl->drop_finished();
+                impl->run_callbacks();
+            });
+    }
+
     void land(const std::shared_ptr<WebRequest>& r, Processed out) {
         if (r->is_done()) return;  // aborted while it was processed
         r->body_ = std::move(out.body);
@@ -229,14 +260,14 @@ struct WebRequests::Impl {
 
     void finish_transfer(Pending& p, CURLcode code) {
         long status = 0;
-        curl_easy_getinfo(p.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl->easy_getinfo(p.easy, CURLINFO_RESPONSE_CODE, &status);
         p.request->status_ = status;
         if (p.too_large)
             finish(p, WebResult::DataProcessingError,
                    "the answer is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MB");
         else if (code != CURLE_OK)
             finish(p, WebResult::ConnectionError,
-                   p.error[0] ? std::string(p.error) : std::string(curl_easy_strerror(code)));
+                   p.error[0] ? std::string(p.error) : std::string(curl->easy_strerror(code)));
         else if (status >= 400)
             finish(p, WebResult::ProtocolError, "HTTP " + std::to_string(status));
         else
@@ -249,13 +280,13 @@ struct WebRequests::Impl {
         {
             // The resolver threads curl starts here take this thread's signal mask.
             const BlockedInterrupts ctrl_c_is_the_consoles;
-            curl_multi_perform(multi, &running);
+            curl->multi_perform(multi, &running);
         }
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl->multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Pending* p = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &p);
+            curl->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &p);
             if (p) finish_transfer(*p, msg->data.result);
         }
     }
@@ -280,6 +311,16 @@ struct WebRequests::Impl {
         }
     }
 
+    // libcurl and the transfers' multi handle, on the first request that needs them; false,
+    // with why in `error`, when libcurl cannot be had.
+    bool start_curl(std::string& error) {
+        if (multi) return true;
+        if (!curl && !(curl = curl_library(error))) return false;
+        multi = curl->multi_init();
+        if (!multi) error = "cannot start the request";
+        return multi != nullptr;
+    }
+
     void drop_finished() {
         std::erase_if(pending, [](const auto& p) { return p->request->is_done(); });
     }
@@ -287,11 +328,9 @@ struct WebRequests::Impl {
 
 WebRequests::WebRequests(Log* log, std::unique_ptr<BackgroundWork> background)
     : impl_(std::make_shared<Impl>()) {
-    global_init();
     impl_->log = log;
     impl_->background = std::move(background);
     impl_->self = impl_;
-    impl_->multi = curl_multi_init();
 }
 
 WebRequests::~WebRequests() {
@@ -303,7 +342,7 @@ WebRequests::~WebRequests() {
         p->request->callbacks_.clear();
         impl_->release_transfer(*p);
     }
-    curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) impl_->curl->multi_cleanup(impl_->multi);
     // The worker, if any, stops with the service; what it would hand back finds no service.
 }
 
@@ -317,40 +356,43 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
     p->process = std::move(options.process);
     p->budget = std::move(options.picture_budget);
     p->source = classify(req->url_, p->detail);
+    if (p->source == Source::Http && !impl_->start_curl(p->detail)) p->source = Source::Unsupported;
     if (p->source == Source::Http) {
-        CURL* e = curl_easy_init();
+        const CurlLibrary& curl = *impl_->curl;
+        CURL* e = curl.easy_init();
         if (!e) {
             p->source = Source::Unsupported;
             p->detail = "Out of memory";
         } else {
             p->easy = e;
-            curl_easy_setopt(e, CURLOPT_URL, req->url_.c_str());
+            p->curl = &curl;
+            curl.easy_setopt(e, CURLOPT_URL, req->url_.c_str());
             // Redirects stay on the web: a server cannot send us to file:// or elsewhere.
-            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            curl.easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+            curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
             // A name lookup that outlives its request (a time-out, an abort, the player
             // quitting) is left to finish on its own thread instead of being waited for
             // on the game thread.
-            curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-            curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-            curl_easy_setopt(e, CURLOPT_USERAGENT, "RobotRescue/1.0");
+            curl.easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+            curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+            curl.easy_setopt(e, CURLOPT_USERAGENT, "RobotRescue/1.0");
             if (options.timeout_seconds > 0)
-                curl_easy_setopt(
+                curl.easy_setopt(
                     e, CURLOPT_TIMEOUT_MS,
                     static_cast<long>(std::max(1.0, options.timeout_seconds * 1000.0)));
             if (options.low_speed_bytes_per_second > 0 && options.low_speed_seconds > 0) {
-                curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options.low_speed_bytes_per_second);
-                curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options.low_speed_seconds);
+                curl.easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options.low_speed_bytes_per_second);
+                curl.easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options.low_speed_seconds);
             }
-            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::on_body);
-            curl_easy_setopt(e, CURLOPT_WRITEDATA, p.get());
-            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, p->error);
-            curl_easy_setopt(e, CURLOPT_PRIVATE, p.get());
-            if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK) {
-                curl_easy_cleanup(e);
+            curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::on_body);
+            curl.easy_setopt(e, CURLOPT_WRITEDATA, p.get());
+            curl.easy_setopt(e, CURLOPT_ERRORBUFFER, p->error);
+            curl.easy_setopt(e, CURLOPT_PRIVATE, p.get());
+            if (curl.multi_add_handle(impl_->multi, e) != CURLM_OK) {
+                curl.easy_cleanup(e);
                 p->easy = nullptr;
                 p->source = Source::Unsupported;
                 p->detail = "cannot start the request";
@@ -359,6 +401,7 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
             }
         }
     }
+    if (p->source == Source::File && impl_->background) impl_->start_reading(*p);
     impl_->pending.push_back(std::move(p));
     return req;
 }
@@ -380,7 +423,7 @@ void WebRequests::poll() {
     std::size_t n = m.pending.size();
     for (std::size_t i = 0; i < n; ++i) {
         Impl::Pending& p = *m.pending[i];
-        if (p.easy || p.request->is_done() || p.request->processing_) continue;
+        if (p.easy || p.reading || p.request->is_done() || p.request->processing_) continue;
         if (p.source == Source::Unsupported) {
             m.finish(p, WebResult::ConnectionError, p.detail);
             continue;
@@ -399,7 +442,7 @@ void WebRequests::poll() {
         if (m.wait_for_transfers && m.background && m.background->lockstep()) {
             const auto give_up = std::chrono::steady_clock::now() + kLockstepWaitLimit;
             while (m.transfers > 0 && std::chrono::steady_clock::now() < give_up) {
-                curl_multi_poll(m.multi, nullptr, 0, 100, nullptr);
+                m.curl->multi_poll(m.multi, nullptr, 0, 100, nullptr);
                 m.perform();
             }
         }
@@ -414,7 +457,7 @@ void WebRequests::poll() {
 void WebRequests::wait(double seconds) {
     if (impl_->transfers > 0) {
         int ms = static_cast<int>(std::clamp(seconds * 1000.0, 0.0, 60'000.0));
-        curl_multi_poll(impl_->multi, nullptr, 0, ms, nullptr);
+        impl_->curl->multi_poll(impl_->multi, nullptr, 0, ms, nullptr);
     }
     poll();
 }
@@ -433,8 +476,9 @@ std::size_t WebRequests::active() const {
 
 WebRequests& web_requests(Engine& engine) {
     return engine.services().get<WebRequests>([&engine] {
+        // A screen asks for its pictures and texts together: they decode side by side.
         auto s = std::make_unique<WebRequests>(&engine.log(),
-                                               std::make_unique<BackgroundWork>(engine));
+                                               std::make_unique<BackgroundWork>(engine, 3));
         engine.add_poller([svc = s.get()] { svc->poll(); });
         return s;
     });

@@ -2,7 +2,7 @@
 // Web requests: GET for text, bytes and pictures over http and https (libcurl's multi
 // interface), from file:/// links and from plain file paths. The engine polls the service
 // once per frame, so requests finish, and their callbacks run, on the game thread.
-// Pictures are decoded, and answers processed, on the service's worker thread.
+// Files are read, pictures decoded and answers processed on the service's workers.
 //
 //   auto req = web_requests(engine()).get_texture(url);
 //   co_await wait_for(req);
@@ -95,7 +95,8 @@ class WebRequest : public AsyncOperation {
 class WebRequests {
   public:
     // `log` (optional) receives the failures of completion callbacks. With `background`,
-    // pictures are decoded and answers processed on its worker; without, inside poll().
+    // files are read, pictures decoded and answers processed on its workers; without,
+    // inside poll().
     explicit WebRequests(Log* log = nullptr, std::unique_ptr<BackgroundWork> background = nullptr);
     ~WebRequests();  // requests still running end with "Request aborted"
     WebRequests(const WebRequests&) = delete;
@@ -116,9 +117,10 @@ class WebRequests {
     void abort(WebRequest& request);
 
     // Moves every transfer on without blocking and finishes those that are done. A request
-    // never finishes inside the call that started it, only in a later poll. In lock-step
-    // (see BackgroundWork) it waits for the decoding it started and, when asked to below,
-    // for the transfers under way.
+    // never finishes inside the call that started it, only in a later poll (or, for work
+    // on the workers, when the main-thread queue runs). In lock-step (see BackgroundWork)
+    // it waits for the reading and decoding under way and, when asked to below, for the
+    // transfers under way.
     void poll();
     // In lock-step, a poll also waits for the transfers under way to end, each within its
     // time-out (a minute at most for one without), so an answer lands in the same frame on

@@ -395,8 +395,8 @@ TEST_F(Catalogue, GivesTheUsableCreativesAndSaysWhatItLeftOutAndWhy) {
     EXPECT_EQ(got[0].id, "good");
     EXPECT_EQ(got[0].kind, HouseAdKind::Interstitial);
     EXPECT_EQ(got[0].link, "https://store.example/rate");
-    ASSERT_TRUE(got[0].picture);
-    EXPECT_EQ(got[0].picture->width, 2);
+    ASSERT_TRUE(got[0].picture_file);
+    EXPECT_EQ(got[0].picture_file->width(), 2);
     EXPECT_EQ(got[1].link, "https://store.example/more");
     for (const char* why :
          {"unknown kind \"popup\"", "the link must be rate_us_url or more_games_url",
@@ -405,6 +405,34 @@ TEST_F(Catalogue, GivesTheUsableCreativesAndSaysWhatItLeftOutAndWhy) {
           "creative 7 of", "creative 8 of"})
         EXPECT_TRUE(capture.contains_error(why)) << why;
     EXPECT_EQ(capture.lines().size(), 7u);
+}
+
+TEST_F(Catalogue, APictureIsDecodedWhenShownAndLetGoOnceNothingShowsIt) {
+    log.add_sink(&capture);
+    write("good.png", png());
+    // A PNG cut short after its header: the catalogue takes it, the showing cannot.
+    write("cut.png", png().substr(0, 33));
+    write(kHouseAdsCatalogue, R"({"creatives": [
+      {"id": "good", "kind": "interstitial", "picture": "good.png", "caption": "Hi", "link": "rate_us_url"},
+      {"id": "cut", "kind": "banner", "picture": "cut.png", "caption": "x", "link": "rate_us_url"}
+    ]})");
+    auto got = load_house_creatives(dir, build, log);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_THAT(capture.lines(), IsEmpty());
+
+    auto shown = got[0].pixels();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width, 2);
+    EXPECT_EQ(shown->rgba[0], 255);
+    EXPECT_EQ(got[0].pixels(), shown);  // a second ad on screen shares the pixels
+    std::weak_ptr<Texture> gone = shown;
+    shown.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(got[0].pixels());
+
+    std::string why;
+    EXPECT_EQ(got[1].pixels(&why), nullptr);
+    EXPECT_THAT(why, ::testing::HasSubstr("cannot decode the picture"));
 }
 
 TEST_F(Catalogue, AMissingOrMalformedCatalogueGivesNoneAndSaysSo) {
@@ -461,7 +489,7 @@ TEST_F(Catalogue, TheShippedCreativesAreOneOrMoreOfEachKindWithTheBuildsLinks) {
     }
     for (auto& c : got) {
         EXPECT_TRUE(c.link == build.rate_us_url || c.link == build.more_games_url) << c.id;
-        EXPECT_TRUE(c.picture) << c.id;
+        EXPECT_TRUE(c.pixels()) << c.id;  // the files decode whole
         EXPECT_FALSE(c.caption.empty()) << c.id;
     }
 }

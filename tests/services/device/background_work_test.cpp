@@ -10,6 +10,7 @@
 #include <chrono>
 #include <semaphore>
 #include <thread>
+#include <vector>
 
 namespace rr::platform {
 namespace {
@@ -54,6 +55,27 @@ TEST(BackgroundWork, OnARealClockTheGameThreadNeverWaitsAndTheResultLandsInAFram
     EXPECT_EQ(done_on, std::this_thread::get_id()) << "handed back through the frame's queue";
     t.frames(3);
     EXPECT_EQ(done, 1);
+}
+
+TEST(BackgroundWork, SeveralWorkersRunSideBySideAndHandBackInTheOrderOfTheRuns) {
+    TestEngine t;
+    BackgroundWork work(t.engine(), 2);
+    Gate first;
+    std::atomic<bool> second_worked{false};
+    std::vector<int> order;
+    work.run([&] { first.pass(); }, [&] { order.push_back(1); });
+    work.run([&] { second_worked = true; }, [&] { order.push_back(2); });
+    const auto start = Clock::now();
+    while (!second_worked && Clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::yield();
+    ASSERT_TRUE(second_worked) << "the second job waited for the first";
+    // Its result waits for the first one's, held on the other worker.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(work.unfinished(), 2u);
+    first.open.release();
+    work.settle();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(work.unfinished(), 0u);
 }
 
 TEST(BackgroundWork, OnAManualClockSettleRunsEveryHandBackAndWhatTheyStart) {
