@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <streambuf>
 #include <system_error>
 
@@ -71,10 +72,10 @@ ScriptResult run_one(const std::string& path, const HostOptions& base,
     {
         HostOptions options = base;
         options.script = path;
-        ScratchFolder scratch;
+        std::optional<ScratchFolder> scratch;  // only when no data folder is given
         if (options.data_dir.empty()) {
-            options.data_dir = scratch.path();
-            if (scratch.path().empty())
+            options.data_dir = scratch.emplace().path();
+            if (options.data_dir.empty())
                 script_err << "robot-rescue: cannot make a data folder for " << path << '\n';
         }
         if (!options.data_dir.empty()) {
