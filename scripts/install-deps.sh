@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config       # the build
-  libsqlite3-dev libssl-dev libcurl4-openssl-dev libstb-dev
+  libsqlite3-dev libssl-dev libcurl4-openssl-dev libstb-dev libjpeg62-turbo-dev
   nlohmann-json3-dev libglm-dev libutfcpp-dev libcli11-dev libfmt-dev
   libbox2d-dev                                       # the 2D contacts of the reward wheel
   libedit-dev                                        # the console's line editing

@@ -1,16 +1,93 @@
 #include "services/device/pictures.hpp"
 
+#include <jpeglib.h>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
 
 namespace rr::platform {
 
 namespace {
 void set_error(std::string* error, std::string text) {
     if (error) *error = std::move(text);
+}
+
+// JPEGs go through libjpeg-turbo, straight into the texture's own pixels: twice as fast
+// as stb_image, and without a second copy of the picture. The splash's picture is on the
+// critical path of every start.
+bool is_jpeg(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+// libjpeg reports errors by a jump; a warning (a cut file, stray bytes) fails the picture
+// too, as a half-grey picture is no picture.
+struct JpegErrors {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jpeg_failed(j_common_ptr c) {
+    auto* e = reinterpret_cast<JpegErrors*>(c->err);
+    (*c->err->format_message)(c, e->message);
+    std::longjmp(e->jump, 1);
+}
+
+void jpeg_message(j_common_ptr c, int level) {
+    if (level < 0) jpeg_failed(c);  // level -1: a warning about the data
+}
+
+// The steps that may jump, each with nothing to destroy between its setjmp and a jump.
+bool jpeg_header(jpeg_decompress_struct& c, JpegErrors& e,
+                 std::span<const std::uint8_t> bytes) {
+    if (setjmp(e.jump)) return false;
+    jpeg_mem_src(&c, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&c, TRUE);
+    c.out_color_space = JCS_EXT_RGBA;
+    jpeg_calc_output_dimensions(&c);
+    return true;
+}
+
+bool jpeg_pixels(jpeg_decompress_struct& c, JpegErrors& e, std::uint8_t* out) {
+    if (setjmp(e.jump)) return false;
+    jpeg_start_decompress(&c);
+    const std::size_t stride = static_cast<std::size_t>(c.output_width) * 4;
+    while (c.output_scanline < c.output_height) {
+        JSAMPROW row = out + static_cast<std::size_t>(c.output_scanline) * stride;
+        jpeg_read_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_decompress(&c);
+    return true;
+}
+
+// Decodes a JPEG of `w` x `h` pixels (from its header) into `rgba`; false with the reason
+// in `error`.
+bool decode_jpeg(std::span<const std::uint8_t> bytes, int w, int h,
+                 std::vector<std::uint8_t>& rgba, std::string* error) {
+    jpeg_decompress_struct c{};
+    JpegErrors e{};
+    c.err = jpeg_std_error(&e.mgr);
+    e.mgr.error_exit = jpeg_failed;
+    e.mgr.emit_message = jpeg_message;
+    jpeg_create_decompress(&c);
+    bool ok = jpeg_header(c, e, bytes);
+    if (ok && (static_cast<int>(c.output_width) != w || static_cast<int>(c.output_height) != h ||
+               c.output_components != 4)) {
+        std::snprintf(e.message, sizeof e.message, "the picture is not the size its header says");
+        ok = false;
+    }
+    if (ok) {
+        rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        ok = jpeg_pixels(c, e, rgba.data());
+    }
+    jpeg_destroy_decompress(&c);
+    if (!ok) set_error(error, std::string("cannot decode the picture: ") + e.message);
+    return ok;
 }
 }  // namespace
 
@@ -67,6 +144,17 @@ bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::stri
                              std::to_string(budget->total() >> 20) +
                              " MB of pixels these pictures share");
         return false;
+    }
+    if (is_jpeg(bytes)) {
+        std::vector<std::uint8_t> rgba;
+        if (!decode_jpeg(bytes, w, h, rgba, error)) {
+            if (budget) budget->give_back(pixel_bytes);
+            return false;
+        }
+        texture.rgba = std::move(rgba);
+        texture.width = w;
+        texture.height = h;
+        return true;
     }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
     if (!pixels) {

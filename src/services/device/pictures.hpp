@@ -1,5 +1,6 @@
 #pragma once
-// Pictures from bytes: PNG and JPEG decoded into RGBA textures, and sprites cut from them.
+// Pictures from bytes: PNG (stb_image) and JPEG (libjpeg-turbo) decoded into RGBA textures,
+// and sprites cut from them.
 
 #include "engine/assets.hpp"
 
