@@ -1,6 +1,8 @@
 #include "services/device/pictures.hpp"
 
+#ifdef RR_LIBJPEG
 #include <jpeglib.h>
+#endif
 #include <stb_image.h>
 
 #include <algorithm>
@@ -16,6 +18,9 @@ namespace {
 void set_error(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
+
+#if defined(RR_LIBJPEG) && defined(JCS_EXTENSIONS)  // libjpeg-turbo's, not any libjpeg
+#define RR_JPEG_TURBO 1
 
 // JPEGs go through libjpeg-turbo, straight into the texture's own pixels: twice as fast
 // as stb_image, and without a second copy of the picture. The splash's picture is on the
@@ -89,6 +94,7 @@ bool decode_jpeg(std::span<const std::uint8_t> bytes, int w, int h,
     if (!ok) set_error(error, std::string("cannot decode the picture: ") + e.message);
     return ok;
 }
+#endif
 }  // namespace
 
 bool PictureBudget::take(std::size_t bytes) {
@@ -145,6 +151,7 @@ bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::stri
                              " MB of pixels these pictures share");
         return false;
     }
+#ifdef RR_JPEG_TURBO
     if (is_jpeg(bytes)) {
         std::vector<std::uint8_t> rgba;
         if (!decode_jpeg(bytes, w, h, rgba, error)) {
@@ -156,6 +163,7 @@ bool load_image(Texture& texture, std::span<const std::uint8_t> bytes, std::stri
         texture.height = h;
         return true;
     }
+#endif
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
     if (!pixels) {
         if (budget) budget->give_back(pixel_bytes);
