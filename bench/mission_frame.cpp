@@ -11,6 +11,7 @@
 #include "remote/remote_parameters.hpp"
 #include "services/cloud/cloud_services.hpp"
 #include "engine/engine.hpp"
+#include "engine/physics/broad_phase.hpp"
 #include "kit/car_controller.hpp"
 #include "engine/ui/ui.hpp"
 #include "scenes/build_list.hpp"
@@ -46,6 +47,7 @@ void BM_MissionFrame(benchmark::State& state) {
     auto* timer = engine.find_object_of_type<rr::TIMER>();
     const int left = timer ? timer->PT : 0;
 
+    const std::uint64_t sortings = engine.broad_phase().sortings();
     rr::bench::time_frames(state, [&] { engine.step(kDt); });
 
     // The run measured what it says: the countdown went on and the car kept driving.
@@ -63,6 +65,10 @@ void BM_MissionFrame(benchmark::State& state) {
         shown += o.active_in_hierarchy() ? 1 : 0;
     });
     state.counters["objects"] = static_cast<double>(objects);
+    const BroadPhase& physics = engine.broad_phase();
+    state.counters["standing_colliders"] = static_cast<double>(physics.standing_count());
+    state.counters["moving_colliders"] = static_cast<double>(physics.moving_count());
+    state.counters["collider_sortings"] = static_cast<double>(physics.sortings() - sortings);
     state.counters["shown_objects"] = static_cast<double>(shown);
 }
 BENCHMARK(BM_MissionFrame)

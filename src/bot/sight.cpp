@@ -155,25 +155,42 @@ Ending Sight::ending() const {
     return Ending::none;
 }
 
+void Sight::see_shown() const {
+    const std::uint64_t edits = platform::scene_edits();
+    if (seen_ && seen_at_ == edits) return;
+    seen_at_ = edits;
+    seen_ = true;
+    shown_zones_.clear();
+    for (const Zone& z : zones_)
+        if (const platform::Collider* c = z.collider.get(); c && c->is_active_and_enabled())
+            shown_zones_.push_back(&z);
+    shown_markers_.clear();
+    if (const platform::Minimap* map = minimap_.get(); map && map->is_active_and_enabled())
+        for (const Marker& m : markers_)
+            if (const auto* mark = m.marker.get(); mark && mark->is_active_and_enabled())
+                shown_markers_.push_back(&m);
+    GameObject* closer = kept_button(*engine_, kKeptCloseButtons);
+    for (const auto& c : closers_)
+        if (!closer && shown(c) && takes_tap_now(*c)) closer = c.get();
+    closer_ = closer ? Ref<GameObject>(*closer) : Ref<GameObject>();
+}
+
 void Sight::see_zones(View& v, glm::vec3 eye) const {
-    for (const Zone& z : zones_) {
-        const platform::Collider* c = z.collider.get();
-        if (!c || !c->is_active_and_enabled()) continue;
-        const platform::Collider::Bounds b = c->world_bounds();
+    for (const Zone* z : shown_zones_) {
+        const platform::Collider::Bounds b = z->collider->world_bounds();
         if (ground_distance(b.center, eye) > kRange) continue;
-        v.targets.push_back({z.place, b.center, b.min.y, true});
+        v.targets.push_back({z->place, b.center, b.min.y, true});
     }
 }
 
 void Sight::see_markers(View& v) const {
     const platform::Minimap* map = minimap_.get();
-    if (!map || !map->is_active_and_enabled()) return;
-    for (const Marker& m : markers_) {
-        const platform::MinimapMarker* mark = m.marker.get();
-        if (!mark || !mark->is_active_and_enabled()) continue;
+    if (!map) return;
+    for (const Marker* m : shown_markers_) {
+        const platform::MinimapMarker* mark = m->marker.get();
         const glm::vec3 at = mark->transform().position();
         if (ground_distance(at, map->centre()) > map->range) continue;
-        v.targets.push_back({m.place, at, at.y, false});
+        v.targets.push_back({m->place, at, at.y, false});
     }
 }
 
@@ -198,6 +215,7 @@ View Sight::look() const {
     v.carrying = on_foot && any_shown(carried_);
     v.passenger_in_car = any_shown(in_car_);
 
+    see_shown();
     see_zones(v, v.steering == Steering::car ? v.car : v.robot);
     see_markers(v);
     for (const auto& r : runners_)
@@ -205,9 +223,7 @@ View Sight::look() const {
 
     if (shown(chatting_) && dialogue_) v.dialogue = dialogue_->text;
     // An ad or the cross-promotion is over everything else.
-    v.closer = kept_button(*engine_, kKeptCloseButtons);
-    for (const auto& c : closers_)
-        if (!v.closer && shown(c) && takes_tap_now(*c)) v.closer = c.get();
+    v.closer = closer_.get();
     v.faded = shown(fade_);
     return v;
 }

@@ -101,6 +101,14 @@ class Sight {
     platform::Ref<platform::GameObject> chatting_, fade_, won_, finished_, failed_;
     platform::Ref<platform::Text> dialogue_;
     Controls controls_;
+    // What was shown under the last count of scene edits (the zones and markers, and the
+    // close button that took a tap): the scene seldom changes from one look to the next.
+    void see_shown() const;
+    mutable std::vector<const Zone*> shown_zones_;
+    mutable std::vector<const Marker*> shown_markers_;
+    mutable platform::Ref<platform::GameObject> closer_;
+    mutable std::uint64_t seen_at_ = 0;
+    mutable bool seen_ = false;
 };
 
 }  // namespace rr::bot

@@ -33,6 +33,7 @@ bool Component::is_active_and_enabled() const {
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    note_scene_edit();
     if (!owner_ || !owner_->active_in_hierarchy() || destroyed_) return;
     Engine& e = engine();
     if (enabled && !enable_called_) {

@@ -76,6 +76,7 @@ void Destruction::finish_doomed() {
             for (auto it = o.components_.begin(); it != o.components_.end(); ++it)
                 if (it->get() == c) {
                     o.components_.erase(it);
+                    note_scene_edit();
                     break;
                 }
         }

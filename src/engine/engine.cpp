@@ -200,8 +200,8 @@ bool Engine::in_end_of_frame_phase() const {
     return scheduler_->in_end_of_frame_phase();
 }
 
-std::span<const ColliderAtStep> Engine::colliders_at_last_step() const {
-    return broad_phase_->last_search();
+std::span<const ColliderAtStep* const> Engine::colliders_near(glm::vec3 lo, glm::vec3 hi) const {
+    return broad_phase_->near(lo, hi);
 }
 
 bool Engine::collider_alive(const Collider* c, std::uint32_t id) const {

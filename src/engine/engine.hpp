@@ -218,10 +218,13 @@ class Engine {
     void unregister_component(Component& c);
     void register_collider(Collider& c);
     void unregister_collider(Collider& c);
-    // The 3D colliders of the last physics step that were active and enabled, with their
-    // world bounds at that step, for look-ups that need not compute them again (what
-    // stands still is where it was). Call `collider_alive` before using a collider.
-    std::span<const ColliderAtStep> colliders_at_last_step() const;
+    // The 3D colliders of the last physics step that were active and enabled and whose world
+    // boxes meet the box from `lo` to `hi`, with their shapes then (a collider that stands
+    // still is where it was), in order of ids; the list holds until the next call or step.
+    // Call `collider_alive` before using a collider.
+    std::span<const ColliderAtStep* const> colliders_near(glm::vec3 lo, glm::vec3 hi) const;
+    // The physics' view of its colliders (which stand still, which move).
+    const BroadPhase& broad_phase() const { return *broad_phase_; }
     bool collider_alive(const Collider* c, std::uint32_t id) const;
     void queue_start(Component& c);
     void schedule_invoke(Component& owner, std::string name, double delay, double rate,

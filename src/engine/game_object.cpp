@@ -7,6 +7,17 @@
 
 namespace rr::platform {
 
+namespace {
+EditCount g_scene_edits;
+}  // namespace
+
+std::uint64_t scene_edits() {
+    return g_scene_edits.read();
+}
+void note_scene_edit() {
+    g_scene_edits.note();
+}
+
 GameObject::GameObject(Scene& scene, std::string name)
     : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
@@ -73,6 +84,8 @@ void GameObject::set_parent(GameObject* new_parent, bool keep_world_position) {
         }
     if (!self) return;  // not in its parent's list: nothing sane to move
     parent_ = new_parent;
+    transform_.parent_changed();
+    note_scene_edit();
     Scene* to = new_parent ? new_parent->scene_ : scene_;
     if (to != scene_) {
         // The whole subtree changes scene, or it would be unloaded with the old one.
@@ -115,6 +128,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    note_scene_edit();
     Engine& e = engine();
     e.register_component(ref);
     if (active_in_hierarchy_) {
@@ -133,6 +147,7 @@ void GameObject::refresh_active(bool parent_active) {
     Engine& e = engine();
     if (now != active_in_hierarchy_) {
         active_in_hierarchy_ = now;
+        note_scene_edit();
         // Indexes, not iterators: a hook may add components to this object.
         for (std::size_t i = 0; i < components_.size(); ++i) {
             // A hook showed or hid this object again: that change has told the rest.

@@ -3,15 +3,24 @@
 // components. Objects are shown and hidden, rarely created or destroyed at run time.
 
 #include "engine/component.hpp"
+#include "engine/counted_setting.hpp"
 #include "engine/object.hpp"
 #include "engine/transform.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace rr::platform {
+
+// Every change to what the scenes show and how their screens are laid out, counted over the
+// whole program: objects shown, hidden, renamed or moved to another parent, components added,
+// enabled, disabled or removed, and the UI settings assigned (ui.hpp, ui_layout.hpp). A hit
+// test worked out while the count stays is still right.
+std::uint64_t scene_edits();
+void note_scene_edit();
 
 class Engine;
 class Scene;
@@ -22,7 +31,10 @@ class GameObject : public Object {
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void set_name(std::string n) { name_ = std::move(n); }
+    void set_name(std::string n) {
+        name_ = std::move(n);
+        note_scene_edit();
+    }
 
     bool active_self() const { return active_self_; }
     bool active_in_hierarchy() const { return active_in_hierarchy_; }

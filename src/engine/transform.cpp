@@ -64,7 +64,7 @@ glm::vec3 Transform::local_euler_angles() const {
 }
 void Transform::set_local_euler_angles(glm::vec3 d) {
     local_rotation_ = euler_to_quat(d);
-    ++changes_;
+    changed();
 }
 
 glm::mat4 Transform::local_to_world() const {
@@ -83,7 +83,7 @@ glm::vec3 Transform::position() const {
 void Transform::set_position(glm::vec3 world) {
     GameObject* p = owner_.parent();
     local_position_ = p ? p->transform().inverse_transform_point(world) : world;
-    ++changes_;
+    changed();
 }
 
 glm::quat Transform::rotation() const {
@@ -94,7 +94,7 @@ glm::quat Transform::rotation() const {
 void Transform::set_rotation(glm::quat world) {
     GameObject* p = owner_.parent();
     local_rotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
-    ++changes_;
+    changed();
 }
 
 glm::vec3 Transform::euler_angles() const {
@@ -142,7 +142,7 @@ void Transform::rotate(glm::vec3 degrees, Space space) {
     glm::quat q = euler_quat(degrees);
     if (space == Space::Self) {
         local_rotation_ = renormalize(local_rotation_ * q);
-        ++changes_;
+        changed();
     } else {
         set_rotation(q * rotation());
     }

@@ -25,6 +25,14 @@ struct WorldStamp {
     std::size_t depth = 0;  // 0: stamps nothing
 };
 
+// Hears of every change to the transforms that watch it: those marked with its current
+// generation. Moving on to a new generation forgets them all at once. The physics keeps
+// one, so colliders that stand still need no look each step.
+struct TransformWatch {
+    std::uint32_t generation = 1;
+    std::uint32_t changes = 0;
+};
+
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -32,17 +40,17 @@ class Transform {
     glm::vec3 local_position() const { return local_position_; }
     void set_local_position(glm::vec3 p) {
         local_position_ = p;
-        ++changes_;
+        changed();
     }
     glm::quat local_rotation() const { return local_rotation_; }
     void set_local_rotation(glm::quat q) {
         local_rotation_ = glm::normalize(q);
-        ++changes_;
+        changed();
     }
     glm::vec3 local_scale() const { return local_scale_; }
     void set_local_scale(glm::vec3 s) {
         local_scale_ = s;
-        ++changes_;
+        changed();
     }
     // Euler angles in degrees (x, y, z), applied z, then x, then y.
     glm::vec3 local_euler_angles() const;
@@ -75,6 +83,14 @@ class Transform {
     // A transform deeper than a stamp holds is never the same (returns false).
     bool same_world_as(const WorldStamp& stamp) const;
     bool stamp_world(WorldStamp& stamp) const;
+    // Counts every later change of this transform (its placement or its parent) in `w`,
+    // until `w` moves on to a new generation.
+    void watch(TransformWatch& w) const {
+        watch_ = &w;
+        watched_in_ = w.generation;
+    }
+    // The object moved under another parent: its world placement changed.
+    void parent_changed() { changed(); }
 
     static glm::quat euler_to_quat(glm::vec3 degrees);
     static glm::vec3 quat_to_euler(glm::quat q);
@@ -85,6 +101,12 @@ class Transform {
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
     std::uint32_t changes_ = 0;  // every change of the local placement counts one
+    mutable std::uint32_t watched_in_ = 0;
+    mutable TransformWatch* watch_ = nullptr;
+    void changed() {
+        ++changes_;
+        if (watch_ && watched_in_ == watch_->generation) ++watch_->changes;
+    }
 };
 
 }  // namespace rr::platform

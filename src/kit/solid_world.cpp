@@ -87,14 +87,10 @@ bool beside(const Footprint& f, float y, float height) {
     return y < f.top && y + height > f.bottom;
 }
 
-// The cheap tests first: most colliders are far from any one move. Their bounds are the
-// last physics step's (a solid stands still), so a move computes none of them again.
-const Collider* may_stop(const ColliderAtStep& at, glm::vec3 lo, glm::vec3 hi) {
-    const Collider::Bounds& b = at.bounds;
+// The cheap tests first. The colliders come from the physics near the move, with the last
+// physics step's bounds (a solid stands still), so a move computes none of them again.
+const Collider* may_stop(const ColliderAtStep& at) {
     if (at.trigger) return nullptr;
-    if (b.max.x < lo.x || b.min.x > hi.x || b.max.y < lo.y || b.min.y > hi.y ||
-        b.max.z < lo.z || b.min.z > hi.z)
-        return nullptr;
     if (!engine().collider_alive(at.collider, at.id)) return nullptr;  // destroyed since
     return is_standing_solid(*at.collider) ? at.collider : nullptr;
 }
@@ -118,10 +114,10 @@ glm::vec3 move_through_solids(glm::vec3 from, glm::vec3 to, float radius, float 
     const glm::vec3 hi = glm::max(from, to) + glm::vec3(radius, height, radius);
     std::array<Footprint, kMaxNear> near;
     std::size_t found = 0;
-    for (const ColliderAtStep& at : engine().colliders_at_last_step()) {
+    for (const ColliderAtStep* at : engine().colliders_near(lo, hi)) {
         if (found == kMaxNear) break;
-        const Collider* c = may_stop(at, lo, hi);
-        if (c && footprint(*c, at.bounds, near[found])) ++found;
+        const Collider* c = may_stop(*at);
+        if (c && footprint(*c, at->bounds, near[found])) ++found;
     }
     if (found == 0) return to;
     const int pieces =
@@ -149,10 +145,10 @@ float clear_fraction(glm::vec3 from, glm::vec3 to) {
     float best = 1.0f;
     const glm::vec3 d = to - from;
     const glm::vec3 lo = glm::min(from, to), hi = glm::max(from, to);
-    for (const ColliderAtStep& at : engine().colliders_at_last_step()) {
-        const Collider* c = may_stop(at, lo, hi);
+    for (const ColliderAtStep* at : engine().colliders_near(lo, hi)) {
+        const Collider* c = may_stop(*at);
         if (!c) continue;
-        const Collider::Bounds& b = at.bounds;
+        const Collider::Bounds& b = at->bounds;
         float enter = 0.0f, leave = 1.0f;
         bool hit = true;
         if (c->shape() == ColliderShape::Sphere) {

@@ -59,9 +59,10 @@ glm::mat4 spanning(const GameObject& o) {
     glm::mat4 m = o.transform().local_to_world();
     if (auto* box = o.get_component<platform::BoxCollider>()) {
         // The zone stands on the box's floor.
-        const glm::vec3 floor = box->center - glm::vec3(0, box->size.y * 0.5f, 0);
+        const glm::vec3 size = box->size;
+        const glm::vec3 floor = box->center.get() - glm::vec3(0, size.y * 0.5f, 0);
         m = glm::translate(m, floor);
-        m = glm::scale(m, glm::vec3(box->size.x, box->size.y, box->size.z));
+        m = glm::scale(m, size);
     }
     return m;
 }
@@ -648,7 +649,7 @@ void add_wheel(const platform::WheelFace* face, WheelDraw& d) {
         const glm::mat4 m = child->transform().local_to_world();
         for (glm::vec2 p : shape->points)
             sector.outline.push_back(on_screen(glm::vec3(m * glm::vec4(
-                glm::vec3(p, 0.0f) + shape->center, 1.0f))));
+                glm::vec3(p, 0.0f) + shape->center.get(), 1.0f))));
         const auto& colours = face->sector_colours;
         sector.colour = colours.empty() ? glm::vec4(1) : colours[(sectors - 1) % colours.size()];
         sector.labels_begin = labels;

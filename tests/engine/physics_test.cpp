@@ -3,8 +3,10 @@
 
 #include "engine/physics/physics.hpp"
 
+#include <algorithm>
 #include <functional>
 #include "engine/engine.hpp"
+#include "engine/physics/broad_phase.hpp"
 #include "recorder.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -275,6 +277,117 @@ TEST(Physics, WorldBoundsFollowEveryChangeOfWhatTheyComeFrom) {
         EXPECT_NEAR(got.y, c.centre.y, 1e-4f);
         EXPECT_NEAR(got.z, c.centre.z, 1e-4f);
         EXPECT_NEAR(half().x, c.half.x, 1e-4f);
+    }
+}
+
+// Moves its object a little back and forth every step: it never stands still.
+struct Jitter : Component {
+    float sign = 1.0f;
+    void fixed_update() override {
+        transform().translate({0, 0.001f * sign, 0}, Space::World);
+        sign = -sign;
+    }
+};
+
+// Colliders that have stood still a while are kept apart from the moving ones; every way
+// one of them can change must show at the very next step, as it would for a moving one.
+TEST(Physics, StandingCollidersChangeAtTheNextStep) {
+    struct World {
+        Collider *zone, *post, *wall, *runner;
+        GameObject *base, *far, *hidden;
+    };
+    auto pair = [](const std::string& a, const std::string& hook, const std::string& b) {
+        return Lines{a + ":" + hook + ":" + b, b + ":" + hook + ":" + a};
+    };
+    auto join = [](std::initializer_list<Lines> parts) {
+        Lines all;
+        for (const Lines& p : parts) all.insert(all.end(), p.begin(), p.end());
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const Lines stay = pair("Post", "trigger_stay", "Zone");
+    struct Case {
+        const char* what;
+        std::function<void(World&, TestEngine&, Journal&)> change;
+        Lines heard;  // the trigger lines of the step after the change
+    };
+    const Case cases[] = {
+        {"nothing changes: the standing pair goes on touching", [](World&, TestEngine&, Journal&) {},
+         join({stay})},
+        {"a standing wall moves onto the zone",
+         [](World& w, TestEngine&, Journal&) { w.wall->transform().set_position({0, 0, 0}); },
+         join({stay, pair("Wall", "trigger_enter", "Zone")})},
+        {"the zone moves off the post onto the wall",
+         [](World& w, TestEngine&, Journal&) { w.zone->transform().set_position({10, 0, 0}); },
+         join({pair("Post", "trigger_exit", "Zone"), pair("Wall", "trigger_enter", "Zone")})},
+        {"the post is disabled", [](World& w, TestEngine&, Journal&) { w.post->set_enabled(false); },
+         {}},
+        {"the post's object is hidden",
+         [](World& w, TestEngine&, Journal&) { w.post->game_object().set_active(false); }, {}},
+        {"the post is disabled, then enabled again a step later",
+         [](World& w, TestEngine& t, Journal& j) {
+             w.post->set_enabled(false);
+             t.frame();
+             j.take();
+             w.post->set_enabled(true);
+         },
+         join({pair("Post", "trigger_enter", "Zone")})},
+        {"the post is destroyed",
+         [](World& w, TestEngine& t, Journal&) { t->destroy_immediate(w.post->game_object()); }, {}},
+        {"the post turns into a trigger",
+         [](World& w, TestEngine&, Journal&) { w.post->is_trigger = true; },
+         join({pair("Post", "trigger_exit", "Zone")})},
+        {"the zone grows onto the wall",
+         [](World& w, TestEngine&, Journal&) { w.zone->size = glm::vec3(22, 2, 2); },
+         join({stay, pair("Wall", "trigger_enter", "Zone")})},
+        {"the post's parent moves away",
+         [](World& w, TestEngine&, Journal&) { w.base->transform().set_position({0, 0, 50}); },
+         join({pair("Post", "trigger_exit", "Zone")})},
+        {"the post moves under another parent",
+         [](World& w, TestEngine&, Journal&) { w.post->game_object().set_parent(w.far, false); },
+         join({pair("Post", "trigger_exit", "Zone")})},
+        {"a hidden solid in the zone is shown",
+         [](World& w, TestEngine&, Journal&) { w.hidden->set_active(true); },
+         join({stay, pair("Hidden", "trigger_enter", "Zone")})},
+        {"a moving body runs into the zone",
+         [](World& w, TestEngine&, Journal&) { w.runner->transform().set_position({0, 0, 0}); },
+         join({stay, pair("Runner", "trigger_enter", "Zone")})},
+        {"a new body appears in the zone",
+         [](World&, TestEngine& t, Journal& j) { body(*t->active_scene(), j, "New", S::Box, false); },
+         join({stay, pair("New", "trigger_enter", "Zone")})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal j;
+        TestEngine t({}, 50.0);  // one physics step per frame
+        World w{};
+        constexpr int kFillers = 40;
+        t.scene_with([&](Scene& s) {
+            w.zone = &body(s, j, "Zone", S::Box, true);
+            w.base = &s.create("Base");
+            w.far = &s.create("Far");
+            w.far->transform().set_position({0, 0, -50});
+            GameObject& post = w.base->add_child("Post");
+            w.post = &add_collider(post, S::Box, false);
+            testing::record(post, j).record_frames = false;
+            w.wall = &body(s, j, "Wall", S::Box, false, {10, 0, 0});
+            w.hidden = &body(s, j, "Hidden", S::Box, false).game_object();
+            w.hidden->set_active(false);
+            w.runner = &body(s, j, "Runner", S::Sphere, false, {-20, 0, 0});
+            w.runner->game_object().add_component<Jitter>();
+            // Standing colliders spread over many cells of the ground.
+            for (int i = 0; i < kFillers; ++i)
+                body(s, j, "Filler", S::Sphere, false, {float(i % 8) * 7.0f, 0, 30.0f + float(i / 8) * 7.0f});
+        });
+        t.frames(60);
+        ASSERT_EQ(t->broad_phase().standing_count(), 3u + kFillers);
+        ASSERT_EQ(t->broad_phase().moving_count(), 1u);
+        j.take();
+        c.change(w, t, j);
+        t.frame();
+        Lines heard = j.with("trigger");
+        std::sort(heard.begin(), heard.end());
+        EXPECT_EQ(heard, c.heard);
     }
 }
 

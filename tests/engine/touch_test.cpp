@@ -357,5 +357,92 @@ TEST(OnScreenControls, FeedTheirAxesOnlyWhileShownAndUncoveredAtTheirCentre) {
     EXPECT_EQ(held_axes(gone, "Horizontal", "Vertical"), glm::vec2(0.0f));
 }
 
+// A stick keeps its last hit test while the screen stays as it was; whatever covers or
+// uncovers its centre shows at the very next read.
+TEST(OnScreenControls, SeeAChangeOfWhatCoversThemAtOnce) {
+    struct Screen {
+        OnScreenControl* stick;
+        GameObject *cover, *top, *patch;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Screen&)> before;  // the screen as the case starts
+        std::function<void(Screen&, TestEngine&)> change;
+        bool feeds_before, feeds_after;
+    };
+    const auto as_built = [](Screen&) {};
+    const auto cover_shown = [](Screen& s) { s.cover->set_active(true); };
+    const Case cases[] = {
+        {"a hidden panel is shown over it", as_built,
+         [](Screen& s, TestEngine&) { s.cover->set_active(true); }, true, false},
+        {"the panel over it is hidden", cover_shown,
+         [](Screen& s, TestEngine&) { s.cover->set_active(false); }, false, true},
+        {"the panel's graphic is enabled",
+         [](Screen& s) {
+             s.cover->set_active(true);
+             s.cover->get_component<Image>()->set_enabled(false);
+         },
+         [](Screen& s, TestEngine&) { s.cover->get_component<Image>()->set_enabled(true); }, true,
+         false},
+        {"the panel takes taps again",
+         [](Screen& s) {
+             s.cover->set_active(true);
+             s.cover->get_component<Image>()->raycast_target = false;
+         },
+         [](Screen& s, TestEngine&) { s.cover->get_component<Image>()->raycast_target = true; },
+         true, false},
+        {"a panel is added over it", as_built,
+         [](Screen& s, TestEngine&) { panel(*s.cover->parent(), "New"); }, true, false},
+        {"the panel over it is destroyed", cover_shown,
+         [](Screen& s, TestEngine& t) { t->destroy_immediate(*s.cover); }, false, true},
+        {"the panel's image is removed", cover_shown,
+         [](Screen& s, TestEngine& t) {
+             t->destroy(*s.cover->get_component<Image>());
+             t.frame();
+         },
+         false, true},
+        {"a canvas on top is shown", as_built,
+         [](Screen& s, TestEngine&) { s.top->set_active(true); }, true, false},
+        {"the canvas on top is sorted below", [](Screen& s) { s.top->set_active(true); },
+         [](Screen& s, TestEngine&) { s.top->get_component<Canvas>()->sorting_order = -1; }, false,
+         true},
+        {"a patch at its corner grows over its centre", as_built,
+         [](Screen& s, TestEngine&) { rect_transform(*s.patch).size_delta = glm::vec2(600, 600); },
+         true, false},
+        {"the stick moves under the patch", as_built,
+         [](Screen& s, TestEngine&) {
+             rect_transform(s.stick->game_object()).anchored_position = glm::vec2(80, 70);
+         },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEngine t;
+        Screen screen{};
+        t.scene_with([&](Scene& s) {
+            GameObject& root = canvas(s, "Canvas");
+            GameObject& o = box(root, "Stick", {70, 60}, {260, 260});
+            o.add_component<Image>();
+            screen.stick = &o.add_component<OnScreenControl>();
+            screen.stick->axes = {"Horizontal"};
+            screen.patch = &box(root, "Patch", {60, 50}, {40, 40});
+            screen.patch->add_component<Image>();
+            screen.cover = &panel(root, "Panel").game_object();
+            screen.cover->set_active(false);
+            screen.top = &canvas(s, "Top", 5);
+            panel(*screen.top, "Dim");
+            screen.top->set_active(false);
+        });
+        t->input().set_axis("Horizontal", 0.7f);
+        c.before(screen);
+        const Ref<OnScreenControl> stick(screen.stick);
+        EXPECT_EQ(held_axis(stick, "Horizontal"), c.feeds_before ? 0.7f : 0.0f);
+        EXPECT_EQ(held_axis(stick, "Horizontal"), c.feeds_before ? 0.7f : 0.0f) << "read again";
+        c.change(screen, t);
+        EXPECT_EQ(held_axis(stick, "Horizontal"), c.feeds_after ? 0.7f : 0.0f);
+        EXPECT_EQ(held_axes(stick, "Horizontal", "Vertical").x, c.feeds_after ? 0.7f : 0.0f);
+    }
+}
+
 }  // namespace
 }  // namespace rr::platform

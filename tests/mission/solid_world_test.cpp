@@ -1,6 +1,7 @@
 // The solid world: the robot and the car stop against walls or slide along them, triggers
 // stop nothing, and the cameras come in front of a wall between them and their target.
 
+#include "engine/physics/broad_phase.hpp"
 #include "engine/physics/physics.hpp"
 #include "kit/car_controller.hpp"
 #include "kit/follow_cameras.hpp"
@@ -55,6 +56,48 @@ TEST(SolidWorld, TheRobotWalkingIntoAWallStopsAtItsFaceUnlessTheWallIsATrigger) 
             EXPECT_NEAR(at.z, 10.0f - r->radius, 0.02f);
             EXPECT_NEAR(at.x, 0.0f, 1e-3f);
         }
+    }
+}
+
+// A town of houses 4 m square, 20 m apart, with a long wall along its south edge: wherever
+// the robot walks, it stops at the face of the house (or the wall) in its way.
+TEST(SolidWorld, TheRobotStopsAtTheHouseInItsWayAnywhereInATown) {
+    struct Case {
+        const char* what;
+        glm::vec3 start;
+        glm::vec2 stick;  // Horizontal, Vertical
+        int axis;         // the coordinate that stops: 0 x, 2 z
+        float stop;       // the face it stops at, before the robot's radius
+        float side;       // +1: the robot stops below the face, -1 above it
+    };
+    const Case cases[] = {
+        {"north into a house", {40, 0, 30}, {0, 1}, 2, 38.0f, 1.0f},
+        {"east into a house", {110, 0, 100}, {1, 0}, 0, 118.0f, 1.0f},
+        {"south onto a house", {60, 0, 10}, {0, -1}, 2, 2.0f, -1.0f},
+        {"south between the houses to the long wall", {70, 0, -5}, {0, -1}, 2, -19.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEngine t(platform::BuildList{}, 50.0);
+        platform::RobotController* r = nullptr;
+        t.scene_with([&](Scene& s) {
+            for (int i = 0; i < 8; ++i)
+                for (int j = 0; j < 8; ++j) {
+                    GameObject& house = wall(s, 0.0f, false, {20.0f * i, 0, 20.0f * j});
+                    house.get_component<platform::BoxCollider>()->size = glm::vec3(4, 4, 4);
+                }
+            wall(s, 0.0f, false, {70, 0, -20}).get_component<platform::BoxCollider>()->size =
+                glm::vec3(200, 4, 2);
+            r = &robot(s);
+            r->transform().set_position(c.start);
+        });
+        t->input().set_axis("Horizontal", c.stick.x);
+        t->input().set_axis("Vertical", c.stick.y);
+        t.run(5.0);
+        const glm::vec3 at = r->transform().position();
+        EXPECT_NEAR(at[c.axis], c.stop - c.side * r->radius, 0.02f);
+        EXPECT_NEAR(at[2 - c.axis], c.start[2 - c.axis], 1e-3f) << "straight on";
+        EXPECT_EQ(t->broad_phase().standing_count(), 65u) << "the houses stand";
     }
 }
 

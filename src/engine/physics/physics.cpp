@@ -8,6 +8,17 @@
 
 namespace rr::platform {
 
+namespace {
+EditCount g_collider_edits;
+}  // namespace
+
+std::uint64_t collider_edits() {
+    return g_collider_edits.read();
+}
+void note_collider_edit() {
+    g_collider_edits.note();
+}
+
 Collider::~Collider() {
     if (registered_) engine().unregister_collider(*this);
 }
@@ -19,6 +30,14 @@ void Collider::awake() {
     }
 }
 
+// Shown or hidden: the colliders standing still are sorted out again.
+void Collider::on_enable() {
+    note_collider_edit();
+}
+void Collider::on_disable() {
+    note_collider_edit();
+}
+
 Collider::Bounds Collider::world_bounds() const {
     Bounds b;
     world_bounds(b);
@@ -26,12 +45,16 @@ Collider::Bounds Collider::world_bounds() const {
 }
 
 void Collider::world_bounds(Bounds& b) const {
+    refresh_world_bounds(b);
+}
+
+bool Collider::refresh_world_bounds(Bounds& b) const {
     const Transform& t = transform();
     CachedBounds& k = cached_;
-    if (k.valid && k.center == center && k.size == size && k.radius == radius &&
+    if (k.valid && k.center == center.get() && k.size == size.get() && k.radius == radius &&
         t.same_world_as(k.stamp)) {
         b = k.bounds;
-        return;
+        return true;
     }
     compute_world_bounds(b);
     k.valid = t.stamp_world(k.stamp);
@@ -39,6 +62,7 @@ void Collider::world_bounds(Bounds& b) const {
     k.center = center;
     k.size = size;
     k.radius = radius;
+    return false;
 }
 
 void Collider::compute_world_bounds(Bounds& b) const {
@@ -58,7 +82,7 @@ void Collider::compute_world_bounds(Bounds& b) const {
         b.max = c + glm::vec3(b.radius);
     } else {
         glm::mat3 r = glm::mat3_cast(t.rotation());
-        b.half = 0.5f * size * scale;
+        b.half = 0.5f * size.get() * scale;
         for (int i = 0; i < 3; ++i) b.axis[i] = r[i];
         glm::vec3 ext =
             glm::abs(r[0]) * b.half.x + glm::abs(r[1]) * b.half.y + glm::abs(r[2]) * b.half.z;

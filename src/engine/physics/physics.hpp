@@ -7,6 +7,7 @@
 // touch each other.
 
 #include "engine/component.hpp"
+#include "engine/counted_setting.hpp"
 #include "engine/transform.hpp"
 
 #include <glm/glm.hpp>
@@ -15,6 +16,17 @@
 #include <vector>
 
 namespace rr::platform {
+
+// Every edit of a collider's settings below and every show or hide of a collider, counted
+// over the whole program: while the count stays, the colliders that stood still last step
+// still stand as they did.
+std::uint64_t collider_edits();
+void note_collider_edit();
+
+// One of a collider's settings: read it as a T, and assign it whole (each assignment is
+// counted in collider_edits()).
+template <class T>
+using ColliderSetting = CountedSetting<T, note_collider_edit>;
 
 enum class ColliderShape : std::uint8_t { Box, Sphere, Box2D, Circle2D, Polygon2D };
 
@@ -29,10 +41,12 @@ class Collider : public Component {
                shape_ == ColliderShape::Polygon2D;
     }
 
-    bool is_trigger = false;
-    glm::vec3 center{0.0f};  // in the object's local space
-    glm::vec3 size{1.0f};    // box edge lengths (local, before scale)
-    float radius = 0.5f;     // sphere or circle (scaled by the largest scale component)
+    // Assigned whole: `size = {2, 1, 1}`, not `size.x = 2`.
+    ColliderSetting<bool> is_trigger = false;
+    ColliderSetting<glm::vec3> center = glm::vec3(0.0f);  // in the object's local space
+    ColliderSetting<glm::vec3> size = glm::vec3(1.0f);    // box edges (local, before scale)
+    // A sphere's or circle's, scaled by the largest scale component.
+    ColliderSetting<float> radius = 0.5f;
 
     // 3D colliders: the world-space shape used for overlap tests, an axis-aligned box
     // around it for the quick test, and the oriented box (or the radius) for the exact one.
@@ -48,12 +62,16 @@ class Collider : public Component {
     static bool overlaps(const Bounds& a, ColliderShape sa, const Bounds& b, ColliderShape sb);
 
     void awake() override;
+    void on_enable() override;
+    void on_disable() override;
 
     std::uint32_t id() const { return id_; }
 
   private:
     friend class BroadPhase;
     void compute_world_bounds(Bounds& out) const;
+    // world_bounds, and whether they are the ones worked out last time (nothing moved).
+    bool refresh_world_bounds(Bounds& out) const;
     ColliderShape shape_;
     // The last world shape worked out, and what it was worked out from: a collider that
     // stands still is not worked out again every step.
@@ -66,6 +84,10 @@ class Collider : public Component {
     };
     mutable CachedBounds cached_;
     std::uint32_t id_ = 0;
+    // The broad phase's: the steps this collider has stood still, and whether it counts
+    // among the standing ones.
+    std::uint16_t still_steps_ = 0;
+    bool standing_ = false;
     bool registered_ = false;
 };
 

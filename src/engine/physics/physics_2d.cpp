@@ -118,15 +118,15 @@ bool geometry_of(const Collider& c, const Pose& body, Geometry& g) {
     std::array<b2Vec2, 16> pts{};
     int n = 0;
     if (c.shape() == ColliderShape::Box2D) {
-        glm::vec2 h = 0.5f * glm::vec2(std::abs(c.size.x), std::abs(c.size.y));
+        glm::vec2 h = 0.5f * glm::vec2(std::abs(c.size.get().x), std::abs(c.size.get().y));
         for (glm::vec2 corner : {glm::vec2(-h.x, -h.y), glm::vec2(h.x, -h.y), glm::vec2(h.x, h.y),
                                  glm::vec2(-h.x, h.y)})
-            pts[n++] = body.to_body(t.transform_point(c.center + glm::vec3(corner, 0)));
+            pts[n++] = body.to_body(t.transform_point(c.center.get() + glm::vec3(corner, 0)));
     } else {
         const auto& poly = static_cast<const PolygonCollider2D&>(c);
         if (poly.points.size() < 3 || poly.points.size() > pts.size()) return false;
         for (glm::vec2 p : poly.points)
-            pts[n++] = body.to_body(t.transform_point(c.center + glm::vec3(p, 0)));
+            pts[n++] = body.to_body(t.transform_point(c.center.get() + glm::vec3(p, 0)));
     }
     for (int i = 0; i < n; ++i)
         if (!usable(pts[i])) return false;
@@ -281,6 +281,8 @@ void Physics2D::touching_pairs(std::vector<std::pair<Collider*, Collider*>>& out
         if (now.p.x != p.position.x || now.p.y != p.position.y || b.body->GetAngle() != p.angle)
             b.body->SetTransform(p.position, p.angle);
     }
+    // No fixtures, no contacts (a fixture takes its contacts along when it goes).
+    if (w.world.GetProxyCount() == 0) return;
     // A step of no time: Box2D finds and updates the contacts, and moves nothing.
     w.world.Step(0.0f, 1, 1);
     for (b2Contact* k = w.world.GetContactList(); k; k = k->GetNext()) {

@@ -12,7 +12,14 @@ bool OnScreenControl::feeds(std::string_view axis) const {
 }
 
 bool OnScreenControl::available() const {
-    return is_active_and_enabled() && uncovered(game_object());
+    if (!is_active_and_enabled()) return false;
+    const std::uint64_t edits = scene_edits();
+    if (!hit_tested_ || hit_tested_at_ != edits) {
+        uncovered_ = uncovered(game_object());
+        hit_tested_at_ = edits;
+        hit_tested_ = true;
+    }
+    return uncovered_;
 }
 
 float OnScreenControl::axis(std::string_view name) const {

@@ -9,6 +9,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,13 @@ class OnScreenControl : public Component {
     bool available() const;
     // The held value of `axis` when this control feeds it and is available, else 0.
     float axis(std::string_view axis) const;
+
+  private:
+    // The last hit test at the centre and the count of scene edits it was made under: a
+    // stick is read every physics step, and the screen seldom changes between two.
+    mutable std::uint64_t hit_tested_at_ = 0;
+    mutable bool hit_tested_ = false;
+    mutable bool uncovered_ = false;
 };
 
 // For a controller's control reference: unset counts as always available, a control that

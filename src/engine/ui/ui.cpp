@@ -23,10 +23,12 @@ std::string icon::utf8(char32_t code) {
 
 void Canvas::awake() {
     game_object().engine().register_canvas(*this);
+    note_scene_edit();
 }
 
 void Canvas::on_destroy() {
     game_object().engine().unregister_canvas(*this);
+    note_scene_edit();
 }
 
 float Slider::constrain(float v) const {

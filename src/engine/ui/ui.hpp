@@ -4,6 +4,7 @@
 
 #include "engine/assets.hpp"
 #include "engine/component.hpp"
+#include "engine/ui/ui_layout.hpp"
 
 #include <glm/vec4.hpp>
 
@@ -21,7 +22,7 @@ namespace rr::platform {
 class Graphic : public Component {
   public:
     glm::vec4 color{1, 1, 1, 1};
-    bool raycast_target = true;
+    UiSetting<bool> raycast_target = true;
 };
 
 class Text : public Graphic {
@@ -77,7 +78,7 @@ class Slider : public Component {
 
 class Button : public Component {
   public:
-    bool interactable = true;
+    UiSetting<bool> interactable = true;  // counted, as whether a tap reaches it
     void add_listener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     void remove_all_listeners() { listeners_.clear(); }
     std::size_t listener_count() const { return listeners_.size(); }
@@ -95,7 +96,7 @@ class Button : public Component {
 // one in hierarchy order is above. A canvas inside another canvas draws as part of it.
 class Canvas : public Component {
   public:
-    int sorting_order = 0;
+    UiSetting<int> sorting_order = 0;
 
     // A canvas that is awake is known to its engine, so the hit test need not look for it.
     void awake() override;

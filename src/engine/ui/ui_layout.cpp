@@ -23,12 +23,13 @@ RectTransform& RectTransform::stretch(float inset) {
 }
 
 ScreenRect RectTransform::within(const ScreenRect& parent) const {
-    const glm::vec2 low = parent.min + parent.size * anchor_min;
-    const glm::vec2 span = parent.size * (anchor_max - anchor_min);
+    const glm::vec2 lo = anchor_min, hi = anchor_max, at = pivot;
+    const glm::vec2 low = parent.min + parent.size * lo;
+    const glm::vec2 span = parent.size * (hi - lo);
     ScreenRect r;
-    r.size = span + size_delta;
-    const glm::vec2 pivot_at = low + span * pivot + anchored_position;
-    r.min = pivot_at - r.size * pivot;
+    r.size = span + size_delta.get();
+    const glm::vec2 pivot_at = low + span * at + anchored_position.get();
+    r.min = pivot_at - r.size * at;
     return r;
 }
 

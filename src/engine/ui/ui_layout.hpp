@@ -5,6 +5,8 @@
 // an object on a canvas without a RectTransform takes its parent's rectangle.
 
 #include "engine/component.hpp"
+#include "engine/counted_setting.hpp"
+#include "engine/game_object.hpp"
 
 #include <glm/vec2.hpp>
 
@@ -13,6 +15,11 @@
 namespace rr::platform {
 
 class GameObject;
+
+// A setting of the screen's layout: read it as a T and assign it whole (each assignment
+// counts in scene_edits(), which tells the on-screen controls to hit-test again).
+template <class T>
+using UiSetting = CountedSetting<T, note_scene_edit>;
 
 inline constexpr glm::vec2 kReferenceScreen{1280.0f, 720.0f};
 
@@ -42,11 +49,11 @@ struct ScreenRect {
 // its anchor point and `size_delta` is what the size adds to the anchors' span.
 class RectTransform : public Component {
   public:
-    glm::vec2 anchor_min{0.5f, 0.5f};
-    glm::vec2 anchor_max{0.5f, 0.5f};
-    glm::vec2 pivot{0.5f, 0.5f};
-    glm::vec2 anchored_position{0.0f, 0.0f};
-    glm::vec2 size_delta{100.0f, 100.0f};
+    UiSetting<glm::vec2> anchor_min = glm::vec2(0.5f, 0.5f);
+    UiSetting<glm::vec2> anchor_max = glm::vec2(0.5f, 0.5f);
+    UiSetting<glm::vec2> pivot = glm::vec2(0.5f, 0.5f);
+    UiSetting<glm::vec2> anchored_position = glm::vec2(0.0f, 0.0f);
+    UiSetting<glm::vec2> size_delta = glm::vec2(100.0f, 100.0f);
 
     // A box of `size` whose centre sits `offset` away from the point `anchor` of the parent
     // ({1, 1}: its top-right corner).
