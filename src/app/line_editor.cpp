@@ -47,7 +47,10 @@ const LoadedLibedit& loaded_libedit() {
     std::call_once(once, [] {
 #ifdef RR_LIBEDIT_LIBRARY
         platform::RuntimeLibrary lib;
-        if (!lib.open(RR_LIBEDIT_LIBRARY, l.error)) return;
+        if (!lib.open(RR_LIBEDIT_LIBRARY, l.error)) {
+            l.error = "cannot load libedit: " + l.error;
+            return;
+        }
         Libedit& f = l.functions;
         lib.get(f.init, "el_init");
         lib.get(f.end, "el_end");

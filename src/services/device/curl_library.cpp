@@ -21,7 +21,10 @@ struct Loaded {
 Loaded load() {
     Loaded l;
     RuntimeLibrary curl;
-    if (!curl.open(RR_CURL_LIBRARY, l.error)) return l;
+    if (!curl.open(RR_CURL_LIBRARY, l.error)) {
+        l.error = "cannot load libcurl: " + l.error;
+        return l;
+    }
     CurlLibrary& c = l.library;
     decltype(&curl_global_init) global_init = nullptr;
     curl.get(global_init, "curl_global_init");

@@ -5,11 +5,12 @@
 namespace rr::platform {
 
 bool RuntimeLibrary::open(const char* soname, std::string& error) {
-    soname_ = soname;
+    // RTLD_NOW: a library that does not fit fails here, whole, and not at its first call
+    // of something missing.
     handle_ = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* why = ::dlerror();
-        error = std::string("cannot load ") + soname + ": " + (why ? why : "unknown error");
+        error = why ? why : std::string(soname) + ": cannot be loaded";
         return false;
     }
     return true;

@@ -9,8 +9,8 @@ namespace rr::platform {
 
 class RuntimeLibrary {
   public:
-    // Opens `soname`, kept open for the rest of the run; false with one line of why in
-    // `error`.
+    // Opens `soname` (or a path), kept open for the rest of the run; false with the
+    // loader's one line of why, which names the file, in `error`.
     bool open(const char* soname, std::string& error);
     // Points `fn` at the function `name`. After the first that is missing nothing more
     // is looked up, and missing() names it.
@@ -30,7 +30,6 @@ class RuntimeLibrary {
     void* lookup(const char* name) const;
 
     void* handle_ = nullptr;
-    std::string soname_;
     std::string missing_;
 };
 
