@@ -101,7 +101,10 @@ CompletionWords completion_words(const platform::Engine& engine) {
 
 int Host::run_console(std::istream& in) {
     const bool terminal = options_.terminal.input && options_.terminal.output;
-    if (terminal && !options_.window) {
+    std::string no_editing;
+    if (terminal && !options_.window && !EditLineReader::available(no_editing))
+        note(no_editing + "; the console reads lines without editing or history");
+    if (terminal && !options_.window && no_editing.empty()) {
         std::filesystem::path history;
         if (!options_.data_dir.empty())
             history = std::filesystem::path(options_.data_dir) / "console-history";

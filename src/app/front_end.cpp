@@ -2,8 +2,7 @@
 
 #include "app/host.hpp"
 #include "app/screen_capture.hpp"
-
-#include <dlfcn.h>
+#include "services/device/runtime_library.hpp"
 
 #include <system_error>
 
@@ -27,19 +26,14 @@ FrontEnd* FrontEndSource::get(std::string& error) {
     if (!tried_) {
         tried_ = true;
         if (!entry_) {
-            // RTLD_NOW: a module that does not fit this program fails here, whole, and
-            // not at its first call of something missing.
-            void* handle = ::dlopen(file_.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!handle) {
-                const char* why = ::dlerror();
-                // dlerror() names the file.
-                error_ = std::string("cannot load the window front end: ") +
-                         (why ? why : file_.string());
-            } else if (void* symbol = ::dlsym(handle, kFrontEndEntry)) {
-                entry_ = reinterpret_cast<FrontEndEntry>(symbol);
+            platform::RuntimeLibrary module;
+            if (!module.open(file_.c_str(), error_)) {
+                error_ = "cannot load the window front end: " + error_;
             } else {
-                error_ = "the window front end " + file_.string() + " has no " + kFrontEndEntry;
-                ::dlclose(handle);
+                module.get(entry_, kFrontEndEntry);
+                if (!entry_)
+                    error_ = "the window front end " + file_.string() + " has no " +
+                             kFrontEndEntry;
             }
         }
         if (entry_) front_end_ = &entry_();

@@ -1,6 +1,9 @@
 #include "app/line_editor.hpp"
 
 #include "app/interrupt.hpp"
+#ifdef RR_LIBEDIT_LIBRARY
+#include "services/device/runtime_library.hpp"
+#endif
 
 #include <histedit.h>
 #include <poll.h>
@@ -9,8 +12,76 @@
 #include <cerrno>
 #include <clocale>
 #include <cwchar>
+#include <mutex>
 
 namespace rr::app {
+
+namespace {
+
+// The libedit functions the line editor uses: loaded when a console first opens on a
+// terminal (scripts and piped input never need them), or linked in.
+struct Libedit {
+    decltype(&el_init) init;
+    decltype(&el_end) end;
+    decltype(&el_set) set;
+    decltype(&el_wset) wset;
+    decltype(&el_get) get;
+    decltype(&el_gets) gets;
+    decltype(&el_reset) reset;
+    decltype(&el_line) line;
+    decltype(&el_deletestr) deletestr;
+    decltype(&el_insertstr) insertstr;
+    decltype(&::history_init) history_init;
+    decltype(&::history_end) history_end;
+    decltype(&::history) history;
+};
+
+struct LoadedLibedit {
+    Libedit functions{};
+    std::string error;  // empty once loaded
+};
+
+const LoadedLibedit& loaded_libedit() {
+    static LoadedLibedit l;
+    static std::once_flag once;
+    std::call_once(once, [] {
+#ifdef RR_LIBEDIT_LIBRARY
+        platform::RuntimeLibrary lib;
+        if (!lib.open(RR_LIBEDIT_LIBRARY, l.error)) {
+            l.error = "cannot load libedit: " + l.error;
+            return;
+        }
+        Libedit& f = l.functions;
+        lib.get(f.init, "el_init");
+        lib.get(f.end, "el_end");
+        lib.get(f.set, "el_set");
+        lib.get(f.wset, "el_wset");
+        lib.get(f.get, "el_get");
+        lib.get(f.gets, "el_gets");
+        lib.get(f.reset, "el_reset");
+        lib.get(f.line, "el_line");
+        lib.get(f.deletestr, "el_deletestr");
+        lib.get(f.insertstr, "el_insertstr");
+        lib.get(f.history_init, "history_init");
+        lib.get(f.history_end, "history_end");
+        lib.get(f.history, "history");
+        if (!lib.missing().empty())
+            l.error = std::string(RR_LIBEDIT_LIBRARY) + " has no " + lib.missing();
+#else
+        l.functions = {&el_init,  &el_end,  &el_set,      &el_wset,        &el_get,
+                       &el_gets,  &el_reset, &el_line,    &el_deletestr,   &el_insertstr,
+                       &::history_init,     &::history_end, &::history};
+#endif
+    });
+    return l;
+}
+
+// Once an EditLineReader exists, the functions are there.
+const Libedit& edit() {
+    return loaded_libedit().functions;
+}
+
+}  // namespace
 
 LineRead StreamLineReader::read() {
     if (out_ && !prompt_.empty()) *out_ << prompt_ << std::flush;
@@ -41,13 +112,13 @@ struct EditLineReader::State {
 
     static State& of(EditLine* el) {
         void* data = nullptr;
-        el_get(el, EL_CLIENTDATA, &data);
+        edit().get(el, EL_CLIENTDATA, &data);
         return *static_cast<State*>(data);
     }
     void save_history() {
         HistEvent ev;
         if (history_path.empty() || history_failed) return;
-        if (::history(history, &ev, H_SAVE, history_path.c_str()) < 0) {
+        if (edit().history(history, &ev, H_SAVE, history_path.c_str()) < 0) {
             history_failed = true;
             std::fprintf(err, "robot-rescue: cannot write the console history \"%s\"\n",
                          history_path.c_str());
@@ -107,7 +178,7 @@ extern "C" int read_character(EditLine* el, wchar_t* c) {
 extern "C" unsigned char complete_word(EditLine* el, int) {
     State& s = State::of(el);
     if (!s.words) return CC_REFRESH_BEEP;
-    const LineInfo* line = el_line(el);
+    const LineInfo* line = edit().line(el);
     Completion c = complete(
         std::string_view(line->buffer, static_cast<std::size_t>(line->cursor - line->buffer)),
         s.words());
@@ -116,8 +187,8 @@ extern "C" unsigned char complete_word(EditLine* el, int) {
     auto replace_word = [&](const std::string& with) {
         int characters = 0;
         for (char b : c.word) characters += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
-        if (characters > 0) el_deletestr(el, characters);
-        el_insertstr(el, with.c_str());
+        if (characters > 0) edit().deletestr(el, characters);
+        edit().insertstr(el, with.c_str());
     };
     if (c.candidates.size() == 1) {
         replace_word(c.candidates.front() + " ");
@@ -144,6 +215,12 @@ extern "C" unsigned char complete_word(EditLine* el, int) {
 
 }  // namespace
 
+bool EditLineReader::available(std::string& why) {
+    const LoadedLibedit& l = loaded_libedit();
+    if (!l.error.empty()) why = l.error;
+    return l.error.empty();
+}
+
 EditLineReader::EditLineReader(std::FILE* in, std::FILE* out, std::FILE* err, std::string prompt,
                                std::filesystem::path history, CompletionSource words)
     : state_(std::make_unique<State>()) {
@@ -158,43 +235,43 @@ EditLineReader::EditLineReader(std::FILE* in, std::FILE* out, std::FILE* err, st
     s.fd = ::fileno(in);
 
     HistEvent ev;
-    s.history = history_init();
-    ::history(s.history, &ev, H_SETSIZE, 1000);
+    s.history = edit().history_init();
+    edit().history(s.history, &ev, H_SETSIZE, 1000);
     if (!s.history_path.empty()) {
         std::error_code ec;
         if (std::filesystem::exists(s.history_path, ec) &&
-            ::history(s.history, &ev, H_LOAD, s.history_path.c_str()) < 0)
+            edit().history(s.history, &ev, H_LOAD, s.history_path.c_str()) < 0)
             std::fprintf(err, "robot-rescue: cannot read the console history \"%s\"\n",
                          s.history_path.c_str());
     }
 
-    s.el = el_init("robot-rescue", in, out, err);
-    el_set(s.el, EL_CLIENTDATA, &s);
-    el_set(s.el, EL_EDITOR, "emacs");
-    el_set(s.el, EL_SIGNAL, 0);  // Ctrl-C is the console's own (see InterruptGuard)
-    el_set(s.el, EL_PROMPT, prompt_of);
-    el_set(s.el, EL_HIST, ::history, s.history);
-    el_set(s.el, EL_GETCFN, read_character);
+    s.el = edit().init("robot-rescue", in, out, err);
+    edit().set(s.el, EL_CLIENTDATA, &s);
+    edit().set(s.el, EL_EDITOR, "emacs");
+    edit().set(s.el, EL_SIGNAL, 0);  // Ctrl-C is the console's own (see InterruptGuard)
+    edit().set(s.el, EL_PROMPT, prompt_of);
+    edit().set(s.el, EL_HIST, edit().history, s.history);
+    edit().set(s.el, EL_GETCFN, read_character);
     // The wide form keeps these (static) names as they are; the narrow one copies them
     // and never frees the copies.
-    el_wset(s.el, EL_ADDFN, L"rr-complete", L"complete the word", complete_word);
-    el_set(s.el, EL_BIND, "^I", "rr-complete", nullptr);
+    edit().wset(s.el, EL_ADDFN, L"rr-complete", L"complete the word", complete_word);
+    edit().set(s.el, EL_BIND, "^I", "rr-complete", nullptr);
 }
 
 EditLineReader::~EditLineReader() {
-    el_end(state_->el);
-    history_end(state_->history);
+    edit().end(state_->el);
+    edit().history_end(state_->history);
 }
 
 LineRead EditLineReader::read() {
     State& s = *state_;
     s.interrupted = false;
     int count = 0;
-    const char* got = el_gets(s.el, &count);
+    const char* got = edit().gets(s.el, &count);
     if (!got || count <= 0) {
         if (s.interrupted) {
             clear_interrupt();
-            el_reset(s.el);
+            edit().reset(s.el);
             std::fputc('\n', s.out);
             std::fflush(s.out);
             return {LineRead::Kind::Interrupted, {}};
@@ -208,11 +285,11 @@ LineRead EditLineReader::read() {
     // the copy it drops.)
     HistEvent last;
     const bool repeated =
-        ::history(s.history, &last, H_FIRST) == 0 && last.str &&
+        edit().history(s.history, &last, H_FIRST) == 0 && last.str &&
         std::string_view(last.str).substr(0, std::string_view(last.str).find('\n')) == line;
     if (line.find_first_not_of(" \t") != std::string::npos && !repeated) {
         HistEvent ev;
-        ::history(s.history, &ev, H_ENTER, line.c_str());
+        edit().history(s.history, &ev, H_ENTER, line.c_str());
         s.save_history();
     }
     return {LineRead::Kind::Line, std::move(line)};

@@ -55,6 +55,9 @@ using CompletionSource = std::function<CompletionWords()>;
 // once and never stop the console.
 class EditLineReader : public LineReader {
   public:
+    // Whether libedit can be had (it is loaded by the first call); false with why.
+    static bool available(std::string& why);
+    // Only once available() said so.
     EditLineReader(std::FILE* in, std::FILE* out, std::FILE* err, std::string prompt,
                    std::filesystem::path history, CompletionSource words);
     ~EditLineReader() override;
