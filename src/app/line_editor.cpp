@@ -2,7 +2,11 @@
 
 #include "app/interrupt.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <iostream>
+#else
 #include <histedit.h>
+#endif
 #include <poll.h>
 #include <unistd.h>
 
@@ -26,6 +30,21 @@ LineRead StreamLineReader::read() {
     return {LineRead::Kind::End, {}};
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser has no terminal to edit lines on (its page has a console panel of its own):
+// lines come as they are typed, from standard input.
+struct EditLineReader::State {
+    StreamLineReader lines{std::cin};
+};
+
+EditLineReader::EditLineReader(std::FILE*, std::FILE*, std::FILE*, std::string,
+                               std::filesystem::path, CompletionSource)
+    : state_(std::make_unique<State>()) {}
+EditLineReader::~EditLineReader() = default;
+LineRead EditLineReader::read() {
+    return state_->lines.read();
+}
+#else
 struct EditLineReader::State {
     EditLine* el = nullptr;
     History* history = nullptr;
@@ -217,5 +236,7 @@ LineRead EditLineReader::read() {
     }
     return {LineRead::Kind::Line, std::move(line)};
 }
+
+#endif
 
 }  // namespace rr::app
