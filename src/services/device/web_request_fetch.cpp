@@ -9,78 +9,25 @@
 
 #include "engine/engine.hpp"
 #include "services/device/background_work.hpp"
-#include "services/device/links.hpp"
 #include "services/device/pictures.hpp"
 #include "services/device/regular_file.hpp"
+#include "services/device/web_request_parts.hpp"
 
 #include <emscripten/fetch.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace rr::platform {
+
+using web_request_parts::Source;
 
 namespace {
 
 constexpr std::size_t kMaxBodyBytes = 64u << 20;
 constexpr const char* kAborted = "Request aborted";
 
-enum class Source { Http, File, Unsupported };
-
-// http(s) links go to the browser; file:/// links and plain paths are read from the
-// page's files. `detail` receives the file path, or the reason a link is refused.
-Source classify(const std::string& url, std::string& detail) {
-    if (url.empty()) {
-        detail = "empty link";
-        return Source::Unsupported;
-    }
-    const auto sep = url.find("://");
-    if (sep == std::string::npos) {
-        detail = url;
-        return Source::File;
-    }
-    std::string scheme = url.substr(0, sep);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (scheme == "http" || scheme == "https") return Source::Http;
-    if (scheme == "file") {
-        std::string_view rest(url);
-        rest.remove_prefix(sep + 3);
-        if (rest.starts_with("localhost/")) rest.remove_prefix(9);
-        if (!rest.starts_with('/')) {
-            detail = "file links must name a file on this device: " + url;
-            return Source::Unsupported;
-        }
-        detail = percent_decode(rest);
-        return Source::File;
-    }
-    detail = "Protocol \"" + scheme + "\" not supported";
-    return Source::Unsupported;
-}
-
-std::string picture_name(const std::string& url) {
-    std::string s = url.substr(0, url.find_first_of("?#"));
-    const auto slash = s.find_last_of('/');
-    return slash == std::string::npos ? s : s.substr(slash + 1);
-}
-
 }  // namespace
-
-float WebRequest::progress() const {
-    if (is_done()) return 1.0f;
-    if (processing_) return 0.99f;
-    if (expected_size_ <= 0) return 0.0f;
-    return std::min(0.99f, static_cast<float>(body_.size()) / static_cast<float>(expected_size_));
-}
-
-void WebRequest::on_done(std::function<void(const WebRequest&)> fn) {
-    if (!fn) return;
-    if (is_done())
-        fn(*this);
-    else
-        callbacks_.push_back(std::move(fn));
-}
 
 struct WebRequests::Impl {
     struct Pending {
@@ -104,7 +51,8 @@ struct WebRequests::Impl {
     static void on_error(emscripten_fetch_t* f) { arrive(f, false); }
     static void on_progress(emscripten_fetch_t* f) {
         auto* p = static_cast<Pending*>(f->userData);
-        if (p && f->totalBytes > 0) p->request->expected_size_ = static_cast<std::int64_t>(f->totalBytes);
+        if (p && f->totalBytes > 0)
+            p->request->expected_size_ = static_cast<std::int64_t>(f->totalBytes);
     }
     static void arrive(emscripten_fetch_t* f, bool ok) {
         auto* p = static_cast<Pending*>(f->userData);
@@ -146,7 +94,8 @@ struct WebRequests::Impl {
         if (result == WebResult::Success && r.kind_ == WebRequestKind::Texture) {
             const std::span<const std::uint8_t> bytes(
                 reinterpret_cast<const std::uint8_t*>(r.body_.data()), r.body_.size());
-            r.texture_ = decode_picture(bytes, picture_name(r.url_), &error, p.budget.get());
+            r.texture_ = decode_picture(bytes, web_request_parts::picture_name(r.url_), &error,
+                                        p.budget.get());
             if (!r.texture_) result = WebResult::DataProcessingError;
         }
         if (result == WebResult::Success && p.process) {
@@ -176,7 +125,8 @@ struct WebRequests::Impl {
                 try {
                     fn(*r);
                 } catch (const std::exception& e) {
-                    if (log) log->errorf("web request {}: completion failed: {}", r->url_, e.what());
+                    if (log)
+                        log->errorf("web request {}: completion failed: {}", r->url_, e.what());
                 } catch (...) {
                     if (log) log->errorf("web request {}: completion failed", r->url_);
                 }
@@ -189,7 +139,8 @@ struct WebRequests::Impl {
     }
 };
 
-WebRequests::WebRequests(Log* log, std::unique_ptr<BackgroundWork>) : impl_(std::make_shared<Impl>()) {
+WebRequests::WebRequests(Log* log, std::unique_ptr<BackgroundWork>)
+    : impl_(std::make_shared<Impl>()) {
     impl_->log = log;
 }
 
@@ -212,7 +163,7 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
     p->request = req;
     p->process = std::move(options.process);
     p->budget = std::move(options.picture_budget);
-    p->source = classify(req->url_, p->detail);
+    p->source = web_request_parts::classify(req->url_, p->detail);
     if (p->source == Source::Http) {
         emscripten_fetch_attr_t attr;
         emscripten_fetch_attr_init(&attr);
@@ -223,7 +174,8 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
         attr.onprogress = &Impl::on_progress;
         attr.userData = p.get();
         if (options.timeout_seconds > 0)
-            attr.timeoutMSecs = static_cast<unsigned long>(std::max(1.0, options.timeout_seconds * 1000.0));
+            attr.timeoutMSecs =
+                static_cast<unsigned long>(std::max(1.0, options.timeout_seconds * 1000.0));
         p->fetch = emscripten_fetch(&attr, req->url_.c_str());
         if (!p->fetch) {
             p->source = Source::Unsupported;
@@ -277,8 +229,9 @@ void WebRequests::wait(double) {
 void WebRequests::wait_for_transfers_in_lockstep(bool) {}
 
 std::size_t WebRequests::active() const {
-    return static_cast<std::size_t>(std::count_if(impl_->pending.begin(), impl_->pending.end(),
-                                                  [](const auto& p) { return !p->request->is_done(); }));
+    return static_cast<std::size_t>(
+        std::count_if(impl_->pending.begin(), impl_->pending.end(),
+                      [](const auto& p) { return !p->request->is_done(); }));
 }
 
 WebRequests& web_requests(Engine& engine) {

@@ -1,20 +1,21 @@
 #include "services/device/web_requests.hpp"
 
 #include "services/device/background_work.hpp"
-#include "services/device/links.hpp"
 #include "services/device/pictures.hpp"
 #include "services/device/regular_file.hpp"
 #include "services/device/signal_mask.hpp"
+#include "services/device/web_request_parts.hpp"
 #include "engine/engine.hpp"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cctype>
 #include <mutex>
 
 namespace rr::platform {
+
+using web_request_parts::Source;
 
 namespace {
 
@@ -28,51 +29,6 @@ constexpr auto kLockstepWaitLimit = std::chrono::seconds(60);
 void global_init() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-enum class Source { Http, File, Unsupported };
-
-// http(s) links go to curl; file:/// links and plain paths are read from the disk.
-// `detail` receives the file path, or the reason a link is refused.
-Source classify(const std::string& url, std::string& detail) {
-    if (url.empty()) {
-        detail = "empty link";
-        return Source::Unsupported;
-    }
-    auto sep = url.find("://");
-    bool scheme_ok =
-        sep != std::string::npos && sep > 0 && std::isalpha(static_cast<unsigned char>(url[0]));
-    for (std::size_t i = 0; scheme_ok && i < sep; ++i) {
-        unsigned char c = static_cast<unsigned char>(url[i]);
-        scheme_ok = std::isalnum(c) || c == '+' || c == '-' || c == '.';
-    }
-    if (!scheme_ok) {
-        detail = url;  // a plain path, as the Android form of the game passes it
-        return Source::File;
-    }
-    std::string scheme = url.substr(0, sep);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (scheme == "http" || scheme == "https") return Source::Http;
-    if (scheme == "file") {
-        std::string_view rest(url);
-        rest.remove_prefix(sep + 3);
-        if (rest.starts_with("localhost/")) rest.remove_prefix(9);
-        if (!rest.starts_with('/')) {
-            detail = "file links must name a file on this device: " + url;
-            return Source::Unsupported;
-        }
-        detail = percent_decode(rest);
-        return Source::File;
-    }
-    detail = "Protocol \"" + scheme + "\" not supported";
-    return Source::Unsupported;
-}
-
-std::string picture_name(const std::string& url) {
-    std::string s = url.substr(0, url.find_first_of("?#"));
-    auto slash = s.find_last_of('/');
-    return slash == std::string::npos ? s : s.substr(slash + 1);
 }
 
 // An answer turned into what the request gives: the picture decoded, the caller's
@@ -90,7 +46,8 @@ Processed process_answer(WebRequestKind kind, const std::string& url, std::strin
     if (kind == WebRequestKind::Texture) {
         const std::span<const std::uint8_t> bytes(
             reinterpret_cast<const std::uint8_t*>(out.body.data()), out.body.size());
-        out.texture = decode_picture(bytes, picture_name(url), &out.error, budget);
+        out.texture =
+            decode_picture(bytes, web_request_parts::picture_name(url), &out.error, budget);
         if (!out.texture) return out;
     }
     if (process) {
@@ -106,21 +63,6 @@ Processed process_answer(WebRequestKind kind, const std::string& url, std::strin
 }
 
 }  // namespace
-
-float WebRequest::progress() const {
-    if (is_done()) return 1.0f;
-    if (processing_) return 0.99f;
-    if (expected_size_ <= 0) return 0.0f;
-    return std::min(0.99f, static_cast<float>(body_.size()) / static_cast<float>(expected_size_));
-}
-
-void WebRequest::on_done(std::function<void(const WebRequest&)> fn) {
-    if (!fn) return;
-    if (is_done())
-        fn(*this);
-    else
-        callbacks_.push_back(std::move(fn));
-}
 
 // ---------------------------------------------------------------- the service
 
@@ -316,7 +258,7 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
     p->request = req;
     p->process = std::move(options.process);
     p->budget = std::move(options.picture_budget);
-    p->source = classify(req->url_, p->detail);
+    p->source = web_request_parts::classify(req->url_, p->detail);
     if (p->source == Source::Http) {
         CURL* e = curl_easy_init();
         if (!e) {
