@@ -3,10 +3,10 @@
 // over the runs of each run's median frame), so the two stand side by side. Built by the
 // web build (cmake/web.cmake) and run under node: `make web-bench`.
 
+#include "../mission_drive.hpp"
 #include "engine/engine.hpp"
 #include "kit/car_controller.hpp"
 #include "mission/my_game_manager.hpp"
-#include "../mission_drive.hpp"
 #include "scenes/build_list.hpp"
 
 #include <algorithm>
@@ -53,7 +53,8 @@ int main() {
         }
         run_medians.push_back(median(frames));
     }
-    std::printf("mission game-logic frame (WebAssembly): median %.1f us over %d runs of %d frames\n",
-                median(run_medians), kRuns, kFrames);
+    std::printf(
+        "mission game-logic frame (WebAssembly): median %.1f us over %d runs of %d frames\n",
+        median(run_medians), kRuns, kFrames);
     return 0;
 }

@@ -124,7 +124,8 @@ struct LivePlay {
                 const bool changed =
                     down ? keys.press(e.key.keysym.scancode) : keys.release(e.key.keysym.scancode);
                 if (changed)
-                    for (const window::AxisValue& a : keys.axes()) engine.input().set_axis(a.name, a.value);
+                    for (const window::AxisValue& a : keys.axes())
+                        engine.input().set_axis(a.name, a.value);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -143,7 +144,8 @@ struct LivePlay {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     // Keys let go elsewhere never come back up here.
                     keys.release_all();
-                    for (const window::AxisValue& a : keys.axes()) engine.input().set_axis(a.name, a.value);
+                    for (const window::AxisValue& a : keys.axes())
+                        engine.input().set_axis(a.name, a.value);
                     pointer.release(engine);
                 }
                 break;
@@ -206,7 +208,8 @@ void attach_sound(app::Host& host, window::AudioDevice& speakers) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && speakers.open(error))
         sound->attach(speakers.ring());
     else
-        note((error.empty() ? std::string(SDL_GetError()) : error) + "; the game plays without sound");
+        note((error.empty() ? std::string(SDL_GetError()) : error) +
+             "; the game plays without sound");
 }
 
 // `?script=NAME`: the script plays as fast as the game steps, on the page's data folder,
@@ -265,7 +268,8 @@ int main(int argc, char** argv) {
     }
     app::HostOptions options = page_options();
     options.seed = std::random_device{}();
-    live->host = std::make_unique<app::Host>(options, scenes::game_build_list(), std::cout, std::cerr);
+    live->host =
+        std::make_unique<app::Host>(options, scenes::game_build_list(), std::cout, std::cerr);
     if (!live->host->start()) return 2;
     live->host->set_lockstep(false);
     attach_sound(*live->host, live->speakers);
