@@ -21,6 +21,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -167,10 +168,12 @@ struct LivePlay {
         const auto now = std::chrono::steady_clock::now();
         owed += std::chrono::duration<double>(now - last).count();
         last = now;
-        // A tab in the background gets no frames; coming back, the game goes on from
-        // where it was instead of racing through the time it missed.
+        // The game keeps to real time when drawing is slower than its frames (they cost
+        // little; the picture is what takes the time), up to a quarter of a second: a tab
+        // in the background gets no animation frames, and coming back the game goes on
+        // from where it was instead of racing through the time it missed.
         const double step = host->frame_seconds();
-        if (owed > 0.25) owed = step;
+        owed = std::min(owed, 0.25);
         while (owed >= step) {
             owed -= step;
             host->frame();

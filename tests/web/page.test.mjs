@@ -192,3 +192,51 @@ test("a tap on the main menu's Play through the canvas opens the vehicle selecti
     await context.close();
   }
 });
+
+test("the main menu's RATE opens the store's page in a new tab", async () => {
+  const { context, page } = await open_page();
+  try {
+    // The store is not reachable from here: the browser gets a page of ours for it.
+    await context.route("https://play.google.com/**", (r) => r.fulfill({ body: "the store" }));
+    await page.goto(base);
+    await page.waitForFunction(() => Module.rrFirstFrameAt !== undefined, null, { timeout: 60_000 });
+    await page.click("#console-toggle");
+    for (const line of ["wait 7", "ads close", "frames 2", "ads close", "frames 2"])
+      await console_line(page, line);
+    const [tab] = await Promise.all([context.waitForEvent("page"), console_line(page, "tap RATE")]);
+    await tab.waitForLoadState();
+    assert.equal(tab.url(), "https://play.google.com/store/apps/details?id=com.robotrescue.game");
+    assert.equal(await tab.evaluate(() => window.opener), null, "the tab cannot reach the game");
+  } finally {
+    await context.close();
+  }
+});
+
+test("W walks the robot north, as in the window", async () => {
+  const { context, page } = await open_page();
+  try {
+    await page.goto(base);
+    await page.waitForFunction(() => Module.rrFirstFrameAt !== undefined, null, { timeout: 60_000 });
+    await page.click("#console-toggle");
+    for (const line of ["set-pref Mode int 1", "set-pref Clevels int 0", "load GamePlay",
+                        "wait-until active chatting 5", "wait 7", "ads close", "frames 2",
+                        "tap offPanal", "tap tutorials[0]/OffTutorial", "frames 2"])
+      await console_line(page, line);
+    const z = async () => {
+      const at = (await console_line(page, "where Robot")).match(/at \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\)/);
+      assert.ok(at, "where Robot answers with a position");
+      return Number(at[3]);
+    };
+    const start = await z();
+    await page.click("#console-toggle");  // the panel closed: the keys are the game's again
+    await page.keyboard.down("KeyW");
+    await page.waitForTimeout(1000);
+    await page.keyboard.up("KeyW");
+    await page.click("#console-toggle");
+    const walked = (await z()) - start;
+    // 4 m a second; the page's frames in a headless browser come less evenly than that.
+    assert.ok(walked > 1, `the robot walked ${walked.toFixed(2)} m north`);
+  } finally {
+    await context.close();
+  }
+});
