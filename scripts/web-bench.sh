@@ -18,6 +18,8 @@ cmake --build --preset web --target web-mission-frame >/dev/null
 (cd build/web-build/bench && node --no-experimental-fetch web-mission-frame.js)
 cmake --preset release >/dev/null
 cmake --build --preset release --target bench_mission_frame >/dev/null
+# Its median_frame_us on the _median line is the figure that matches the one above.
 RR_ASSETS="$(pwd)/assets" ./build/release/bench/bench_mission_frame \
-    --benchmark_filter='BM_MissionFrame/0' --benchmark_repetitions=9 \
-    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median|Benchmark'
+    --benchmark_filter='BM_MissionFrame/remote_defaults:0' 2>/dev/null |
+    grep -o 'repeats:9_median.*median_frame_us=[0-9.]*' |
+    sed 's/.*median_frame_us=\(.*\)/mission game-logic frame (native, release): median \1 us over 9 runs of 3000 frames/'

@@ -66,10 +66,18 @@ headers() {
     done
 }
 
+# Writes standard input to FILE unless FILE already says the same, so a header written
+# again keeps its time and the game is not built again for it.
+keep_if_same() {
+    local tmp="$1.new"
+    cat > "$tmp"
+    if cmp -s "$tmp" "$1"; then rm -f "$tmp"; else mv "$tmp" "$1"; fi
+}
+
 # emscripten 3.1.6's libc++ has the coroutines of C++20 only as <experimental/coroutine>;
 # clang 14 takes them from std:: as well, so <coroutine> names them there.
 coroutine_header() {
-    cat > "$prefix/include/coroutine" <<'EOF2'
+    keep_if_same "$prefix/include/coroutine" <<'EOF2'
 #pragma once
 // <coroutine> over this libc++'s <experimental/coroutine> (made by scripts/web-deps.sh).
 #include <experimental/coroutine>
@@ -89,7 +97,7 @@ EOF2
 # strtod (the page runs in the "C" locale), with from_chars' own rules: no leading space
 # or '+', the longest number that fits, and the errors it gives.
 charconv_header() {
-    cat > "$prefix/include/charconv" <<'EOF2'
+    keep_if_same "$prefix/include/charconv" <<'EOF2'
 #pragma once
 // <charconv> with floating-point from_chars (made by scripts/web-deps.sh).
 #include_next <charconv>
