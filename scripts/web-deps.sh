@@ -132,17 +132,21 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
 EOF2
 }
 
+# A CMake project built with emcmake and installed into the prefix: NAME SOURCE ARGS...
+cmake_library() {
+    local src="$2" b="$deps/build/$1"
+    shift 2
+    emcmake cmake -S "$src" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$b.log" 2>&1 || { tail -30 "$b.log"; exit 1; }
+    cmake --build "$b" -j "$jobs" >>"$b.log" 2>&1 || { tail -30 "$b.log"; exit 1; }
+    cmake --install "$b" >>"$b.log" 2>&1
+}
+
 build_sdl2() {
     [ -f "$prefix/lib/libSDL2.a" ] && return
     say "building SDL2"
-    local src b
-    src="$(src_dir libsdl2)"
-    b="$deps/build/sdl2"
-    emcmake cmake -S "$src" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-        -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF >"$b.log" 2>&1 || { tail -30 "$b.log"; exit 1; }
-    cmake --build "$b" -j "$jobs" >>"$b.log" 2>&1 || { tail -30 "$b.log"; exit 1; }
-    cmake --install "$b" >>"$b.log" 2>&1
+    cmake_library sdl2 "$(src_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+        -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
 }
 
 build_sqlite() {
@@ -201,14 +205,8 @@ EOF2
 build_box2d() {
     [ -f "$prefix/lib/libbox2d.a" ] && return
     say "building Box2D"
-    local src b
-    src="$(src_dir box2d)"
-    b="$deps/build/box2d"
-    emcmake cmake -S "$src" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
-        -DBOX2D_BUILD_DOCS=OFF -DBUILD_SHARED_LIBS=OFF >"$b.log" 2>&1 || { tail -30 "$b.log"; exit 1; }
-    cmake --build "$b" -j "$jobs" >>"$b.log" 2>&1 || { tail -30 "$b.log"; exit 1; }
-    cmake --install "$b" >>"$b.log" 2>&1
+    cmake_library box2d "$(src_dir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
+        -DBOX2D_BUILD_DOCS=OFF -DBUILD_SHARED_LIBS=OFF
 }
 
 if ! command -v emcc >/dev/null; then

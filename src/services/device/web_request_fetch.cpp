@@ -118,20 +118,7 @@ struct WebRequests::Impl {
     void run_callbacks() {
         auto done = std::move(finished);
         finished.clear();
-        for (auto& r : done) {
-            auto callbacks = std::move(r->callbacks_);
-            r->callbacks_.clear();
-            for (auto& fn : callbacks) {
-                try {
-                    fn(*r);
-                } catch (const std::exception& e) {
-                    if (log)
-                        log->errorf("web request {}: completion failed: {}", r->url_, e.what());
-                } catch (...) {
-                    if (log) log->errorf("web request {}: completion failed", r->url_);
-                }
-            }
-        }
+        for (auto& r : done) r->run_callbacks(log);
     }
 
     void drop_finished() {

@@ -69,4 +69,18 @@ void WebRequest::on_done(std::function<void(const WebRequest&)> fn) {
         callbacks_.push_back(std::move(fn));
 }
 
+void WebRequest::run_callbacks(Log* log) {
+    auto callbacks = std::move(callbacks_);
+    callbacks_.clear();
+    for (auto& fn : callbacks) {
+        try {
+            fn(*this);
+        } catch (const std::exception& e) {
+            if (log) log->errorf("web request {}: completion failed: {}", url_, e.what());
+        } catch (...) {
+            if (log) log->errorf("web request {}: completion failed", url_);
+        }
+    }
+}
+
 }  // namespace rr::platform
