@@ -1,5 +1,5 @@
 # Thin entry points; the build itself lives in CMake.
-.PHONY: play test tsan bench deps screenshots
+.PHONY: play test tsan bench deps screenshots web web-serve web-test web-bench
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -33,3 +33,20 @@ screenshots: deps
 	cmake --preset release
 	cmake --build --preset release --target robot-rescue
 	./scripts/make-screenshots.sh build/release/robot-rescue
+
+# The game as a web page in build/web/ (Debian's emscripten; the libraries it links are
+# built from Debian's sources once, into build/web-deps/).
+web:
+	./scripts/web-build.sh
+
+# Serves build/web/ on a loopback port and prints the address.
+web-serve:
+	./scripts/web-serve.sh $(PORT)
+
+# The page played in headless Chromium.
+web-test: web
+	./scripts/web-test.sh
+
+# The mission's game-logic frame in WebAssembly (under node) beside the native one.
+web-bench: web
+	./scripts/web-bench.sh

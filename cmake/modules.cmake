@@ -1,9 +1,20 @@
+# The files one platform builds and the other does not: the browser's own (web_*.cpp in
+# the window, the page's fetch) natively; in the browser the native device files
+# (libcurl, EGL pictures, the window's threads and its own event loop).
+if(EMSCRIPTEN)
+  set(RR_OTHER_PLATFORM_SOURCES
+      "/src/(services/device/web_requests|render/(headless_context|offscreen|pictures)|window/(web_main|front_end|game_thread|game_window|console_lines|headless_capture|window_capture))\\.cpp$")
+else()
+  set(RR_OTHER_PLATFORM_SOURCES "/src/(window/web_[a-z_]*|services/device/web_request_fetch)\\.cpp$")
+endif()
+
 # rr_module(<folder> [DEPS folders...] [PUBLIC_LIBS libs...] [PRIVATE_LIBS libs...])
 # Builds src/<folder>/**/*.cpp into the library rr_<folder>. A folder without
 # sources yet becomes an interface library, so later folders can already name it.
 function(rr_module name)
   cmake_parse_arguments(M "" "" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "${RR_OTHER_PLATFORM_SOURCES}")
   set(deps)
   foreach(d IN LISTS M_DEPS)
     list(APPEND deps rr_${d})

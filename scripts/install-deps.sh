@@ -19,6 +19,13 @@ packages=(
   python3                                            # the console's pseudo-terminal test
 )
 
+# `install-deps.sh web`: also what the browser build and its tests need (make web): Debian's
+# emscripten, dpkg-dev and tcl to unpack the libraries' sources and make SQLite's
+# amalgamation, and chromium for the tests (node and npm come with the machine).
+if [ "${1:-}" = "web" ]; then
+  packages+=(emscripten dpkg-dev tcl chromium)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -5,7 +5,11 @@
 #include "services/device/runtime_library.hpp"
 #endif
 
+#ifdef __EMSCRIPTEN__
+#include <iostream>
+#else
 #include <histedit.h>
+#endif
 #include <poll.h>
 #include <unistd.h>
 
@@ -97,6 +101,21 @@ LineRead StreamLineReader::read() {
     return {LineRead::Kind::End, {}};
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser has no terminal to edit lines on (its page has a console panel of its own):
+// lines come as they are typed, from standard input.
+struct EditLineReader::State {
+    StreamLineReader lines{std::cin};
+};
+
+EditLineReader::EditLineReader(std::FILE*, std::FILE*, std::FILE*, std::string,
+                               std::filesystem::path, CompletionSource)
+    : state_(std::make_unique<State>()) {}
+EditLineReader::~EditLineReader() = default;
+LineRead EditLineReader::read() {
+    return state_->lines.read();
+}
+#else
 struct EditLineReader::State {
     EditLine* el = nullptr;
     History* history = nullptr;
@@ -294,5 +313,7 @@ LineRead EditLineReader::read() {
     }
     return {LineRead::Kind::Line, std::move(line)};
 }
+
+#endif
 
 }  // namespace rr::app

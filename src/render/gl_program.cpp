@@ -22,6 +22,13 @@ std::string info_log(GLuint object, bool program) {
 
 GLuint compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 takes the same shaders as GLSL ES 3.0: only the first line differs.
+    std::string es(source);
+    if (es.starts_with("#version 330 core"))
+        es.replace(0, 17, "#version 300 es\nprecision highp float;\nprecision highp int;");
+    source = es.c_str();
+#endif
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
     GLint ok = GL_FALSE;

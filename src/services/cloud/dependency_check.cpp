@@ -26,6 +26,15 @@ DependencyCheck::~DependencyCheck() {
 
 void DependencyCheck::check_async(std::function<void(DependencyStatus)> done) {
     if (!done) return;
+#ifdef __EMSCRIPTEN__
+    // The page has one thread: the check answers at once.
+    try {
+        done(status_);
+    } catch (const std::exception& e) {
+        if (log_) log_->errorf("cloud services: a dependency-check completion failed: {}", e.what());
+    }
+    return;
+#endif
     std::lock_guard lock(mutex_);
     workers_.emplace_back([this, done = std::move(done), status = status_] {
         const platform::BlockedInterrupts ctrl_c_is_the_consoles;

@@ -22,6 +22,16 @@ BackgroundWork::~BackgroundWork() {
 }
 
 void BackgroundWork::run(std::function<void()> work, std::function<void()> done) {
+#ifdef __EMSCRIPTEN__
+    // The page has one thread: the work is done at once and handed back as a worker's is.
+    work();
+    queue_.post(std::move(done));
+    {
+        std::lock_guard lock(mutex_);
+        handed_back_unsettled_ = true;
+    }
+    return;
+#endif
     {
         std::lock_guard lock(mutex_);
         auto job = std::make_shared<Job>(Job{std::move(work), std::move(done)});

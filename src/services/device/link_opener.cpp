@@ -2,6 +2,10 @@
 
 #include "services/device/links.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +67,19 @@ void DesktopLinkOpener::open(const std::string& url) {
 // Starts `program url` detached: a middle child forks the opener and leaves at once, so
 // nothing is left to reap and the game thread waits only for the exec to happen.
 bool DesktopLinkOpener::start(const std::string& url, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // In the browser a link opens in a new tab, cut off from the game's page.
+    const int opened = EM_ASM_INT(
+        {
+            const tab = window.open(UTF8ToString($0), "_blank");
+            if (!tab) return 0;
+            tab.opener = null;
+            return 1;
+        },
+        url.c_str());
+    if (!opened) error = "the browser refused to open a tab";
+    return opened != 0;
+#endif
     // Everything the children need is made before fork: after it only async-signal-safe
     // calls. The link begins with its scheme's letter, so the opener never takes it for
     // an option.

@@ -20,6 +20,14 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// The page copies the data folder into the browser's storage soon after each write.
+EM_JS(void, rr_store_written, (), {
+    if (Module.rrStoreWritten) Module.rrStoreWritten();
+});
+#endif
+
 namespace rr::platform {
 
 namespace fs = std::filesystem;
@@ -491,7 +499,14 @@ SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, 
     if ((rc = sqlite3_prepare_v3(db, kSelectAll, -1, SQLITE_PREPARE_PERSISTENT, &b->select_all_,
                                  nullptr)) != SQLITE_OK)
         return fail(rc);
-    if (!options.sync_every_write) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the files live in memory and the page stores them; there is no log
+    // to sync, and no thread to sync it.
+    const bool own_syncer = false;
+#else
+    const bool own_syncer = !options.sync_every_write;
+#endif
+    if (own_syncer) {
         sqlite3_vfs* vfs = nullptr;
         if ((rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs)) != SQLITE_OK)
             return fail(rc);
@@ -548,6 +563,9 @@ bool SqliteSettingsBackend::put(std::string_view key, const PrefValue& value) {
         return false;
     }
     failing_ = false;
+#ifdef __EMSCRIPTEN__
+    rr_store_written();
+#endif
     if (syncer_) {
         syncer_->wrote();
         report_sync_failure();

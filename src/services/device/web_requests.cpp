@@ -1,19 +1,20 @@
 #include "services/device/web_requests.hpp"
 
+#include "engine/engine.hpp"
 #include "services/device/background_work.hpp"
 #include "services/device/curl_library.hpp"
-#include "services/device/links.hpp"
 #include "services/device/pictures.hpp"
 #include "services/device/regular_file.hpp"
 #include "services/device/signal_mask.hpp"
-#include "engine/engine.hpp"
+#include "services/device/web_request_parts.hpp"
 
 #include <algorithm>
 #include <chrono>
-#include <cctype>
 #include <mutex>
 
 namespace rr::platform {
+
+using web_request_parts::Source;
 
 namespace {
 
@@ -23,51 +24,6 @@ constexpr const char* kAborted = "Request aborted";
 // In lock-step a poll waits for the transfers under way at most this long, for those that
 // have no time-out of their own.
 constexpr auto kLockstepWaitLimit = std::chrono::seconds(60);
-
-enum class Source { Http, File, Unsupported };
-
-// http(s) links go to curl; file:/// links and plain paths are read from the disk.
-// `detail` receives the file path, or the reason a link is refused.
-Source classify(const std::string& url, std::string& detail) {
-    if (url.empty()) {
-        detail = "empty link";
-        return Source::Unsupported;
-    }
-    auto sep = url.find("://");
-    bool scheme_ok =
-        sep != std::string::npos && sep > 0 && std::isalpha(static_cast<unsigned char>(url[0]));
-    for (std::size_t i = 0; scheme_ok && i < sep; ++i) {
-        unsigned char c = static_cast<unsigned char>(url[i]);
-        scheme_ok = std::isalnum(c) || c == '+' || c == '-' || c == '.';
-    }
-    if (!scheme_ok) {
-        detail = url;  // a plain path, as the Android form of the game passes it
-        return Source::File;
-    }
-    std::string scheme = url.substr(0, sep);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (scheme == "http" || scheme == "https") return Source::Http;
-    if (scheme == "file") {
-        std::string_view rest(url);
-        rest.remove_prefix(sep + 3);
-        if (rest.starts_with("localhost/")) rest.remove_prefix(9);
-        if (!rest.starts_with('/')) {
-            detail = "file links must name a file on this device: " + url;
-            return Source::Unsupported;
-        }
-        detail = percent_decode(rest);
-        return Source::File;
-    }
-    detail = "Protocol \"" + scheme + "\" not supported";
-    return Source::Unsupported;
-}
-
-std::string picture_name(const std::string& url) {
-    std::string s = url.substr(0, url.find_first_of("?#"));
-    auto slash = s.find_last_of('/');
-    return slash == std::string::npos ? s : s.substr(slash + 1);
-}
 
 // An answer turned into what the request gives: the picture decoded, the caller's
 // processing done. Made away from the request, on the worker when there is one.
@@ -84,7 +40,8 @@ Processed process_answer(WebRequestKind kind, const std::string& url, std::strin
     if (kind == WebRequestKind::Texture) {
         const std::span<const std::uint8_t> bytes(
             reinterpret_cast<const std::uint8_t*>(out.body.data()), out.body.size());
-        out.texture = decode_picture(bytes, picture_name(url), &out.error, budget);
+        out.texture =
+            decode_picture(bytes, web_request_parts::picture_name(url), &out.error, budget);
         if (!out.texture) return out;
     }
     if (process) {
@@ -100,21 +57,6 @@ Processed process_answer(WebRequestKind kind, const std::string& url, std::strin
 }
 
 }  // namespace
-
-float WebRequest::progress() const {
-    if (is_done()) return 1.0f;
-    if (processing_) return 0.99f;
-    if (expected_size_ <= 0) return 0.0f;
-    return std::min(0.99f, static_cast<float>(body_.size()) / static_cast<float>(expected_size_));
-}
-
-void WebRequest::on_done(std::function<void(const WebRequest&)> fn) {
-    if (!fn) return;
-    if (is_done())
-        fn(*this);
-    else
-        callbacks_.push_back(std::move(fn));
-}
 
 // ---------------------------------------------------------------- the service
 
@@ -135,7 +77,7 @@ struct WebRequests::Impl {
     Log* log = nullptr;
     std::unique_ptr<BackgroundWork> background;  // null: answers are processed in poll()
     std::weak_ptr<Impl> self;                    // for what the worker hands back
-    const CurlLibrary* curl = nullptr;  // loaded by the first request over the network
+    const CurlLibrary* curl = nullptr;           // loaded by the first request over the network
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Pending>> pending;
     std::vector<std::shared_ptr<WebRequest>> finished;  // this poll's, for their callbacks
@@ -225,8 +167,8 @@ struct WebRequests::Impl {
         auto out = std::make_shared<Processed>();
         auto read_failure = std::make_shared<std::string>();
         background->run(
-            [out, read_failure, kind = r.kind_, url = r.url_, path = p.detail,
-             process = p.process, budget = p.budget] {
+            [out, read_failure, kind = r.kind_, url = r.url_, path = p.detail, process = p.process,
+             budget = p.budget] {
                 std::string body, why;
                 if (!read_regular_file(path, kMaxBodyBytes, body, why)) {
                     *read_failure = "Cannot read file " + path + ": " + why;
@@ -295,20 +237,7 @@ struct WebRequests::Impl {
         // Callbacks may start new requests: take this poll's list first.
         auto done = std::move(finished);
         finished.clear();
-        for (auto& r : done) {
-            auto callbacks = std::move(r->callbacks_);
-            r->callbacks_.clear();
-            for (auto& fn : callbacks) {
-                try {
-                    fn(*r);
-                } catch (const std::exception& e) {
-                    if (log)
-                        log->errorf("web request {}: completion failed: {}", r->url_, e.what());
-                } catch (...) {
-                    if (log) log->errorf("web request {}: completion failed", r->url_);
-                }
-            }
-        }
+        for (auto& r : done) r->run_callbacks(log);
     }
 
     // libcurl and the transfers' multi handle, on the first request that needs them; false,
@@ -355,7 +284,7 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
     p->request = req;
     p->process = std::move(options.process);
     p->budget = std::move(options.picture_budget);
-    p->source = classify(req->url_, p->detail);
+    p->source = web_request_parts::classify(req->url_, p->detail);
     if (p->source == Source::Http && !impl_->start_curl(p->detail)) p->source = Source::Unsupported;
     if (p->source == Source::Http) {
         const CurlLibrary& curl = *impl_->curl;

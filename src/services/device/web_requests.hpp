@@ -79,6 +79,8 @@ class WebRequest : public AsyncOperation {
 
   private:
     friend class WebRequests;
+    // Runs the completion callbacks once, each failure logged with the link.
+    void run_callbacks(Log* log);
 
     std::string url_;
     WebRequestKind kind_ = WebRequestKind::Text;

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build/web/: the page, its script, the WebAssembly
+# module and the packaged assets. The libraries it links are built once by
+# scripts/web-deps.sh (from Debian's sources) and kept under build/web-deps/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh web
+./scripts/web-deps.sh
+export NODE_PATH=/usr/share/nodejs
+export EM_CACHE="${EM_CACHE:-$(pwd)/build/em-cache}"
+export EM_FROZEN_CACHE=""
+cmake --preset web >/dev/null
+cmake --build --preset web -j "${WEB_JOBS:-6}"
+# The page opens at the folder's address.
+ln -sf robot-rescue.html build/web/index.html
+echo "web-build: build/web/ is ready (make web-serve serves it)"
