@@ -1,5 +1,6 @@
 #include "window/game_window.hpp"
 
+#include "engine/ui/ui.hpp"
 #include "render/pictures.hpp"
 #include "render/screen_scale.hpp"
 
@@ -136,7 +137,7 @@ void GameWindow::pointer(InputEvent::Kind kind, int x, int y) {
 void GameWindow::scroll(float lines) {
     if (link_.console_open) return;
     InputEvent e;
-    e.axes[0] = {"Scroll", lines};
+    e.axes[0] = {platform::ScrollText::kAxis, lines};
     for (std::size_t i = 1; i < e.axes.size(); ++i) e.axes[i] = e.axes[0];
     link_.post(e);
 }

@@ -195,9 +195,9 @@ void ScrollText::update() {
     const glm::vec2 size = rect ? rect->size : glm::vec2(0.0f);
     if (now != copy_ || size != size_) refresh();
     // The wheel and the page keys move the text that is on top where it lies.
-    const float steps = engine().input().axis("Scroll");
+    const float steps = engine().input().axis(kAxis);
     if (steps != 0.0f && uncovered(game_object())) {
-        engine().input().set_axis("Scroll", 0.0f);
+        engine().input().set_axis(kAxis, 0.0f);
         scroll_by(static_cast<int>(std::lround(steps)));
     }
 }

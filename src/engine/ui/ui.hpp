@@ -119,6 +119,7 @@ class ScrollText : public Component {
     // The share of a glyph's size taken as its average advance, and a line's height.
     static constexpr float kGlyphWidth = 0.52f;
     static constexpr float kLineHeight = 1.25f;
+    static constexpr const char* kAxis = "Scroll";
 
     int first_line() const { return first_; }
     int line_count() const { return static_cast<int>(lines_.size()); }
