@@ -663,17 +663,6 @@ void add_wheel(const platform::WheelFace* face, WheelDraw& d) {
                                  labels);
         sector.labels_end = labels;
     }
-    for (const auto& caption : face->captions) {
-        const platform::Text* t = caption.get();
-        if (!t || !t->enabled() || !t->game_object().active_in_hierarchy()) continue;
-        WheelLabel& label = next_label(d, labels);
-        label.centre = face->caption_at;
-        label.size = face->caption_size;
-        label.colour = t->color;
-        label.text.assign(t->text);
-        label.font_size = t->font_size;
-        label.face = static_cast<int>(t->face);
-    }
     d.sectors.resize(sectors);
     d.labels.resize(labels, WheelLabel{});
     if (face->resting_after_turn())
