@@ -23,6 +23,9 @@ const std::vector<AxisInfo>& known_axes() {
          "does"},
         {"Look X", "turns the robot camera: + to the right (clockwise seen from above)"},
         {"Look Y", "tilts the robot camera: + lowers it to look up, - raises it"},
+        {"Scroll",
+         "moves the long text on top (the privacy notice) N lines on, or back when negative; "
+         "taken once moved"},
     };
     return axes;
 }
@@ -35,6 +38,8 @@ const std::vector<KeyInfo>& window_keys() {
         {{"Space"}, "Jump (through the jump button)"},
         {{"F"}, "Fly: take off, or land (through the flight button)"},
         {{"E", "Q"}, "Lift up and down while flying"},
+        {{"Page Down", "Page Up", "End", "Home"},
+         "Scroll: the long text on top a page on or back, or to its end or start"},
         {{"`", "F1"}, "open the console in the terminal, and close it again"},
     };
     return keys;

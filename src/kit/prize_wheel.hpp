@@ -74,11 +74,6 @@ class WheelFace : public Component {
     glm::vec4 rim_colour{0.25f, 0.12f, 0.05f, 1};
     glm::vec4 pointer_colour{0.9f, 0.1f, 0.15f, 1};
     std::vector<Pointer> pointers;
-    // Texts drawn upright at `caption_at` while they are shown: the name of the game the
-    // wheel plays.
-    std::vector<Ref<Text>> captions;
-    glm::vec2 caption_at{640, 40};
-    glm::vec2 caption_size{400, 44};
 
     void update() override;
 

@@ -190,6 +190,25 @@ void TriggerManager::robot_at_car(MyGameManager* m) {
     }
 }
 
+void TriggerManager::board() {
+    if (name() != "CAR" || !is_active_and_enabled()) {
+        engine().log().infof("{}: \"{}\" is no car to board now", kMe, name());
+        return;
+    }
+    robot_at_car(MyGameManager::ins.get());
+}
+
+void TriggerManager::leave_car() {
+    MyGameManager* m = setup();
+    platform::Image* fill = m ? ref(m->parkingImage, kMe, "parkingImage") : nullptr;
+    if (!can_leave_car() || !fill) {
+        engine().log().infof("{}: the car is not parked in \"{}\"", kMe, name());
+        return;
+    }
+    fill->set_fill_amount(1.0f);
+    parked(*m, *fill);
+}
+
 void TriggerManager::on_trigger_stay(platform::Collider& other) {
     stay_or_leave(other.name(), true);
 }
@@ -220,14 +239,18 @@ void TriggerManager::update() {
     fill->set_fill_amount(fill->fill_amount() +
                           kFillPerSecond * static_cast<float>(engine().delta_time()));
     if (fill->fill_amount() != 1.0f) return;
-    hide(&fill->game_object());
+    parked(*m, *fill);
+}
+
+void TriggerManager::parked(MyGameManager& m, platform::Image& fill) {
+    hide(&fill.game_object());
     if (checking) {
         if (counter == 0) {
             counter = 2;
-            hide(level_child(*m, 1));
+            hide(level_child(m, 1));
             invoke("Fading", kFadeEnd);
             invoke("CarToRobot", kHandOver);
-            show(ref(m->fadePnnel, kMe, "fadePnnel"));
+            show(ref(m.fadePnnel, kMe, "fadePnnel"));
         }
         checking = false;
     } else if (successCheck == 0) {

@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <string>
 
+namespace rr::platform {
+class Image;
+}
+
 namespace rr {
 
 class MyGameManager;
@@ -37,6 +41,12 @@ class TriggerManager : public platform::Component {
     void on_trigger_stay(platform::Collider& other) override;
     void on_trigger_exit(platform::Collider& other) override;
     void update() override;
+
+    // The get-in and get-out buttons: the robot boards at this "CAR" as if it had walked
+    // into it; the car parked in this "Cube1" is left at once, as a full fill would.
+    void board();
+    bool can_leave_car() const { return checking && counter == 0 && name() == "Cube1"; }
+    void leave_car();
 
     void Fuccall();
     void Fading();
@@ -68,6 +78,7 @@ class TriggerManager : public platform::Component {
     void freeze_car(bool frozen);
     void complete_mission();
     void stay_or_leave(const std::string& entering, bool staying);
+    void parked(MyGameManager& m, platform::Image& fill);
 
     bool robot_finished_ = false;  // the robot has reached this finish
 };

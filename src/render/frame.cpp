@@ -554,14 +554,16 @@ WheelLabel& next_label(WheelDraw& d, std::size_t& used) {
 }
 
 // The labels of one thing on a sector, turned so that their up points away from the
-// centre: its picture where the thing is, its first text (the amount) just inside it, its
-// other texts outside it towards the rim, where a sector is wider.
+// centre (or to it, on the lower half, so none reads upside down): its picture where the
+// thing is, its texts outside it towards the rim, where a sector is wider.
 void add_wheel_labels(const GameObject& o, const platform::WheelFace& face, glm::vec2 at,
                       float span, WheelDraw& d, std::size_t& used) {
     const glm::vec2 out_dir = glm::length(at - d.centre) > 0
                                   ? glm::normalize(at - d.centre)
                                   : glm::vec2(0, 1);
-    const float angle = direction_of(out_dir) - 90.0f;
+    float angle = direction_of(out_dir) - 90.0f;
+    // Never upside down: on the lower half the labels read with their top to the centre.
+    if (const float a = std::remainder(angle, 360.0f); a > 90.0f || a < -90.0f) angle += 180.0f;
     const float unit = face.pixels_per_unit;
     const float icon = 0.26f * face.radius * unit;
     const float width = 0.45f * face.radius * unit;
@@ -592,14 +594,12 @@ void add_wheel_labels(const GameObject& o, const platform::WheelFace& face, glm:
             has_picture = true;
         }
     }
-    int texts = 0;
     auto add_text = [&](const platform::Text& t) {
-        // Without a picture they all stack inwards.
-        WheelLabel* l = add(t, static_cast<float>(t.font_size) * 1.15f, has_picture && texts > 0);
+        // Beyond the picture, where the sector is wider; without one they stack inwards.
+        WheelLabel* l = add(t, static_cast<float>(t.font_size) * 1.15f, has_picture);
         l->text.assign(t.text);
         l->font_size = t.font_size;
         l->face = static_cast<int>(t.face);
-        ++texts;
     };
     for (const auto& c : o.components())
         if (auto* t = dynamic_cast<const platform::Text*>(c.get()); t && c->alive() && c->enabled())
@@ -664,23 +664,20 @@ void add_wheel(const platform::WheelFace* face, WheelDraw& d) {
                                  labels);
         sector.labels_end = labels;
     }
-    for (const auto& caption : face->captions) {
-        const platform::Text* t = caption.get();
-        if (!t || !t->enabled() || !t->game_object().active_in_hierarchy()) continue;
-        WheelLabel& label = next_label(d, labels);
-        label.centre = face->caption_at;
-        label.size = face->caption_size;
-        label.colour = t->color;
-        label.text.assign(t->text);
-        label.font_size = t->font_size;
-        label.face = static_cast<int>(t->face);
-    }
     d.sectors.resize(sectors);
     d.labels.resize(labels, WheelLabel{});
     if (face->resting_after_turn())
         for (float p : d.pointers)
             if (int k = d.sector_at(p); k >= 0) d.sectors[static_cast<std::size_t>(k)].lit = true;
 }
+// A pressed face: a dark one lights up, any other darkens, so both read as pressed and
+// their labels keep their contrast.
+glm::vec4 pressed_colour(glm::vec4 c) {
+    const float light = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    if (light < 0.15f) return {glm::mix(glm::vec3(c), glm::vec3(1.0f), 0.22f), c.a};
+    return {glm::vec3(c) * 0.72f, c.a};
+}
+
 // What an object inherits from the control it lies in.
 struct Within {
     int control = -1;
@@ -706,6 +703,8 @@ void add_ui(const platform::Engine& engine, const GameObject& o, const platform:
         if (stick->axes.size() >= 2)
             knob = glm::vec2(engine.input().axis(stick->axes[0]), engine.input().axis(stick->axes[1]));
     }
+    // A button shows itself pressed while held and for a moment after a click.
+    if (button && button->enabled() && !within.disabled && button->pressed()) held = true;
     const bool control = (button && button->enabled()) || (stick && stick->enabled());
     for (const auto& c : o.components()) {
         if (!c->alive() || !c->enabled()) continue;
@@ -714,7 +713,7 @@ void add_ui(const platform::Engine& engine, const GameObject& o, const platform:
             UiItem& item = next_ui(out);
             item.rect = r;
             item.colour = image->color * tint;
-            if (held) item.colour *= glm::vec4(0.7f, 0.7f, 0.7f, 1.0f);
+            if (held) item.colour = pressed_colour(item.colour);
             if (image->sprite) {
                 item.texture = image->sprite->texture;
                 item.uv = sprite_uv(*image->sprite);

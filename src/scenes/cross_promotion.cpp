@@ -25,22 +25,27 @@ RemoteValue& add_remote_values(platform::Scene& scene) {
     client.CPDialogue = dialogue;
 
     GameObject& icon_object =
-        card(dialogue, "IconAds", {anchor::centre, {0, 0}, {520, 580}}, style::kCrossPromotionCard);
+        card(dialogue, "IconAds", {anchor::centre, {0, -25}, {520, 540}}, style::kCrossPromotionCard);
     auto& icon = icon_object.add_component<IconAds>();
 
     platform::Ref<IconAds> icon_ref(icon);
     auto& picture = face_button(
         icon_object, "CPImage", [icon_ref] { icon_ref->onAdClicked(); },
-        {anchor::top, {0, -230}, {400, 400}}, true, style::kPlain);
+        {anchor::top, {0, -220}, {380, 380}}, true, style::kPlain);
     icon.CPImage = picture.game_object().get_component<platform::Image>();
+    // What a tap on the picture does, on a band across its foot.
+    backing(picture.game_object(), "band", {anchor::bottom, {0, 30}, {380, 60}}, theme::kHudChip,
+            theme::kSmallRadius);
+    mark(placed(child(picture.game_object(), "open"), {anchor::bottom, {0, 30}, {300, 56}}),
+         platform::icon::kPlay, "Tap to play", {{0, 0, 0, 0}, true, theme::kOnHud, 0});
 
     // The caption only shows; the card takes its taps.
-    auto& caption = plain_text(icon_object, "CPText", "", {anchor::bottom, {0, 70}, {480, 80}});
+    auto& caption = plain_text(icon_object, "CPText", "", {anchor::bottom, {0, 65}, {480, 70}});
     caption.color = style::kInkOnCard;
     icon.CPText = caption;
 
     icon.CloseCPBtn =
-        text_button(icon_object, "CloseCPBtn", "X", set_shown(dialogue, false),
+        icon_button(icon_object, "CloseCPBtn", platform::icon::kClose, "", set_shown(dialogue, false),
                     {anchor::top_right, {-44, -44}, {64, 64}}, false, style::kCrossPromotionClose)
             .game_object();
     return client;

@@ -80,8 +80,10 @@ void build_first_scene(Scene& scene) {
             theme::kSmallRadius);
     auto& policy = plain_text(privacy, "privacyUI[0]", kPrivacyTextPlaceholder,
                               {anchor::centre, {0, 0}, {1170, 90}});
-    policy.font_size = theme::kSmallSize;
     privacy_text.privacyUI.push_back(policy);
+    // Three lines of it at a time; the rest scrolls.
+    scroll_text(privacy, "privacyScroll", policy, {anchor::centre, {0, 0}, {1180, 96}},
+                theme::kSmallSize, theme::kOnHud, theme::kPrimary);
 
     GameObject& controller_object = scene.create("AdsConsentFirstController");
     auto& controller = controller_object.add_component<AdsConsentFirstController>();

@@ -4,6 +4,7 @@
 #include "engine/engine.hpp"
 #include "mission/dailogs.hpp"
 #include "mission/game_manager.hpp"
+#include "mission/hud.hpp"
 #include "mission/my_game_manager.hpp"
 #include "mission/robot_hooks.hpp"
 #include "mission/small_behaviours.hpp"
@@ -385,27 +386,32 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
                 {anchor::top_right, {-70, -60}, kHudButton}, true, style::kHudButton);
     // The top 90 pixels in the middle belong to the banner.
     backing(ui, "clockChip", {anchor::top, {0, -130}, {200, 60}}, theme::kHudChip, 30);
-    c.timer->timetext = &plain_text(ui, "timetext", "0:00", {anchor::top, {0, -130}, {200, 60}});
+    c.timer->timetext = &plain_text(ui, "timetext", "0:00", {anchor::top, {18, -130}, {130, 56}});
+    // The clock's icon goes with its time when the outcome panels hide it.
+    icon(c.timer->timetext->game_object(), "clockIcon", platform::icon::kTimer,
+         {anchor::left, {-22, 0}, {40, 40}}, theme::kAccent, 34);
     c.timer->timetext->face = platform::Text::Face::Bold;
     c.timer->timetext->font_size = theme::kHeadingSize;
-
-    // A gauge, not a control.
-    backing(ui, "runPowerChip", {anchor::bottom_left, {kStickAt.x, 372}, {260, 70}}, theme::kHudChip,
-            theme::kSmallRadius);
-    plain_text(ui, "runPowerLabel", "POWER", {anchor::bottom_left, {kStickAt.x, 390}, {240, 26}})
-        .font_size = theme::kSmallSize;
-    GameObject& power =
-        picture(ui, "runPower", {anchor::bottom_left, {kStickAt.x, 358}, {240, 24}}).game_object();
-    power.get_component<platform::Image>()->color = {0, 0, 0, 0};  // the slider draws the bar
-    auto& bar = power.add_component<platform::Slider>();
-    bar.set_range(0.0f, 100.0f);
-    bar.set_value(100.0f);
-    m.runPower = &bar;
 
     // The robot's controls. Its stick, sprint and lift feed the axes only while they are up
     // and uncovered: not during the opening dialogue, the race count, a message or a panel.
     GameObject& controls = child(ui, "RobotControls");
     m.robot[2] = &controls;
+
+    // The sprint's power, a gauge and not a control, shown with the robot's controls.
+    backing(controls, "runPowerChip", {anchor::bottom_left, {kStickAt.x, 372}, {260, 70}},
+            theme::kHudChip, theme::kSmallRadius);
+    plain_text(controls, "runPowerLabel", "POWER",
+               {anchor::bottom_left, {kStickAt.x, 390}, {240, 26}})
+        .font_size = theme::kSmallSize;
+    GameObject& power =
+        picture(controls, "runPower", {anchor::bottom_left, {kStickAt.x, 358}, {240, 24}})
+            .game_object();
+    power.get_component<platform::Image>()->color = {0, 0, 0, 0};  // the slider draws the bar
+    auto& bar = power.add_component<platform::Slider>();
+    bar.set_range(0.0f, 100.0f);
+    bar.set_value(100.0f);
+    m.runPower = &bar;
     GameObject& stick =
         placed(child(controls, "joystickButton"), {anchor::bottom_left, kStickAt, kStick});
     robot.stick = &touch_control(stick, {"Horizontal", "Vertical"});
@@ -489,6 +495,32 @@ void build_hud(GameObject& canvas, const Controllers& c, platform::RobotControll
             theme::kSmallRadius);
     plain_text(parking, "label", "PARKING", {anchor::centre, {0, 34}, {300, 26}}).font_size =
         theme::kSmallSize;
+
+    // The coin balance, under the map.
+    backing(ui, "coinChip", {anchor::top_left, {130, -275}, {200, 50}}, theme::kHudChip, 25);
+    icon(ui, "coinIcon", platform::icon::kCoin, {anchor::top_left, {55, -275}, {40, 40}},
+         theme::kAccent, 34);
+    auto& coins = plain_text(ui, "coinText", "0", {anchor::top_left, {145, -275}, {130, 44}});
+    coins.face = platform::Text::Face::Bold;
+    coins.font_size = theme::kLabelSize;
+    ui.add_component<CoinCounter>().text = coins;
+
+    // Boarding and leaving the car, next to the controls while they can be done.
+    auto& door = ui.add_component<CarDoor>();
+    Ref<CarDoor> door_ref(door);
+    constexpr ButtonStyle kDoorButton{theme::kSuccess, true, theme::kOnAction, 999.0f};
+    door.get_in = icon_button(ui, "GetIn", platform::icon::kCar, "GET IN",
+                              [door_ref] {
+                                  if (door_ref) door_ref->GetIn();
+                              },
+                              {anchor::bottom_right, {-150, 455}, {220, 70}}, false, kDoorButton)
+                      .game_object();
+    door.get_out = icon_button(ui, "GetOut", platform::icon::kWalk, "GET OUT",
+                               [door_ref] {
+                                   if (door_ref) door_ref->GetOut();
+                               },
+                               {anchor::bottom_right, {-150, 455}, {220, 70}}, false, kDoorButton)
+                       .game_object();
 
     auto& first_race = ui.add_component<FirstRaceControls>();
     first_race.stick = m.joystickButton;

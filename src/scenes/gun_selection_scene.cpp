@@ -74,10 +74,9 @@ GameObject& build_shop(GameObject& canvas, GunSelection& g) {
     g.GunPrice = plain_text(shop, "GunPrice", fmt::format("${}", first.price),
                             {anchor::top, {0, -215}, {300, 60}});
     for (int i = 0; i < kSelectableLooks; ++i) {
-        GameObject& card = group(shop, element("Specifications", i), i == 0);
-        backing(card, "card", {anchor::right, {-140, 0}, {260, 210}}, theme::kHudChip);
-        plain_text(card, "text", kRobotLookCatalogue[static_cast<std::size_t>(i)].stats,
-                   {anchor::right, {-140, 0}, {230, 190}});
+        GameObject& card = info_card(shop, element("Specifications", i), "Abilities",
+                                     kRobotLookCatalogue[static_cast<std::size_t>(i)].stats,
+                                     {anchor::right, {-140, 0}, {260, 210}}, i == 0);
         g.Specifications.push_back(card);
     }
     // The shown model turns between the arrows.
@@ -97,6 +96,18 @@ GameObject& build_shop(GameObject& canvas, GunSelection& g) {
     g.LockText = title_text(badge, "Label", "Locked", {anchor::right, {-90, 0}, {160, 44}},
                             theme::kOnHud, theme::kLabelSize);
     g.Lock = badge;
+    // The price goes with the lock; an owned look says so in its place.
+    GameObject& owned = placed(child(shop, "ownedTag", false), {anchor::top, {0, -215}, {220, 50}});
+    owned.add_component<platform::Image>().color = theme::kSuccess;
+    owned.get_component<platform::Image>()->corner_radius = 25;
+    owned.get_component<platform::Image>()->raycast_target = false;
+    icon(owned, "Icon", platform::icon::kCheck, {anchor::left, {32, 0}, {36, 36}}, theme::kOnAction,
+         30);
+    title_text(owned, "Label", "Owned", {anchor::right, {-80, 0}, {130, 40}}, theme::kOnAction,
+               theme::kLabelSize);
+    auto& follows = shop.add_component<ShownWith>();
+    follows.pairs.push_back({g.GunPrice->game_object(), badge, true});
+    follows.pairs.push_back({owned, badge, false});
 
     // At the start of the list the left arrow does nothing.
     auto& left = icon_button(shop, "PreviousVehicle", platform::icon::kLeft, "",

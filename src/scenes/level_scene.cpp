@@ -180,7 +180,14 @@ void build_level_scene(platform::Scene& scene) {
     l.load = slider(wait, "load", 0.0f, 11.0f, {anchor::centre, {0, -20}, {800, 40}});
     GameObject& timed = group(wait, "LoadingDelay");
     auto& delay = timed.add_component<menus::LoadingDelay>();
+    // The time to the mission's start, as a thin bar on its track with its caption.
+    backing(timed, "track", {anchor::centre, {0, -90}, {800, 16}}, theme::kSecondary, 8);
     delay.Bar = fill_bar(timed, "Bar", {anchor::centre, {0, -90}, {800, 16}});
+    delay.Bar->color = theme::kAccent;
+    delay.Bar->corner_radius = 8;
+    plain_text(timed, "caption", "The mission starts when the bar is full",
+               {anchor::centre, {0, -130}, {800, 36}})
+        .font_size = theme::kSmallSize;
     delay.TimeDelay = static_cast<float>(LEVEL_SELECTION::kStartSeconds);
     l.loading = wait;
 }

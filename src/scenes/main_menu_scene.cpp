@@ -19,9 +19,9 @@ using platform::GameObject;
 
 namespace {
 // The row of small buttons along the foot of the menu.
-constexpr glm::vec2 kRowButton{200, 80};
+constexpr glm::vec2 kRowButton{230, 80};
 Box in_row(int slot) {
-    return {anchor::bottom, {-450.0f + 225.0f * static_cast<float>(slot), 80}, kRowButton};
+    return {anchor::bottom, {-480.0f + 240.0f * static_cast<float>(slot), 80}, kRowButton};
 }
 }  // namespace
 
@@ -93,9 +93,10 @@ void build_main_menu_scene(platform::Scene& scene) {
     backing(privacy, "card", {anchor::centre, {0, 50}, {1160, 580}}, theme::kSurface);
     auto& policy = plain_text(privacy, "privacyUI[0]", "Privacy Policy",
                               {anchor::centre, {0, 50}, {1100, 540}});
-    policy.color = theme::kOnSurface;
-    policy.font_size = theme::kBodySize;
     privacy_text.privacyUI.push_back(policy);
+    // Far too long for the card at a readable size: it scrolls.
+    scroll_text(privacy, "privacyScroll", policy, {anchor::centre, {0, 50}, {1120, 548}},
+                theme::kBodySize, theme::kOnSurface, theme::kPrimary);
     icon_button(privacy, "Close", platform::icon::kClose, "Close", set_shown(privacy, false),
                 {anchor::bottom, {0, 60}, {200, 80}}, true, style::kOtherButton);
     links[0]->add_listener(set_shown(privacy, true));

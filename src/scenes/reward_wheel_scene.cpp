@@ -24,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <array>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,6 +141,41 @@ platform::PrizePicture picture_of(const std::string& tag) {
     return PrizePicture::Nothing;
 }
 
+// The sectors' colours by turn: a light one, then three dark ones, each far enough from
+// its labels' ink to read.
+constexpr std::array<glm::vec4, 4> kSectorColours = {{{0.98f, 0.78f, 0.22f, 1},
+                                                      {0.14f, 0.38f, 0.74f, 1},
+                                                      {0.74f, 0.17f, 0.16f, 1},
+                                                      {0.09f, 0.45f, 0.24f, 1}}};
+
+// A kit reward as the card shows it: "500 Coins" is +500 of "Coins", "Gift Box" one gift
+// box, "Nothing" nothing.
+struct Prize {
+    int amount = 0;
+    std::string what;
+    platform::PrizePicture picture = platform::PrizePicture::Nothing;
+};
+Prize read_prize(const std::string& name) {
+    Prize p;
+    std::size_t i = 0;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9' && p.amount < 100000)
+        p.amount = p.amount * 10 + (name[i++] - '0');
+    const bool counted = i > 0;
+    while (i < name.size() && name[i] == ' ') ++i;
+    p.what = name.substr(i);
+    if (!counted) p.amount = p.what == "Nothing" || p.what.empty() ? 0 : 1;
+    if (p.what.find("Coin") != std::string::npos)
+        p.picture = platform::PrizePicture::Coin;
+    else if (p.what.find("Diamond") != std::string::npos)
+        p.picture = platform::PrizePicture::Diamond;
+    else if (p.what.find("Gem") != std::string::npos)
+        p.picture = platform::PrizePicture::Gem;
+    else if (p.what.find("Gift") != std::string::npos)
+        p.picture = platform::PrizePicture::Gift;
+    if (p.amount == 0) p.what = "Better luck next time";
+    return p;
+}
+
 // Where the face is drawn on the screen, and how large.
 constexpr glm::vec2 kFaceCentre{640, 372};
 constexpr float kFacePixelsPerUnit = 100.0f;
@@ -152,29 +188,36 @@ GameObject& build_face(Scene& scene) {
     face.centre = kFaceCentre;
     face.pixels_per_unit = kFacePixelsPerUnit;
     face.radius = kWheelRadius;
-    face.caption_at = {170, 445};  // under the balances
-    face.caption_size = {320, 60};
-    face.sector_colours = {{0.98f, 0.78f, 0.22f, 1}, {0.16f, 0.42f, 0.78f, 1},
-                           {0.9f, 0.28f, 0.3f, 1},   {0.2f, 0.62f, 0.38f, 1}};
+    face.sector_colours = {kSectorColours.begin(), kSectorColours.end()};
     for (int k = 0; k < 12; ++k) {
         GameObject& sector = child(circle, "Sector" + std::to_string(k));
         const float centre = 90.0f + 30.0f * static_cast<float>(k);
         sector.add_component<platform::PolygonCollider2D>().points = wedge(centre);
         sector.add_component<SectorTag>().tag = kSectorTags[static_cast<std::size_t>(k)];
-        const float label_at = 0.65f * kWheelRadius;
+        const float label_at = 0.5f * kWheelRadius;
         GameObject& art = child(sector, "Artwork");
         art.transform().set_local_position({label_at * std::cos(glm::radians(centre)),
                                             label_at * std::sin(glm::radians(centre)), 0});
         art.add_component<platform::Image>().sprite =
             platform::prize_sprite(picture_of(kSectorTags[static_cast<std::size_t>(k)]));
-        plain_text(art, "Coins",
-                   std::to_string(FortuneWheelManager::award_for(-30.0f * static_cast<float>(k))))
-            .font_size = 24;
-        plain_text(art, "Prize", kSectorTags[static_cast<std::size_t>(k)]).font_size = 15;
+        // Dark ink on the light sectors, white on the dark ones.
+        const glm::vec4 ink = k % 4 == 0 ? theme::kOnSurface : theme::kOnDark;
+        for (auto [name, words, size] :
+             {std::tuple{"Coins",
+                         std::to_string(FortuneWheelManager::award_for(-30.0f * static_cast<float>(k))),
+                         26},
+              std::tuple{"Prize", std::string(kSectorTags[static_cast<std::size_t>(k)]), 18}}) {
+            auto& t = plain_text(art, name, words);
+            t.font_size = size;
+            t.face = platform::Text::Face::Bold;
+            t.color = ink;
+        }
     }
+    // Its sounds sit beside the face: its children are its sectors alone.
+    GameObject& sounds = scene.create("WheelSounds");
     auto& ticker = circle.add_component<platform::SectorTicker>();
-    ticker.tick = &platform::add_sound(child(circle, "tick"), "wheel-tick");
-    ticker.prize = &platform::add_sound(child(circle, "prize"), "wheel-prize");
+    ticker.tick = &platform::add_sound(child(sounds, "tick"), "wheel-tick");
+    ticker.prize = &platform::add_sound(child(sounds, "prize"), "wheel-prize");
     GameObject& arrow = scene.create("Arrow");  // the fortune wheel's fixed pointer, at the top
     arrow.transform().set_position({0, kWheelRadius + 0.2f, 0});
     arrow.add_component<platform::Image>();
@@ -193,12 +236,25 @@ GameObject& make_pointer(GameObject& variant, std::string name, float screen_deg
     return p;
 }
 
+// Shows the wheel's title on the screen while its variant is the one shown.
+class ShowsTitle : public platform::Component {
+  public:
+    Ref<Text> title;
+    std::string words;
+    void on_enable() override {
+        if (Text* t = title.get()) {
+            t->text = words;
+            if (GameObject* chip = t->game_object().parent()) chip->set_active(true);
+        }
+    }
+};
+
 GameObject& build_variant(Scene& scene, int index, const Variant& v, FortuneWheelManager& wheel,
-                          platform::WheelFace& face) {
+                          platform::WheelFace& face, Text& title) {
     GameObject& root = scene.create(element("Games", index));
-    auto& title = plain_text(root, "Title", v.title);
-    title.font_size = 30;
-    face.captions.emplace_back(title);
+    auto& shows = root.add_component<ShowsTitle>();
+    shows.title = title;
+    shows.words = v.title;
     std::vector<Ref<GameObject>> pointers;
     if (v.pointers == Pointers::Single) {
         GameObject& p = make_pointer(root, "Pointer", 90.0f);
@@ -248,34 +304,48 @@ void build_reward_wheel_scene(Scene& scene) {
     GameObject& wheel_object = child(canvas, "FortuneWheelManager");
     auto& wheel = wheel_object.add_component<FortuneWheelManager>();
     wheel.Circle = circle;
-    // The face's sectors, in order; its sound objects carry no artwork.
+    // The face's sectors, in order.
     for (const auto& sector : circle.children()) {
-        GameObject* art = sector->find_child("Artwork");
-        if (!art) continue;
-        wheel.AwardLabels.emplace_back(*art->find_child("Coins"));
-        wheel.TagLabels.emplace_back(*art->find_child("Prize"));
+        GameObject& art = *sector->find_child("Artwork");
+        wheel.AwardLabels.emplace_back(*art.find_child("Coins"));
+        wheel.TagLabels.emplace_back(*art.find_child("Prize"));
     }
-    // The balances, each on a chip with its icon.
-    constexpr std::array<std::pair<float, char32_t>, 3> kChips = {{
-        {-50, platform::icon::kCoin}, {-110, platform::icon::kDiamond}, {-170, platform::icon::kGem}}};
-    for (const auto& [y, code] : kChips) {
-        backing(canvas, "BalanceChip", {anchor::top_left, {160, y}, {300, 54}}, theme::kHudChip, 27);
-        icon(canvas, "BalanceIcon", code, {anchor::top_left, {40, y}, {44, 44}}, theme::kAccent, 36);
+    // The balances, each on a chip with the picture the face shows for it and its name.
+    using platform::PrizePicture;
+    constexpr std::array<std::tuple<float, PrizePicture, const char*>, 3> kChips = {{
+        {-50, PrizePicture::Coin, "Coins"},
+        {-110, PrizePicture::Diamond, "Diamonds"},
+        {-170, PrizePicture::Gem, "Gems"}}};
+    for (const auto& [y, kind, name] : kChips) {
+        backing(canvas, "BalanceChip", {anchor::top_left, {180, y}, {340, 54}}, theme::kHudChip, 27);
+        picture(canvas, "BalanceIcon", {anchor::top_left, {40, y}, {44, 44}}).sprite =
+            platform::prize_sprite(kind);
+        plain_text(canvas, "BalanceName", name, {anchor::top_left, {118, y}, {104, 40}}).font_size =
+            theme::kSmallSize;
     }
     wheel.CurrentCoinsText =
-        plain_text(canvas, "CurrentCoinsText", "0", {anchor::top_left, {130, -50}, {140, 50}});
-    wheel.Diamonds = plain_text(canvas, "Diamonds", "0", {anchor::top_left, {140, -110}, kBalance});
-    wheel.Gems = plain_text(canvas, "Gems", "0", {anchor::top_left, {140, -170}, kBalance});
+        plain_text(canvas, "CurrentCoinsText", "0", {anchor::top_left, {215, -50}, {90, 50}});
+    wheel.Diamonds = plain_text(canvas, "Diamonds", "0", {anchor::top_left, {215, -110}, {90, 50}});
+    wheel.Gems = plain_text(canvas, "Gems", "0", {anchor::top_left, {215, -170}, {90, 50}});
+    for (Text* t : {wheel.CurrentCoinsText.get(), wheel.Diamonds.get(), wheel.Gems.get()})
+        t->face = platform::Text::Face::Bold;
     // A turn's price or a prize shows beside the coins, on their chip.
     wheel.CoinsDeltaText =
-        plain_text(canvas, "CoinsDeltaText", "", {anchor::top_left, {255, -50}, {100, 46}}, false);
+        plain_text(canvas, "CoinsDeltaText", "", {anchor::top_left, {300, -50}, {84, 46}}, false);
     wheel.CoinsDeltaText->color = theme::kAccent;
     wheel.CoinsDeltaText->face = platform::Text::Face::Bold;
     manager.FortuneWheelManager = wheel;
 
+    // The name of the wheel shown, on a chip under the balances.
+    GameObject& title_chip =
+        backing(canvas, "GameTitle", {anchor::top_left, {180, -245}, {340, 64}}, theme::kHudChip,
+                theme::kSmallRadius, false)
+            .game_object();
+    Text& title = title_text(title_chip, "Title", "", {anchor::centre, {0, 0}, {320, 56}},
+                             theme::kOnHud, 30);
     for (int i = 0; i < kWheelVariantCount; ++i)
-        manager.Games.emplace_back(
-            build_variant(scene, i, kVariants[i], wheel, *circle.get_component<platform::WheelFace>()));
+        manager.Games.emplace_back(build_variant(scene, i, kVariants[i], wheel,
+                                                 *circle.get_component<platform::WheelFace>(), title));
 
     Ref<Coins_manager> m(manager);
     Ref<FortuneWheelManager> w(wheel);
@@ -301,23 +371,47 @@ void build_reward_wheel_scene(Scene& scene) {
     Button& back = wheel_button(canvas, "swtich(1)", "BACK", nullptr,
                                 {anchor::top_right, {-100, -60}, {160, 80}});
 
-    // The prize-wheel kit and its neighbour report.
+    // The prize-wheel kit and its neighbour report, on a card: its title, what the last
+    // collect gave (a picture, "+N" and the prize's name), the report, and the button.
     GameObject& kit_object =
-        card(canvas, "PrizeWheelGame", {anchor::left, {170, -120}, {300, 220}});
+        card(canvas, "PrizeWheelGame", {anchor::left, {180, -110}, {340, 270}}, theme::kSurface);
     auto& kit = kit_object.add_component<platform::PrizeWheelGame>();
     for (const char* name : kKitRewards) kit.rewards.push_back({name});
     auto& report = kit_object.add_component<Example_3Rewards>();
     report._Game = kit;
     Ref<Example_3Rewards> r(report);
     kit.reward_collected.add_listener([r](std::int32_t index) { r->CollectReward(index); });
-    Ref<Text> result(plain_text(kit_object, "Result", "", {anchor::top, {0, -50}, {280, 80}}));
-    result->color = theme::kOnSurface;
+    title_text(kit_object, "KitTitle", "Lucky prize", {anchor::top, {0, -26}, {300, 40}},
+               theme::kOnSurface, theme::kHeadingSize - 4);
+    auto& won_picture = picture(kit_object, "WonPicture", {anchor::top, {-100, -92}, {72, 72}});
+    won_picture.sprite = platform::prize_sprite(platform::PrizePicture::Gift);
+    auto& won_amount = title_text(kit_object, "WonAmount", "?", {anchor::top, {40, -76}, {200, 40}},
+                                  theme::kOnSurface, theme::kHeadingSize);
+    auto& won_name = plain_text(kit_object, "WonName", "Tap COLLECT for a prize",
+                                {anchor::top, {40, -114}, {200, 32}});
+    won_name.color = theme::kMutedOnSurface;
+    won_name.font_size = theme::kSmallSize;
+    Ref<Text> result(plain_text(kit_object, "Result", "", {anchor::top, {0, -156}, {320, 40}}));
+    result->color = theme::kMutedOnSurface;
+    result->font_size = 14;
     report._OnResult.add_listener([result](const std::string& text) { result->text = text; });
     Ref<platform::PrizeWheelGame> k(kit);
+    kit.reward_collected.add_listener(
+        [k, p = Ref<platform::Image>(won_picture), amount = Ref<Text>(won_amount),
+         what = Ref<Text>(won_name)](std::int32_t index) {
+            if (!k || !p || !amount || !what || index < 0 ||
+                index >= static_cast<std::int32_t>(k->rewards.size()))
+                return;
+            const Prize prize = read_prize(k->rewards[static_cast<std::size_t>(index)].name);
+            p->sprite = platform::prize_sprite(prize.picture);
+            amount->text = prize.amount > 0 ? "+" + std::to_string(prize.amount) : "No prize";
+            what->text = prize.what;
+            what->color = theme::kOnSurface;
+        });
     wheel_button(
         kit_object, "CollectReward", "COLLECT",
         [k] { k->collect(k->engine().random().range(0, static_cast<int>(k->rewards.size()))); },
-        {anchor::bottom, {0, 55}, {200, 70}});
+        {anchor::bottom, {0, 50}, {220, 70}});
 
     // The prize panels and the video that buys their prizes.
     auto& video = scene.create("RewardedVideo").add_component<RewardedVideo>();

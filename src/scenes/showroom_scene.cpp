@@ -87,9 +87,9 @@ void build_showroom_scene(platform::Scene& scene) {
     s.CoinText = plain_text(canvas, "CoinText", "0", {anchor::top_right, {-120, -50}, {200, 60}});
     s.CoinText->face = platform::Text::Face::Bold;
     for (std::size_t i = 0; i < kTrucks.size(); ++i) {
-        GameObject& card = group(canvas, element("specs", static_cast<int>(i)), i == 0);
-        backing(card, "card", {anchor::right, {-140, 0}, {260, 210}}, theme::kHudChip);
-        plain_text(card, "text", kTrucks[i].stats, {anchor::right, {-140, 0}, {230, 190}});
+        GameObject& card = info_card(canvas, element("specs", static_cast<int>(i)), "Truck",
+                                     kTrucks[i].stats, {anchor::right, {-140, 0}, {260, 210}},
+                                     i == 0);
         s.specs.push_back(card);
     }
     auto& view = model_view(canvas, "ModelView", {anchor::centre, {0, 5}, {460, 290}}, stand);

@@ -98,6 +98,19 @@ platform::Image& backing(GameObject& parent, std::string name, const Box& box, g
     return i;
 }
 
+GameObject& info_card(GameObject& parent, std::string name, std::string heading, std::string body,
+                      const Box& box, bool shown) {
+    GameObject& o = group(parent, std::move(name), shown);
+    backing(o, "card", box, theme::kHudChip);
+    const float inner = box.size.x - 2 * theme::kPadding;
+    title_text(o, "heading", std::move(heading),
+               {box.at, box.offset + glm::vec2(0, box.size.y * 0.5f - 30), {inner, 40}},
+               theme::kAccent, theme::kLabelSize);
+    plain_text(o, "text", std::move(body),
+               {box.at, box.offset - glm::vec2(0, 22), {inner, box.size.y - 80}});
+    return o;
+}
+
 std::shared_ptr<platform::Texture> painted_scene(std::string name, glm::vec4 top, glm::vec4 horizon,
                                                  glm::vec4 ground) {
     constexpr int w = 128, h = 96;
@@ -143,6 +156,42 @@ platform::Button& picture_button(GameObject& parent, std::string name,
     words.face = platform::Text::Face::Bold;
     words.font_size = theme::kLabelSize;
     return b;
+}
+
+platform::ScrollText& scroll_text(GameObject& parent, std::string name, platform::Text& source,
+                                  const Box& box, int size, glm::vec4 ink, glm::vec4 bar_colour) {
+    GameObject& area = placed(child(parent, std::move(name)), box);
+    // The area takes the drags; it draws nothing.
+    area.add_component<platform::Image>().color = {0, 0, 0, 0};
+    auto& scroll = area.add_component<platform::ScrollText>();
+    source.set_enabled(false);
+    scroll.source = source;
+    const float kSide = std::min(52.0f, box.size.y * 0.5f - 4.0f);
+    auto& view = plain_text(area, "view", "",
+                            {anchor::left, {(box.size.x - kSide - 8) * 0.5f, 0},
+                             {box.size.x - kSide - 8, box.size.y}});
+    view.font_size = size;
+    view.color = ink;
+    scroll.view = view;
+    const ButtonStyle look{bar_colour, true, theme::kOnAction, theme::kSmallRadius};
+    platform::Ref<platform::ScrollText> s(scroll);
+    scroll.up = icon_button(area, "ScrollUp", platform::icon::kUp, "",
+                            [s] { if (s) s->scroll_by(-s->lines_shown() + 1); },
+                            {anchor::top_right, {-kSide * 0.5f, -kSide * 0.5f}, {kSide, kSide}},
+                            true, look);
+    scroll.down = icon_button(area, "ScrollDown", platform::icon::kDown, "",
+                              [s] { if (s) s->scroll_by(s->lines_shown() - 1); },
+                              {anchor::bottom_right, {-kSide * 0.5f, kSide * 0.5f}, {kSide, kSide}},
+                              true, look);
+    const float length = box.size.y - 2 * kSide - 16;
+    if (length < 24) return scroll;  // no room for a bar: the buttons say where more lies
+    GameObject& track = backing(area, "track", {anchor::right, {-kSide * 0.5f, 0}, {10, length}},
+                                theme::kMutedOnSurface, 5)
+                            .game_object();
+    scroll.track = track;
+    scroll.thumb = backing(track, "thumb", {anchor::top, {0, -20}, {10, 40}}, bar_colour, 5)
+                       .game_object();
+    return scroll;
 }
 
 platform::Image& fill_bar(GameObject& parent, std::string name, const Box& box, bool shown) {
@@ -200,7 +249,7 @@ void mark(GameObject& face, char32_t code, std::string label, const ButtonStyle&
                             {anchor::centre, {0, -side * 0.28f}, {size.x * 0.78f, side * 0.24f}});
         words->font_size = theme::kSmallSize;
     } else {  // wide: the icon before its label
-        const float s = std::min(size.y * 0.6f, 48.0f);
+        const float s = std::min(size.y * 0.5f, 44.0f);
         shown_icon({-size.x * 0.5f + theme::kPadding + s * 0.5f, 0}, s);
         const float left = theme::kPadding * 1.5f + s;
         words = &plain_text(
@@ -235,6 +284,16 @@ platform::OnScreenControl& touch_control(GameObject& o, std::vector<std::string>
     auto& c = o.add_component<platform::OnScreenControl>();
     c.axes = std::move(axes);
     return c;
+}
+
+void ShownWith::update() {
+    for (const Pair& p : pairs) {
+        GameObject* f = p.follower.get();
+        const GameObject* l = p.leader.get();
+        if (!f || !l) continue;
+        const bool on = l->active_self() == p.same;
+        if (f->active_self() != on) f->set_active(on);
+    }
 }
 
 std::function<void()> set_shown(GameObject& o, bool shown) {

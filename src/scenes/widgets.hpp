@@ -178,6 +178,11 @@ platform::Image& backing(platform::GameObject& parent, std::string name, const B
                          glm::vec4 colour = theme::kHudChip, float radius = theme::kRadius,
                          bool shown = true);
 
+// A dark card in `box` that only shows: a heading over its text (a look's or a truck's
+// figures beside the model), in a group of its own named `name`.
+platform::GameObject& info_card(platform::GameObject& parent, std::string name, std::string heading,
+                                std::string body, const Box& box, bool shown = true);
+
 // A picture drawn here: a sky fading from `top` to `horizon` over a ground of `ground`
 // with a road across it, the backdrop of a picture card.
 std::shared_ptr<platform::Texture> painted_scene(std::string name, glm::vec4 top, glm::vec4 horizon,
@@ -188,6 +193,13 @@ std::shared_ptr<platform::Texture> painted_scene(std::string name, glm::vec4 top
 platform::Button& picture_button(platform::GameObject& parent, std::string name,
                                  std::shared_ptr<platform::Texture> picture, char32_t code,
                                  std::string label, std::function<void()> on_click, const Box& box);
+
+// A long text in `box` of `parent` that scrolls: `source` keeps the whole text (and stops
+// being drawn), a window of its lines shows at `size` in `ink`, with a scroll bar and
+// up/down buttons ("ScrollUp", "ScrollDown") along the right edge.
+platform::ScrollText& scroll_text(platform::GameObject& parent, std::string name,
+                                  platform::Text& source, const Box& box, int size,
+                                  glm::vec4 ink, glm::vec4 bar_colour);
 
 // A picture bar that starts empty.
 platform::Image& fill_bar(platform::GameObject& parent, std::string name, const Box& box,
@@ -224,6 +236,19 @@ platform::Button& face_button(platform::GameObject& parent, std::string name,
 platform::OnScreenControl& touch_control(platform::GameObject& o, std::vector<std::string> axes);
 
 // ---------------------------------------------------------------- wiring
+
+// Keeps each follower shown exactly while its leader is shown (or, with `same` false,
+// while it is hidden): a price that goes with a lock badge, an "owned" tag that replaces
+// it. It sits on an object that stays shown.
+class ShownWith : public platform::Component {
+  public:
+    struct Pair {
+        platform::Ref<platform::GameObject> follower, leader;
+        bool same = true;
+    };
+    std::vector<Pair> pairs;
+    void update() override;
+};
 
 // A component that waits switched off until something switches it on (an ad placement
 // that a loading overlay brings in).

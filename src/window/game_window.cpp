@@ -1,5 +1,6 @@
 #include "window/game_window.hpp"
 
+#include "engine/ui/ui.hpp"
 #include "render/pictures.hpp"
 #include "render/screen_scale.hpp"
 
@@ -104,6 +105,10 @@ void GameWindow::handle(const SDL_Event& e) {
                                                       : InputEvent::Kind::PointerUp,
                         e.button.x, e.button.y);
             break;
+        case SDL_MOUSEWHEEL:
+            // Three lines a notch; turned away from the player, back towards the start.
+            scroll(static_cast<float>(-e.wheel.y * 3 * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1)));
+            break;
         case SDL_MOUSEMOTION:
             if (e.motion.state & SDL_BUTTON_LMASK)
                 pointer(InputEvent::Kind::PointerMove, e.motion.x, e.motion.y);
@@ -131,7 +136,23 @@ void GameWindow::pointer(InputEvent::Kind kind, int x, int y) {
     link_.post(e);
 }
 
+void GameWindow::scroll(float lines) {
+    if (link_.console_open) return;
+    InputEvent e;
+    e.axes[0] = {platform::ScrollText::kAxis, lines};
+    for (std::size_t i = 1; i < e.axes.size(); ++i) e.axes[i] = e.axes[0];
+    link_.post(e);
+}
+
 void GameWindow::key(const SDL_KeyboardEvent& e, bool down) {
+    // The page keys move a long text on by a page (more than any text shows), or to an end.
+    if (down) switch (e.keysym.scancode) {
+            case SDL_SCANCODE_PAGEDOWN: return scroll(8);
+            case SDL_SCANCODE_PAGEUP: return scroll(-8);
+            case SDL_SCANCODE_END: return scroll(100000);
+            case SDL_SCANCODE_HOME: return scroll(-100000);
+            default: break;
+        }
     const KeyBinding* b = binding_of(e.keysym.scancode);
     if (!b) return;
     if (b->action == KeyAction::Console) {

@@ -33,6 +33,8 @@ class GameWindow {
   private:
     void handle(const SDL_Event& e);
     void key(const SDL_KeyboardEvent& e, bool down);
+    // A long text on screen moves by `lines` (the "Scroll" axis).
+    void scroll(float lines);
     void pointer(InputEvent::Kind kind, int x, int y);
     void serve_pictures();
     void present();

@@ -19,16 +19,30 @@ glm::vec2 stick_axes(const platform::ScreenRect& rect, glm::vec2 point) {
 void PointerInput::press(platform::Engine& engine, glm::vec2 point) {
     release(engine);
     const platform::TouchHit hit = platform::tap_at(engine, point);
+    if (hit.button) {
+        hit.button->held = true;
+        held_button_ = hit.button;
+    }
     if (!hit.graphic) return;
-    for (platform::GameObject* o = &hit.graphic->game_object(); o; o = o->parent())
+    for (platform::GameObject* o = &hit.graphic->game_object(); o; o = o->parent()) {
         if (auto* control = o->get_component<platform::OnScreenControl>()) {
             held_ = control;
             move(engine, point);
             return;
         }
+        if (auto* text = o->get_component<platform::ScrollText>()) {
+            dragged_ = text;
+            last_ = point;
+            return;
+        }
+    }
 }
 
 void PointerInput::move(platform::Engine& engine, glm::vec2 point) {
+    if (platform::ScrollText* text = dragged_.get()) {
+        text->drag_by(point.y - last_.y);
+        last_ = point;
+    }
     platform::OnScreenControl* c = held_.get();
     if (!c) return;
     if (c->axes.size() >= 2) {
@@ -45,6 +59,9 @@ void PointerInput::release(platform::Engine& engine) {
     if (platform::OnScreenControl* c = held_.get())
         for (const std::string& axis : c->axes) engine.input().set_axis(axis, 0.0f);
     held_.reset();
+    if (platform::Button* b = held_button_.get()) b->held = false;
+    held_button_.reset();
+    dragged_.reset();
 }
 
 }  // namespace rr::window

@@ -195,14 +195,15 @@ TEST_F(FirstScene, TheCardsSitOverTheSplashWhichTakesEveryTapOffTheirButtons) {
             EXPECT_GE(r->min.x, card_rect->min.x);
             EXPECT_LE(r->max().y, card_rect->max().y);
         }
-        // Off the buttons: the card, then the splash (also under the privacy text).
+        // Off the buttons: the card, then the splash; the privacy text takes its own
+        // touches (it is dragged), and no button gets them.
         struct Where {
             glm::vec2 at;
             const GameObject* takes;
         };
         for (const Where& w :
              {Where{platform::screen_rect(panel)->centre(), &panel},
-              Where{{20, 700}, &at("UserSplash")}, Where{{640, 60}, &at("UserSplash")}}) {
+              Where{{20, 700}, &at("UserSplash")}, Where{{640, 60}, &at("privacyScroll")}}) {
             const platform::TouchHit hit = platform::hit_test(t.engine(), w.at);
             ASSERT_NE(hit.graphic, nullptr);
             EXPECT_EQ(&hit.graphic->game_object(), w.takes);

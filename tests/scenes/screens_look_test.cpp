@@ -4,6 +4,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/ui/ui.hpp"
+#include "engine/ui/ui_touch.hpp"
 #include "render/font.hpp"
 #include "render/frame.hpp"
 #include "scenes/build_list.hpp"
@@ -12,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -163,6 +168,20 @@ class ScreensLook : public ::testing::Test {
         render::capture_frame(t.engine(), f);
         expect_readable(f, screen);
     }
+    Frame captured() {
+        Frame f;
+        render::capture_frame(t.engine(), f);
+        return f;
+    }
+    // The face drawn for the control `name`.
+    const UiItem* face_of(const Frame& f, const char* name) {
+        GameObject* o = at(name);
+        const auto r = o ? platform::screen_rect(*o) : std::nullopt;
+        for (std::size_t i = 0; r && i < f.ui_count; ++i)
+            if (f.ui[i].takes_taps && f.ui[i].rect == *r) return &f.ui[i];
+        ADD_FAILURE() << "no face drawn for " << name;
+        return nullptr;
+    }
     // Each panel of `panels` shown alone over the screen.
     void check_panels(std::initializer_list<const char*> panels) {
         for (const char* p : panels) {
@@ -202,6 +221,83 @@ TEST_F(ScreensLook, FirstSceneAndMenus) {
     check("LEVEL levels");
 }
 
+// A tap shows on the face at once and for a moment only; a control that cannot be used
+// looks it, labels and all.
+TEST_F(ScreensLook, PressedAndDisabledControlsLookIt) {
+    t.load("GunSelection");
+    t.run(2.5);
+    Frame before = captured();
+    const UiItem* next = face_of(before, "NextVehicle");
+    const UiItem* previous = face_of(before, "PreviousVehicle");
+    ASSERT_TRUE(next && previous);
+    const glm::vec4 resting = next->colour;
+    EXPECT_FALSE(next->held);
+    EXPECT_TRUE(previous->disabled);
+    EXPECT_FALSE(next->disabled);
+    EXPECT_LT(previous->colour.a, next->colour.a * 0.75f) << "faded";
+    for (std::size_t i = 0; i < before.ui_count; ++i)
+        if (before.ui[i].control == static_cast<int>(previous - before.ui.data()))
+            EXPECT_TRUE(before.ui[i].disabled) << "its icon fades with it";
+
+    ASSERT_TRUE(platform::tap(*at("NextVehicle")));
+    Frame pressed = captured();
+    const UiItem* now = face_of(pressed, "NextVehicle");
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(now->held);
+    EXPECT_GT(glm::length(glm::vec3(now->colour) - glm::vec3(resting)), 0.1f) << "visibly";
+    expect_readable(pressed, "pressed");
+    t.run(0.5);
+    Frame after = captured();
+    now = face_of(after, "NextVehicle");
+    ASSERT_TRUE(now);
+    EXPECT_FALSE(now->held);
+    EXPECT_EQ(now->colour, resting);
+}
+
+// The privacy text is far longer than its strip on the splash and its card in the menu:
+// it shows at its own size a window at a time, and scrolling reaches its last line.
+TEST_F(ScreensLook, LongTextsScrollAtTheirSizeToTheirEnd) {
+    // The shipped text, as the screens receive it once deciphered.
+    std::ifstream file(std::string(std::getenv("RR_ASSETS")) + "/privacy-policy.txt");
+    const std::string all{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_GT(all.size(), 1000u);
+    for (const char* screen : {"Splash", "MainMenu"}) {
+        SCOPED_TRACE(screen);
+        t.load(screen);
+        t.run(0.5);
+        show("PrivacyPolicy", true);
+        t.frames(1);  // its first frame shows what it has read
+        auto* scroll = at("privacyScroll")->get_component<platform::ScrollText>();
+        ASSERT_TRUE(scroll && scroll->source);
+        scroll->source->text = all;
+        t.frames(1);
+        ASSERT_GT(scroll->line_count(), scroll->lines_shown());
+        for (int step = 0; step < 2; ++step) {
+            SCOPED_TRACE(step ? "at the end" : "at the start");
+            if (step) scroll->scroll_by(1000);
+            Frame f = captured();
+            expect_readable(f, screen);
+            const platform::Text& view = *scroll->view;
+            bool fits = false;
+            const auto r = platform::screen_rect(view.game_object());
+            ASSERT_TRUE(r);
+            EXPECT_EQ(render::fitted_size(fonts().of(static_cast<int>(view.face)), view.text,
+                                          r->size.x, r->size.y, view.font_size, &fits),
+                      view.font_size)
+                << "shrunk, not scrolled";
+            EXPECT_TRUE(fits);
+            const UiItem* up = face_of(f, "ScrollUp");
+            const UiItem* down = face_of(f, "ScrollDown");
+            ASSERT_TRUE(up && down);
+            EXPECT_EQ(up->disabled, step == 0);
+            EXPECT_EQ(down->disabled, step == 1);
+        }
+        // The last window ends with the text's last words.
+        const std::string tail = all.substr(all.find_last_not_of('\n') - 20, 21);
+        EXPECT_NE(scroll->view->text.find(tail), std::string::npos) << tail;
+    }
+}
+
 TEST_F(ScreensLook, Mission) {
     for (int mode : {1, 2}) {
         SCOPED_TRACE(mode);
@@ -213,8 +309,16 @@ TEST_F(ScreensLook, Mission) {
         show("chatting", false);
         show("UI", true);
         check("HUD");
+        // The coin balance as stored, on its chip.
+        t->prefs().set_int("Coins", 1230);
+        t.frames(1);
+        EXPECT_EQ(at("coinText")->get_component<platform::Text>()->text, "1230");
+        show("GetIn", true);
+        check("HUD at the car");
+        show("GetIn", false);
         show("CarControls", true);
         show("parkingImage", true);
+        show("GetOut", true);
         check("HUD in the car");
         check_panels({"tutorials[0]", "tutorials[5]", "pausePanal", "GameWin", "GameFail",
                       "ExitPanal", "GameFinish"});
@@ -227,6 +331,34 @@ TEST_F(ScreensLook, RewardWheel) {
     check("start panel");
     show("panel", false);
     check("wheel");
+    // The face's labels read upright on their sectors.
+    {
+        Frame f = captured();
+        const render::WheelDraw& w = f.wheel;
+        ASSERT_TRUE(w.shown);
+        int texts = 0;
+        for (const render::WheelDraw::Sector& sector : w.sectors)
+            for (std::size_t k = sector.labels_begin; k < sector.labels_end; ++k) {
+                const render::WheelLabel& l = w.labels[k];
+                if (l.text.empty()) continue;
+                ++texts;
+                SCOPED_TRACE(l.text);
+                EXPECT_LE(std::abs(std::remainder(l.angle, 360.0f)), 90.0f) << "upside down";
+                EXPECT_GE(contrast(glm::vec3(l.colour), glm::vec3(sector.colour)), 4.5);
+                EXPECT_GE(render::fitted_size(fonts().of(l.face), l.text, l.size.x, l.size.y,
+                                              l.font_size),
+                          12)
+                    << "in a " << l.size.x << "x" << l.size.y << " box";
+            }
+        EXPECT_EQ(texts, 12) << "one name or amount a sector";
+    }
+    // The prize card says what a collect gave.
+    ASSERT_TRUE(platform::tap(*at("CollectReward")));
+    t.frames(1);
+    const std::string amount = at("WonAmount")->get_component<platform::Text>()->text;
+    EXPECT_TRUE(amount.starts_with("+") || amount == "No prize") << amount;
+    EXPECT_FALSE(at("WonName")->get_component<platform::Text>()->text.empty());
+    check("wheel after a collect");
     check_panels({"No_Enough_Coins", "NotEnoughTries", "ExchangeCoins", "GetFreeTurn"});
 }
 

@@ -20,7 +20,7 @@ inline constexpr char32_t kPause = 0xe034, kPlay = 0xe037, kReplay = 0xe042, kSk
                           kCart = 0xe8cc, kCasino = 0xeb40, kTrophy = 0xea23, kDiamond = 0xead5,
                           kJump = 0xeacf, kPrivacy = 0xf0dc, kNorth = 0xf1e0,
                           kSwitchCamera = 0xefeb, kEmergency = 0xe1eb, kPets = 0xe91d,
-                          kGem = 0xe8e0;
+                          kTimer = 0xe425;
 
 inline constexpr std::array kAll = {
     kPause,   kPlay,    kReplay,       kSkipNext,  kVolumeOff, kVolumeUp, kVideoCam,   kVideo,
@@ -28,7 +28,7 @@ inline constexpr std::array kAll = {
     kTruck,   kRun,     kApps,         kBack,      kForward,   kCheck,    kLeft,       kRight,
     kClose,   kRefresh, kUp,           kDown,      kPerson,    kStar,     kExit,       kHome,
     kInfo,    kLock,    kLockOpen,     kCart,      kCasino,    kTrophy,   kDiamond,    kJump,
-    kPrivacy, kNorth,   kSwitchCamera, kEmergency, kPets,      kGem,
+    kPrivacy, kNorth,   kSwitchCamera, kEmergency, kPets,      kTimer,
 };
 
 // The icon as UTF-8, for a Text.

@@ -4,8 +4,10 @@
 
 #include "engine/assets.hpp"
 #include "engine/component.hpp"
+#include "engine/object.hpp"
 #include "engine/ui/ui_layout.hpp"
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include <cmath>
@@ -79,6 +81,13 @@ class Slider : public Component {
 class Button : public Component {
   public:
     UiSetting<bool> interactable = true;  // counted, as whether a tap reaches it
+    // A finger or the mouse is down on it (the window's pointer sets and clears it).
+    bool held = false;
+    // How long a click keeps the face pressed, in real seconds, so that a tap from a script
+    // or the console shows as a tap too.
+    static constexpr double kPressFlash = 0.25;
+    // Held, or clicked less than kPressFlash ago (by the engine's real clock).
+    bool pressed() const;
     void add_listener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     void remove_all_listeners() { listeners_.clear(); }
     std::size_t listener_count() const { return listeners_.size(); }
@@ -89,6 +98,50 @@ class Button : public Component {
 
   private:
     std::vector<std::function<void()>> listeners_;
+    double clicked_at_ = -1.0;
+};
+
+// A text too long for its rectangle at a readable size, shown a window of lines at a time.
+// `source` holds the whole text (whoever writes it writes there; it is not drawn) and
+// `view` shows the lines from `first_line()` on. Its own object is the area the player
+// drags (a graphic that takes touches). The lines are the source's paragraphs
+// wrapped at the view's width by a generous average glyph width, so the window shown fits
+// the view at its own size. The player moves it by dragging the view, by the mouse wheel
+// or page keys (the "Scroll" axis, which it consumes while it is uncovered: the console's
+// `axis Scroll 5` moves five lines on), and by the buttons `up` and `down`, which are
+// interactable only while there is more that way. `thumb` is placed along `track` to show
+// where the window is and how much of the text it shows.
+class ScrollText : public Component {
+  public:
+    Ref<Text> source;
+    Ref<Text> view;
+    Ref<Button> up, down;
+    Ref<GameObject> track, thumb;
+    // The share of a glyph's size taken as its average advance, and a line's height.
+    static constexpr float kGlyphWidth = 0.52f;
+    static constexpr float kLineHeight = 1.25f;
+    static constexpr const char* kAxis = "Scroll";
+
+    int first_line() const { return first_; }
+    int line_count() const { return static_cast<int>(lines_.size()); }
+    int lines_shown() const { return shown_; }
+    // Moves the window by `lines` (negative: back towards the start), kept within the text.
+    void scroll_by(int lines);
+    // A drag of `pixels` up the screen (reference pixels): the text follows the finger.
+    void drag_by(float pixels);
+    // The lines again, from the source as it is now.
+    void refresh();
+
+    void update() override;
+
+  private:
+    void wrap(float width, float height);
+    void show_window();
+    std::string copy_;  // the source text the lines were made from
+    glm::vec2 size_{0.0f};
+    std::vector<std::string> lines_;
+    int first_ = 0, shown_ = 0;
+    float dragged_ = 0.0f;
 };
 
 // The root of a screen overlay covering the whole reference screen. Canvases with a higher

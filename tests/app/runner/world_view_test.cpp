@@ -8,6 +8,7 @@
 #include "kit/car_controller.hpp"
 #include "kit/minimap.hpp"
 #include "engine/ui/on_screen_control.hpp"
+#include "engine/ui/ui.hpp"
 #include "kit/robot_controller.hpp"
 #include "test_scenes.hpp"
 
@@ -235,7 +236,7 @@ TEST_F(HostTest, KnownAxesAreTheOnesTheControllersRead) {
     std::vector<std::string> read = {robot.horizontal_axis, robot.vertical_axis, robot.sprint_axis,
                                      robot.lift_axis,       robot.jump_axis,     robot.fly_axis,
                                      car.steer_axis,        car.throttle_axis,   cam.yaw_axis,
-                                     cam.pitch_axis};
+                                     cam.pitch_axis,        platform::ScrollText::kAxis};
     for (const std::string& name : read) EXPECT_TRUE(is_known_axis(name)) << name;
     for (const AxisInfo& a : known_axes())
         EXPECT_NE(std::find(read.begin(), read.end(), a.name), read.end())
@@ -245,7 +246,7 @@ TEST_F(HostTest, KnownAxesAreTheOnesTheControllersRead) {
     EXPECT_FLOAT_EQ(host().engine().input().axis("Look X"), 0.5f);
     EXPECT_EQ(play("axis Horisontal 1"), 2);
     EXPECT_THAT(err_.str(), HasSubstr("unknown axis \"Horisontal\"; the axes are Horizontal, "
-                                      "Vertical, Sprint, Lift, Jump, Fly, \"Look X\", \"Look Y\""));
+                                      "Vertical, Sprint, Lift, Jump, Fly, \"Look X\", \"Look Y\", Scroll"));
     EXPECT_FLOAT_EQ(host().engine().input().axis("Horisontal"), 0.0f);
 }
 

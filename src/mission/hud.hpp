@@ -1,0 +1,50 @@
+#pragma once
+// The mission HUD's live parts: the coin balance on its chip, and the get-in / get-out
+// button that boards the car when the robot stands at it and leaves the car once it is
+// parked where the robot gets out.
+
+#include "engine/component.hpp"
+#include "engine/object.hpp"
+#include "engine/ui/ui.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace rr {
+
+class TriggerManager;
+
+// Shows the stored coin balance; the text is written only when the balance changes.
+class CoinCounter : public platform::Component {
+  public:
+    platform::Ref<platform::Text> text;
+
+    void start() override;
+    void update() override;
+
+  private:
+    std::int64_t shown_ = -1;
+};
+
+// Shows `get_in` while the robot is in control, the car can be boarded and the robot
+// stands within `reach` metres of the boarding trigger; shows `get_out` while the car is
+// driven, interactable only while it stands in a parking zone where the robot gets out.
+// Neither shows while the fade covers a hand-over.
+class CarDoor : public platform::Component {
+  public:
+    platform::Ref<platform::GameObject> get_in, get_out;
+    float reach = 3.0f;
+
+    void GetIn();
+    void GetOut();
+
+    void start() override;
+    void update() override;
+
+  private:
+    bool robot_at_car() const;
+    TriggerManager* parked_in() const;
+    std::vector<platform::Ref<TriggerManager>> parkings_;  // the level's "Cube1" zones
+};
+
+}  // namespace rr
