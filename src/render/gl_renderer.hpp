@@ -13,8 +13,11 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,7 @@ class GlRenderer {
     struct GpuTexture {
         std::weak_ptr<const platform::Texture> source;
         GLuint id = 0;
+        bool opaque = false;  // every pixel of it
     };
     // A 2D vertex of the screens' pass, in window pixels (y down).
     // `shape`: the point against its quad's centre and the quad's half size, and `corner`
@@ -53,6 +57,14 @@ class GlRenderer {
         glm::vec2 corner;
     };
     enum class UiMode { Picture = 0, Coverage = 1 };
+    // The build of the screens' shaders a quad is drawn with.
+    enum class UiShade { Plain, Picture, Coverage, RoundPlain, RoundPicture };
+    static constexpr int kUiShades = 5;
+    struct UiProgram {
+        GlProgram program;
+        GLint screen = -1, picture = -1;
+        std::uint64_t pass = 0;  // the screens' pass its uniforms were set for
+    };
 
     const GpuMesh& mesh(int id);
     GLuint texture(const std::shared_ptr<const platform::Texture>& t);
@@ -72,7 +84,11 @@ class GlRenderer {
     // clockwise on the screen.
     void draw_turned_text(const std::string& text, int font_size, int face, glm::vec4 colour,
                           glm::vec2 centre, glm::vec2 box, float angle, float scale);
-    void draw_screens(const Frame& frame, int width, int height);
+    // The screens, from the item that covers the window when one does.
+    void draw_screens(const Frame& frame, int width, int height, std::optional<std::size_t> cover);
+    // The last of the screens' items that hides the whole window (an opaque picture over
+    // all of it), if any.
+    std::optional<std::size_t> covering_screen(const Frame& frame, int width, int height);
     void draw_picture(const UiItem& item, const PixelRect& r);
     void draw_text(const UiItem& item, const PixelRect& r, float scale);
     void draw_slider(const UiItem& item, const PixelRect& r);
@@ -90,14 +106,30 @@ class GlRenderer {
     void ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 colour,
                  GLuint tex, UiMode mode, glm::vec2 corner = {0, 0});
     void ui_flush();
+    // Flushes the batch when a quad of this picture and kind cannot join it.
+    void ui_switch(GLuint tex, UiMode mode, bool rounded);
     void ui_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 colour);
     // A quad of any shape: corners in order top-left, top-right, bottom-right, bottom-left.
     void ui_corners(const glm::vec2 (&corners)[4], glm::vec2 uv_min, glm::vec2 uv_max,
                     glm::vec4 colour, GLuint tex, UiMode mode);
 
-    GlProgram world_, ui_, sky_, ground_;
+    // A build of the world's shaders for one surface, with or without a picture, and its
+    // uniforms looked up once.
+    struct WorldProgram {
+        GlProgram program;
+        GLint model = -1, view_projection = -1, normal_matrix = -1, colour = -1, scale = -1,
+              top_height = -1, eye = -1, to_sun = -1, sunlight = -1, sky_light = -1,
+              ground_light = -1, horizon = -1, fog_density = -1, time = -1, picture = -1;
+        std::uint64_t pass = 0;  // the pass its shared uniforms were last set for
+    };
+    static constexpr int kSurfaces = 7;  // of enum Surface
+    std::array<WorldProgram, kSurfaces * 2> world_;  // [surface * 2 + textured]
+    std::uint64_t passes_ = 0;                       // calls of draw_items so far
+    std::array<UiProgram, kUiShades> ui_;
+    std::uint64_t ui_passes_ = 0;
+    glm::vec2 ui_screen_{0.0f};
+    GlProgram sky_, ground_;
     GLuint sky_vao_ = 0;
-    std::vector<GLint> world_at_;  // the world's per-shape uniforms, looked up once
     std::unique_ptr<Font> font_, bold_, icons_;
     std::vector<GpuMesh> meshes_;
     std::map<const platform::Texture*, GpuTexture> textures_;
@@ -106,8 +138,10 @@ class GlRenderer {
     GLuint ui_vao_ = 0, ui_vbo_ = 0;
     std::vector<UiVertex> ui_batch_;
     GLuint ui_texture_ = 0;
-    UiMode ui_mode_ = UiMode::Picture;
-    std::vector<const WorldItem*> see_through_, shadows_, grounds_;
+    UiShade ui_shade_ = UiShade::Plain;
+    using Placed = std::pair<float, const WorldItem*>;  // a shape and its distance
+    std::vector<Placed> opaque_, see_through_;
+    std::vector<const WorldItem*> shadows_, grounds_;
     std::uint64_t frames_drawn_ = 0;
 };
 
