@@ -8,4 +8,10 @@ for b in "$dir"/bench/bench_*; do
   echo "== $(basename "$b")"
   "$b" --benchmark_counters_tabular=true || status=1
 done
+# The drawn frames again on two render threads, as on a small machine.
+if [ -x "$dir/bench/bench_rendered_frame" ]; then
+  echo "== bench_rendered_frame, LP_NUM_THREADS=2"
+  LP_NUM_THREADS=2 "$dir/bench/bench_rendered_frame" --benchmark_filter=BM_RenderedFrame \
+    --benchmark_counters_tabular=true || status=1
+fi
 exit $status

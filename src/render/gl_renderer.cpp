@@ -60,7 +60,7 @@ out vec3 local_metres;
 flat out vec3 local_normal;
 #endif
 #if SURFACE == 2
-out vec2 ground_at;
+out vec3 from_eye;  // roads run far: their haze is worked out per pixel
 #endif
 void main() {
     vec3 p = position;
@@ -91,7 +91,7 @@ void main() {
     local_normal = normal;
 #endif
 #if SURFACE == 2
-    ground_at = world.xz;
+    from_eye = world.xyz - eye;
 #endif
 #if SURFACE == 0 && !TEXTURED
     vec3 base = mix(paint.rgb, colour.rgb, paint.a);
@@ -127,7 +127,9 @@ in vec3 local_metres;
 flat in vec3 local_normal;
 #endif
 #if SURFACE == 2
-in vec2 ground_at;
+in vec3 from_eye;
+uniform vec3 eye;
+uniform float fog_density;
 #endif
 uniform sampler2D picture;
 uniform vec4 colour;
@@ -137,7 +139,12 @@ uniform float time;
 uniform float top_height;
 out vec4 result;
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A number in 0..1 that looks random from cell to cell, without a sine's cost.
+float hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
 
 void main() {
 #if SURFACE == 0 && !TEXTURED
@@ -160,7 +167,7 @@ void main() {
         float along = along_x ? local_metres.x : local_metres.z;
         float across = abs(along_x ? local_metres.z : local_metres.x);
         float half_width = 0.5 * (along_x ? scale.z : scale.x);
-        base *= 0.94 + 0.06 * hash(floor(ground_at * 2.0));
+        base *= 0.94 + 0.06 * hash(floor((from_eye.xz + eye.xz) * 2.0));
         float edge = half_width - across;
         if (edge > 0.25 && edge < 0.4) base = vec3(0.9);
         if (half_width > 2.5 && across < 0.09 && fract(along / 6.0) < 0.5) base = vec3(0.95, 0.85, 0.3);
@@ -204,7 +211,12 @@ void main() {
     glow = 1.0;
 #endif
     vec3 shade = base * mix(light, vec3(1.0), glow);
-    result = vec4(mix(shade, horizon, haze), alpha);
+#if SURFACE == 2
+    float fog = 1.0 - exp2(dot(from_eye, from_eye) * (fog_density * fog_density * -1.442695));
+#else
+    float fog = haze;
+#endif
+    result = vec4(mix(shade, horizon, fog), alpha);
 #endif
 }
 )";
@@ -233,7 +245,9 @@ uniform float fog_density;
 out vec4 result;
 void main() {
     vec2 w = from_eye.xz + eye.xz;
-    float patches = sin(w.x * 0.071) * sin(w.y * 0.063);
+    // Broad patches: two triangle waves across each other (a sine's shape, for less).
+    vec2 wave = abs(fract(w * vec2(0.0113, 0.0100)) * 4.0 - 2.0) - 1.0;
+    float patches = wave.x * wave.y;
     // The haze as elsewhere, 1 - exp(-d * d) at d metres over the fog's reach.
     float haze = 1.0 - exp2(dot(from_eye, from_eye) * (fog_density * fog_density * -1.442695));
     result = vec4(mix(grass * (0.94 + 0.07 * patches), horizon, haze), 1.0);
@@ -344,6 +358,8 @@ constexpr float kFogDensity = 1.0f / 320.0f;
 constexpr glm::vec3 kGrass{0.36f, 0.56f, 0.27f};
 // The sky's grid (see kSkyVertex): finer up and down, where the gradient changes.
 constexpr int kSkyColumns = 8, kSkyRows = 32;
+// Shapes whose radius on the screen is less than this many pixels are left out.
+constexpr float kSmallestSeen = 0.75f;
 // Beyond this nothing is seen through the haze.
 constexpr float kSeenUpTo = 720.0f;
 
@@ -524,19 +540,19 @@ const GlRenderer::GpuMesh& GlRenderer::mesh(int id) {
     return m;
 }
 
-GLuint GlRenderer::texture(const std::shared_ptr<const platform::Texture>& t) {
+GLuint GlRenderer::texture(const std::shared_ptr<const platform::Texture>& t, bool screens) {
     if (!t || t->width <= 0 || t->height <= 0 ||
         t->rgba.size() <
             static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4)
         return white_;
-    GpuTexture& slot = textures_[t.get()];
+    GpuTexture& slot = textures_[{t.get(), screens}];
     // A texture freed and another made at the same address is a new picture.
     if (slot.id && slot.source.lock() != t) {
         glDeleteTextures(1, &slot.id);
         slot.id = 0;
     }
     if (!slot.id) {
-        slot.id = make_texture(t->width, t->height, GL_RGBA, t->rgba.data(), true);
+        slot.id = make_texture(t->width, t->height, GL_RGBA, t->rgba.data(), !screens);
         slot.source = t;
         slot.opaque = true;
         for (std::size_t k = 3; k < t->rgba.size() && slot.opaque; k += 4)
@@ -574,6 +590,8 @@ void GlRenderer::draw(const Frame& frame, int width, int height) {
     if (!cover) draw_world(frame, width, height);
     draw_screens(frame, width, height, cover);
     if (++frames_drawn_ % 600 == 0) forget_dead_textures();
+    // Texts that change every frame (a countdown) would pile up: start afresh now and then.
+    if (laid_text_.size() > kLaidTexts) laid_text_.clear();
 }
 
 void GlRenderer::draw_sky(const CameraView& c, float aspect) {
@@ -622,6 +640,11 @@ void GlRenderer::draw_items(const WorldItem* begin, const WorldItem* end, const 
     for (glm::vec4& p : sides) p /= glm::length(glm::vec3(p));
     const glm::vec3 eye = c.position;
     const float seen_up_to = std::min(kSeenUpTo, c.far_clip);
+    // Pixels a metre spans one metre ahead, for leaving out what shrinks below a pixel.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float pixels_per_metre =
+        static_cast<float>(viewport[3]) * 0.5f / std::tan(glm::radians(c.field_of_view) * 0.5f);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -680,7 +703,9 @@ void GlRenderer::draw_items(const WorldItem* begin, const WorldItem* end, const 
                                      glm::length(glm::vec3(item.model[1])),
                                      glm::length(glm::vec3(item.model[2]))});
         const float r = m.radius * grow;
-        if (glm::length(centre - eye) - r > seen_up_to) return false;
+        const float away = glm::length(centre - eye);
+        if (away - r > seen_up_to) return false;
+        if (r * pixels_per_metre < kSmallestSeen * (away - r)) return false;  // under a pixel
         for (const glm::vec4& p : sides)
             if (glm::dot(glm::vec3(p), centre) + p.w < -r) return false;
         return true;
@@ -876,8 +901,8 @@ std::optional<std::size_t> GlRenderer::covering_screen(const Frame& frame, int w
         if (r.min.x > 0.5f || r.min.y > 0.5f || r.max.x < static_cast<float>(width) - 0.5f ||
             r.max.y < static_cast<float>(height) - 0.5f)
             continue;
-        texture(item.texture);
-        const auto slot = item.texture ? textures_.find(item.texture.get()) : textures_.end();
+        texture(item.texture, true);
+        const auto slot = item.texture ? textures_.find({item.texture.get(), true}) : textures_.end();
         if (!item.texture || (slot != textures_.end() && slot->second.opaque)) return i;
     }
     return std::nullopt;
@@ -893,7 +918,16 @@ void GlRenderer::draw_screens(const Frame& frame, int width, int height,
         const PixelRect r = scale.to_pixels(item.rect);
         switch (item.kind) {
             case UiItem::Kind::Picture:
-                draw_picture(item, r);
+                if (cover && i == *cover) {
+                    // Opaque over the whole window: written, not blended.
+                    ui_flush();
+                    glDisable(GL_BLEND);
+                    draw_picture(item, r);
+                    ui_flush();
+                    glEnable(GL_BLEND);
+                } else {
+                    draw_picture(item, r);
+                }
                 break;
             case UiItem::Kind::Text:
                 draw_text(item, r, scale.text_scale());
@@ -922,7 +956,7 @@ void GlRenderer::draw_picture(const UiItem& item, const PixelRect& r) {
         const float k = (r.max.y - r.min.y) / std::max(item.rect.size.y, 1.0f);
         const glm::vec2 max(r.min.x + (r.max.x - r.min.x) * std::min(item.fill, 1.0f), r.max.y);
         ui_quad(r.min, max, {item.uv.x, item.uv.y}, {item.uv.z, item.uv.w}, item.colour,
-                texture(item.texture), UiMode::Picture,
+                texture(item.texture, true), UiMode::Picture,
                 {std::max(item.corner_radius * k, 0.01f), item.ring * k});
         return;
     }
@@ -931,7 +965,7 @@ void GlRenderer::draw_picture(const UiItem& item, const PixelRect& r) {
     const float f = std::min(item.fill, 1.0f);
     const glm::vec2 max(r.min.x + (r.max.x - r.min.x) * f, r.max.y);
     const glm::vec2 uv_max(item.uv.x + (item.uv.z - item.uv.x) * f, item.uv.w);
-    ui_quad(r.min, max, {item.uv.x, item.uv.y}, uv_max, item.colour, texture(item.texture),
+    ui_quad(r.min, max, {item.uv.x, item.uv.y}, uv_max, item.colour, texture(item.texture, true),
             UiMode::Picture);
 }
 
@@ -953,14 +987,24 @@ void GlRenderer::draw_text(const UiItem& item, const PixelRect& r, float scale) 
     const TextBox box{r.max.x - r.min.x, r.max.y - r.min.y};
     // Wrapped in its box, then smaller until it fits.
     const int wanted = static_cast<int>(std::lround(static_cast<float>(item.font_size) * scale));
-    bool fits = true;
-    const FontAtlas& atlas =
-        font.at_size(fitted_size(font, item.text, box.width, box.height, wanted, &fits));
+    // The same text in the same box is laid out as it was the frame before.
+    const TextSpot spot{&font, wanted, box.width, box.height, item.text};
+    auto found = laid_text_.find(spot);
+    if (found == laid_text_.end())
+        found = laid_text_.emplace(TextKey{&font, wanted, box.width, box.height, item.text}, LaidText{}).first;
+    LaidText& laid_out = found->second;
+    if (laid_out.pixel_size == 0) {
+        const int size = fitted_size(font, item.text, box.width, box.height, wanted, &laid_out.fits);
+        // Too long even at the smallest size: it reads from its top and stops at the box's foot.
+        TextBox laid = box;
+        if (!laid_out.fits) laid.vertical = TextBox::Align::Start;
+        laid_out.quads = font.layout(font.at_size(size), item.text, laid);
+        laid_out.pixel_size = size;
+    }
+    const bool fits = laid_out.fits;
+    const FontAtlas& atlas = font.at_size(laid_out.pixel_size);
     const GLuint tex = font_texture(font, atlas);
-    // Too long even at the smallest size: it reads from its top and stops at the box's foot.
-    TextBox laid = box;
-    if (!fits) laid.vertical = TextBox::Align::Start;
-    const std::vector<GlyphQuad> quads = font.layout(atlas, item.text, laid);
+    const std::vector<GlyphQuad>& quads = laid_out.quads;
     // Display-sized figures (the race count) stand over the world itself: a dark rim keeps
     // them readable on sky and road alike.
     const bool rimmed = item.font_size >= 64;
@@ -1101,7 +1145,7 @@ void GlRenderer::draw_wheel(const WheelDraw& wheel, const ScreenScale& scale) {
             const glm::vec2 h = size * 0.5f;
             const glm::vec2 corners[4] = {at - across * h.x - down * h.y, at + across * h.x - down * h.y,
                                           at + across * h.x + down * h.y, at - across * h.x + down * h.y};
-            ui_corners(corners, {l.uv.x, l.uv.y}, {l.uv.z, l.uv.w}, l.colour, texture(l.texture),
+            ui_corners(corners, {l.uv.x, l.uv.y}, {l.uv.z, l.uv.w}, l.colour, texture(l.texture, true),
                        UiMode::Picture);
         } else {
             draw_turned_text(l.text, l.font_size, l.face, l.colour, at, size, angle, scale.text_scale());

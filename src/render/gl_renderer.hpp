@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace rr::render {
@@ -67,7 +69,9 @@ class GlRenderer {
     };
 
     const GpuMesh& mesh(int id);
-    GLuint texture(const std::shared_ptr<const platform::Texture>& t);
+    // The GL texture of a picture: for the world repeated with mipmaps against shimmer in
+    // the distance, for the screens (`screens`) as it is, which they show near its size.
+    GLuint texture(const std::shared_ptr<const platform::Texture>& t, bool screens = false);
     GLuint font_texture(const Font& font, const FontAtlas& atlas);
     void forget_dead_textures();
 
@@ -132,7 +136,7 @@ class GlRenderer {
     GLuint sky_vao_ = 0;
     std::unique_ptr<Font> font_, bold_, icons_;
     std::vector<GpuMesh> meshes_;
-    std::map<const platform::Texture*, GpuTexture> textures_;
+    std::map<std::pair<const platform::Texture*, bool>, GpuTexture> textures_;
     std::map<std::pair<const Font*, int>, GLuint> font_textures_;
     GLuint white_ = 0;
     GLuint ui_vao_ = 0, ui_vbo_ = 0;
@@ -143,6 +147,47 @@ class GlRenderer {
     std::vector<Placed> opaque_, see_through_;
     std::vector<const WorldItem*> shadows_, grounds_;
     std::uint64_t frames_drawn_ = 0;
+    // Texts as laid out in their boxes, by font, wanted size, box and text; looked up by a
+    // view of the text, so that a text seen before costs no copy.
+    struct TextSpot {
+        const Font* font;
+        int wanted;
+        float width, height;
+        std::string_view text;
+        bool operator==(const TextSpot&) const = default;
+    };
+    struct TextKey {
+        const Font* font;
+        int wanted;
+        float width, height;
+        std::string text;
+        TextSpot spot() const { return {font, wanted, width, height, text}; }
+    };
+    struct TextKeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const TextSpot& k) const {
+            std::size_t h = std::hash<std::string_view>()(k.text);
+            for (std::size_t part : {std::hash<const void*>()(k.font), std::hash<int>()(k.wanted),
+                                     std::hash<float>()(k.width), std::hash<float>()(k.height)})
+                h = h * 1099511628211u ^ part;
+            return h;
+        }
+        std::size_t operator()(const TextKey& k) const { return (*this)(k.spot()); }
+    };
+    struct TextKeyEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const { return spot(a) == spot(b); }
+        static TextSpot spot(const TextSpot& s) { return s; }
+        static TextSpot spot(const TextKey& k) { return k.spot(); }
+    };
+    struct LaidText {
+        int pixel_size = 0;  // 0: not laid out yet
+        bool fits = true;
+        std::vector<GlyphQuad> quads;
+    };
+    static constexpr std::size_t kLaidTexts = 512;
+    std::unordered_map<TextKey, LaidText, TextKeyHash, TextKeyEqual> laid_text_;
 };
 
 }  // namespace rr::render
