@@ -582,11 +582,12 @@ void GlRenderer::forget_dead_textures() {
 void GlRenderer::draw(const Frame& frame, int width, int height) {
     if (width <= 0 || height <= 0) return;
     glViewport(0, 0, width, height);
-    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // What lies under a screen that covers the whole window unseen is left undrawn: the
-    // world, the wheel and the screens below it.
+    // world, the wheel and the screens below it. Else the world's sky fills every pixel
+    // its shapes leave, so only the depths start afresh.
     const std::optional<std::size_t> cover = covering_screen(frame, width, height);
+    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1.0f);
+    glClear(cover ? GL_COLOR_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     if (!cover) draw_world(frame, width, height);
     draw_screens(frame, width, height, cover);
     if (++frames_drawn_ % 600 == 0) forget_dead_textures();
