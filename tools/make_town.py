@@ -144,7 +144,8 @@ def main():
         pieces.append(d)
 
     # The places the lines name, each just beyond the level's victim, away from the way in.
-    named = {0: ("Quarry", [24, 6, 24]), 1: ("WaterTower", [8, 24, 8]), 4: ("Hospital", [20, 14, 16]),
+    named = {0: ("Quarry", [24, 6, 24]), 1: ("WaterTower", [8, 24, 8]), 3: ("ClockTower", [7, 25, 7]),
+             4: ("Hospital", [20, 14, 16]),
              5: ("Factory", [30, 16, 22]), 7: ("Hospital", [20, 14, 16]), 9: ("Stadium", [40, 14, 40])}
     for i, (mesh, size) in named.items():
         lv = rescue["levels"][i]

@@ -88,10 +88,10 @@ fs::path cloud_settings_path(const fs::path& assets) {
 }
 
 std::string new_registration_token() {
-    // Straight from the kernel's generator: OpenSSL's would first load its configuration
+    // Straight from the system's generator (the kernel's, or the browser's): OpenSSL's would first load its configuration
     // and providers, a millisecond or two of every start for 32 bytes.
     std::array<unsigned char, 32> bytes{};
-    if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+    if (::getentropy(bytes.data(), bytes.size()) != 0) {
         std::random_device rd;  // the token only names this run's device to the service
         for (auto& b : bytes) b = static_cast<unsigned char>(rd());
     }

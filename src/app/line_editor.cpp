@@ -22,6 +22,7 @@ namespace rr::app {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // The libedit functions the line editor uses: loaded when a console first opens on a
 // terminal (scripts and piped input never need them), or linked in.
 struct Libedit {
@@ -84,6 +85,7 @@ const LoadedLibedit& loaded_libedit() {
 const Libedit& edit() {
     return loaded_libedit().functions;
 }
+#endif
 
 }  // namespace
 

@@ -58,4 +58,23 @@ void SmoothFollowCamera::late_update() {
     tr.look_at(tt.position());
 }
 
+void KeepInSight::late_update() {
+    GameObject* t = target.get();
+    if (!t) return;
+    const glm::vec3 focus = t->transform().position() + glm::vec3(0, height, 0);
+    Transform& tr = transform();
+    glm::vec3 wanted = tr.position();
+    if (placed_ && wanted == put_) {
+        wanted = wanted_;  // left where it was put: still meant to be where it was
+    } else if (placed_ && put_ != wanted_) {
+        // Moved on from a place nearer than meant: the way it was moved, as far out as meant.
+        const glm::vec3 out = wanted - focus;
+        if (glm::length(out) > 1e-4f) wanted = focus + glm::normalize(out) * glm::length(wanted_ - focus);
+    }
+    wanted_ = wanted;
+    put_ = in_front_of_walls(focus, wanted);
+    placed_ = true;
+    tr.set_position(put_);
+}
+
 }  // namespace rr::platform

@@ -1,12 +1,14 @@
 #pragma once
 // Third-person cameras: an orbit camera steered by the look axes and a smooth-follow
 // camera that trails behind its target. Either comes closer when a wall stands between
-// it and what it looks at. A camera object usually carries both, with
+// it and what it looks at, as does any camera that keeps its target in sight. A camera object usually carries both, with
 // one of them enabled, and a Camera that says it is one.
 
 #include "engine/camera.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+
+#include <glm/vec3.hpp>
 
 #include <string>
 
@@ -36,6 +38,23 @@ class SmoothFollowCamera : public Component {
     float damping = 3.0f;   // higher follows more tightly
 
     void late_update() override;
+};
+
+// Keeps a camera that other components move (a cut-scene's onlooker, dragged round its
+// scene or shaking) out of the solid world: after they have moved it, it comes in front of
+// any wall between it and the point it shows, and goes back out as far as it was meant to
+// be once the way is clear.
+class KeepInSight : public Component {
+  public:
+    Ref<GameObject> target;
+    float height = 1.5f;  // the point shown, above the target's origin
+
+    void late_update() override;
+
+  private:
+    bool placed_ = false;
+    glm::vec3 wanted_{0.0f};  // where the camera was meant to be
+    glm::vec3 put_{0.0f};     // and where it was put
 };
 
 }  // namespace rr::platform

@@ -67,6 +67,25 @@ glm::mat4 spanning(const GameObject& o) {
     return m;
 }
 
+// A shape that fits its object's scale (see Fit) drawn to that size: its bounds laid on
+// the unit box standing on the object's origin, or kept in proportion at the scale's height.
+// An object left at the unit scale shows the shape at its own size.
+glm::mat4 fitted(const glm::mat4& model, int id, const MeshShape& shape) {
+    if (shape.fit == Fit::Own) return model;
+    const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                          glm::length(glm::vec3(model[2])));
+    if (glm::all(glm::lessThan(glm::abs(scale - 1.0f), glm::vec3(1e-4f)))) return model;
+    const ShapeBounds& b = shape_bounds(id);
+    const glm::vec3 extent = glm::max(b.high - b.low, glm::vec3(1e-3f));
+    const glm::vec3 centre((b.low.x + b.high.x) * 0.5f, b.low.y, (b.low.z + b.high.z) * 0.5f);
+    if (shape.fit == Fit::Box)
+        return glm::scale(model, 1.0f / extent) * glm::translate(glm::mat4(1.0f), -centre);
+    // In proportion: as wide as it is tall for the height the object's scale gives it.
+    const float k = scale.y / extent.y;
+    const glm::vec3 keep(k / std::max(scale.x, 1e-6f), 1.0f / extent.y, k / std::max(scale.z, 1e-6f));
+    return glm::scale(model, keep) * glm::translate(glm::mat4(1.0f), glm::vec3(0, -b.low.y, 0));
+}
+
 // ---------------------------------------------------------------- bodies in motion
 
 // How far a body's gait and wheels have come, kept between captures.
@@ -390,6 +409,7 @@ void add_item(World& w, const GameObject& o, const platform::MeshRenderer* r) {
     const Paints paints = paints_of(o, r, shape, rig);
     if (rig) return add_rig(w, *rig, o, model, paints);
 
+    model = fitted(model, id, shape);
     if (id == building && o.transform().lossy_scale() == glm::vec3(1.0f))
         model = glm::scale(model, glm::vec3(10, 8, 10));  // an unsized building: a small block
     if (id == coin) {
@@ -507,7 +527,8 @@ void add_meshes(const GameObject& o, std::vector<WorldItem>& out) {
         WorldItem item;
         item.mesh = mesh_id(r->mesh);
         const MeshShape& shape = mesh_shapes()[static_cast<std::size_t>(item.mesh)];
-        item.model = shape.spans_box_collider ? spanning(o) : o.transform().local_to_world();
+        item.model = fitted(shape.spans_box_collider ? spanning(o) : o.transform().local_to_world(),
+                            item.mesh, shape);
         item.colour = glm::vec4(shape.colour, 1);
         if (!r->materials.empty() && r->materials.front()) {
             item.colour = r->materials.front()->color;
@@ -788,8 +809,10 @@ void add_screens(const platform::Engine& engine, Frame& out) {
         if (scene)
             for (const auto& root : scene->roots()) find_canvases(*root, canvases);
     // Lower sorting orders first; of two with the same order the later one draws on top.
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // In place, one by one (std::stable_sort would ask for a buffer every frame).
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j - 1].first > canvases[j].first; --j)
+            std::swap(canvases[j - 1], canvases[j]);
     for (const auto& [order, canvas] : canvases)
         add_ui(engine, *canvas, platform::ScreenRect{{0, 0}, platform::kReferenceScreen}, {}, out);
 }

@@ -20,16 +20,10 @@ std::string info_log(GLuint object, bool program) {
     return text.data();
 }
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+GLuint compile(GLenum kind, const char* source, const char* defines, std::string& error) {
     GLuint s = glCreateShader(kind);
-#ifdef __EMSCRIPTEN__
-    // WebGL 2 takes the same shaders as GLSL ES 3.0: only the first line differs.
-    std::string es(source);
-    if (es.starts_with("#version 330 core"))
-        es.replace(0, 17, "#version 300 es\nprecision highp float;\nprecision highp int;");
-    source = es.c_str();
-#endif
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {GlProgram::kShaderHeader, defines, source};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = GL_FALSE;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -48,10 +42,11 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::build(const char* vertex_source, const char* fragment_source, std::string& error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, error);
+bool GlProgram::build(const char* vertex_source, const char* fragment_source, std::string& error,
+                      const char* defines) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, defines, error);
     if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_source, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_source, defines, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

@@ -12,12 +12,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+
+#include <fmt/format.h>
 
 namespace rr::render {
 
 namespace {
 
-const char* kWorldVertex = R"(#version 330 core
+// The world's shapes. One source, built once for each Surface (SURFACE, the Surface's
+// number) and with or without a picture (TEXTURED), so that each shape runs only the
+// shading it needs: the sun's light, the paint and the haze are worked out at the corners
+// (the faces are flat, the light comes from far away), and only what varies across a face
+// (road markings, windows, a zone's rings, a beacon's fade, a shadow's edge) per pixel.
+const char* kWorldVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
@@ -27,40 +35,6 @@ uniform mat4 model;
 uniform mat4 view_projection;
 uniform mat3 normal_matrix;
 uniform vec3 scale;
-uniform int surface;
-uniform float time;
-out vec3 world_normal;
-out vec2 texture_uv;
-out vec3 world_position;
-out vec3 local_metres;
-out vec3 local_normal;
-out vec4 vertex_paint;
-out float vertex_glow;
-void main() {
-    vec3 p = position;
-    // The beacon's arrow bobs over its column.
-    if (surface == 5 && uv.y < 0.0) p.y += sin(time * 3.0) * 0.4;
-    vec4 world = model * vec4(p, 1.0);
-    world_normal = normal_matrix * normal;
-    texture_uv = uv;
-    world_position = world.xyz;
-    local_metres = p * scale;
-    local_normal = normal;
-    vertex_paint = paint;
-    vertex_glow = glow;
-    gl_Position = view_projection * world;
-}
-)";
-
-const char* kWorldFragment = R"(#version 330 core
-in vec3 world_normal;
-in vec2 texture_uv;
-in vec3 world_position;
-in vec3 local_metres;
-in vec3 local_normal;
-in vec4 vertex_paint;
-in float vertex_glow;
-uniform sampler2D picture;
 uniform vec4 colour;
 uniform vec3 eye;
 uniform vec3 to_sun;
@@ -69,42 +43,138 @@ uniform vec3 sky_light;
 uniform vec3 ground_light;
 uniform vec3 horizon;
 uniform float fog_density;
+uniform float time;
+#if SURFACE == 0 && !TEXTURED
+out vec4 shaded;
+#else
+out vec4 vertex_paint;
+out vec3 light;
+out float vertex_glow;
+out float haze;
+#endif
+#if TEXTURED || SURFACE == 4 || SURFACE == 5 || SURFACE == 6
+out vec2 texture_uv;
+#endif
+#if SURFACE == 2 || SURFACE == 3 || SURFACE == 4
+out vec3 local_metres;
+flat out vec3 local_normal;
+#endif
+#if SURFACE == 2
+out vec3 from_eye;  // roads run far: their haze is worked out per pixel
+#endif
+void main() {
+    vec3 p = position;
+#if SURFACE == 5
+    // The beacon's arrow bobs over its column.
+    if (uv.y < 0.0) p.y += sin(time * 3.0) * 0.4;
+#endif
+    vec4 world = model * vec4(p, 1.0);
+    gl_Position = view_projection * world;
+#if TEXTURED || SURFACE == 4 || SURFACE == 5 || SURFACE == 6
+    texture_uv = uv;
+#endif
+#if SURFACE == 6
+    vertex_paint = paint;
+    return;
+#else
+    vec3 n = normalize(normal_matrix * normal);
+    vec3 lit = mix(ground_light, sky_light, n.y * 0.5 + 0.5) + sunlight * max(dot(n, to_sun), 0.0);
+    float d = length(world.xyz - eye) * fog_density;
+    float fog = 1.0 - exp(-d * d);
+#if SURFACE == 4
+    fog *= 0.5;
+#elif SURFACE == 5
+    fog *= 0.25;
+#endif
+#if SURFACE == 2 || SURFACE == 3 || SURFACE == 4
+    local_metres = p * scale;
+    local_normal = normal;
+#endif
+#if SURFACE == 2
+    from_eye = world.xyz - eye;
+#endif
+#if SURFACE == 0 && !TEXTURED
+    vec3 base = mix(paint.rgb, colour.rgb, paint.a);
+    shaded = vec4(mix(base * mix(lit, vec3(1.0), glow), horizon, fog), mix(1.0, colour.a, paint.a));
+#else
+    vertex_paint = paint;
+    light = lit;
+    vertex_glow = glow;
+    haze = fog;
+#endif
+#if SURFACE == 5
+    // Close by, the beacon gives way to the place it marks.
+    vertex_glow = smoothstep(12.0, 40.0, length(world.xz - eye.xz));
+#endif
+#endif
+}
+)";
+
+const char* kWorldFragment = R"(
+#if SURFACE == 0 && !TEXTURED
+in vec4 shaded;
+#else
+in vec4 vertex_paint;
+in vec3 light;
+in float vertex_glow;
+in float haze;
+#endif
+#if TEXTURED || SURFACE == 4 || SURFACE == 5 || SURFACE == 6
+in vec2 texture_uv;
+#endif
+#if SURFACE == 2 || SURFACE == 3 || SURFACE == 4
+in vec3 local_metres;
+flat in vec3 local_normal;
+#endif
+#if SURFACE == 2
+in vec3 from_eye;
+uniform vec3 eye;
+uniform float fog_density;
+#endif
+uniform sampler2D picture;
+uniform vec4 colour;
+uniform vec3 horizon;
 uniform vec3 scale;
-uniform int surface;
 uniform float time;
 uniform float top_height;
-uniform bool textured;
 out vec4 result;
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-
-vec3 lit(vec3 base, vec3 n) {
-    float sun = max(dot(n, to_sun), 0.0);
-    vec3 ambient = mix(ground_light, sky_light, n.y * 0.5 + 0.5);
-    return base * (ambient + sunlight * sun);
+// A number in 0..1 that looks random from cell to cell, without a sine's cost.
+float hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
 }
 
 void main() {
-    // Most shapes wear no picture: the sampling is left out for them.
-    vec4 main_colour = textured ? texture(picture, texture_uv) * colour : colour;
+#if SURFACE == 0 && !TEXTURED
+    result = shaded;
+#elif SURFACE == 6
+    float r = length(texture_uv - 0.5) * 2.0;
+    result = vec4(0.0, 0.0, 0.0, colour.a * (1.0 - smoothstep(0.3, 1.0, r)));
+#else
+#if TEXTURED
+    vec4 main_colour = texture(picture, texture_uv) * colour;
+#else
+    vec4 main_colour = colour;
+#endif
     vec3 base = mix(vertex_paint.rgb, main_colour.rgb, vertex_paint.a);
     float alpha = mix(1.0, main_colour.a, vertex_paint.a);
-    vec3 n = normalize(world_normal);
     float glow = vertex_glow;
-    float haze_scale = 1.0;
-    bool top = local_normal.y > 0.5;
-
-    if (surface == 2 && top) {
+#if SURFACE == 2
+    if (local_normal.y > 0.5) {
         bool along_x = scale.x >= scale.z;
         float along = along_x ? local_metres.x : local_metres.z;
         float across = abs(along_x ? local_metres.z : local_metres.x);
         float half_width = 0.5 * (along_x ? scale.z : scale.x);
-        base *= 0.94 + 0.06 * hash(floor(world_position.xz * 2.0));
+        base *= 0.94 + 0.06 * hash(floor((from_eye.xz + eye.xz) * 2.0));
         float edge = half_width - across;
         if (edge > 0.25 && edge < 0.4) base = vec3(0.9);
         if (half_width > 2.5 && across < 0.09 && fract(along / 6.0) < 0.5) base = vec3(0.95, 0.85, 0.3);
-    } else if (surface == 3 && vertex_paint.a > 0.5) {
-        if (top) {
+    }
+#elif SURFACE == 3
+    if (vertex_paint.a > 0.5) {
+        if (local_normal.y > 0.5) {
             base *= 0.55;
         } else {
             // Rows of windows: floors of 3.2 m, a window every 3 m, none in the parapet.
@@ -112,149 +182,170 @@ void main() {
             float v = local_metres.y;
             vec2 cell = vec2(floor(u / 3.0), floor(v / 3.2));
             vec2 f = vec2(fract(u / 3.0), fract(v / 3.2));
-            float height = top_height;
-            if (f.x > 0.22 && f.x < 0.78 && f.y > 0.3 && f.y < 0.82 && v < height - 0.8 && v > 1.0) {
+            if (f.x > 0.22 && f.x < 0.78 && f.y > 0.3 && f.y < 0.82 && v < top_height - 0.8 && v > 1.0) {
                 float h = hash(cell + floor(local_normal.xz * 7.0));
                 vec3 glass = mix(vec3(0.16, 0.24, 0.34), vec3(0.45, 0.6, 0.75), f.y);
                 base = h > 0.8 ? vec3(1.0, 0.85, 0.55) : glass;
                 glow = h > 0.8 ? 0.6 : 0.25;
             }
         }
-    } else if (surface == 4) {
-        // A glowing zone: a bright rim, a soft fill with rings running in, a fading wall.
-        if (top) {
-            vec2 d = min(texture_uv, 1.0 - texture_uv) * scale.xz;
-            float e = min(d.x, d.y);
-            float rim = 1.0 - smoothstep(0.12, 0.45, e);
-            float rings = smoothstep(0.75, 1.0, fract(e * 0.35 + time * 0.6));
-            alpha = clamp(0.2 + 0.75 * rim + 0.25 * rings, 0.0, 1.0) * main_colour.a;
-        } else {
-            alpha = (1.0 - texture_uv.y) * 0.6 * (0.85 + 0.15 * sin(time * 3.0)) * main_colour.a;
-        }
-        base = main_colour.rgb;
-        glow = 1.0;
-        haze_scale = 0.5;
-    } else if (surface == 5) {
-        float pulse = 0.85 + 0.15 * sin(time * 4.0);
-        alpha = texture_uv.y < 0.0 ? 0.95 : clamp((1.0 - texture_uv.y) * 0.7, 0.0, 1.0) * pulse;
-        // Close by it gives way to the place it marks.
-        alpha *= smoothstep(12.0, 40.0, length(world_position.xz - eye.xz));
-        base = main_colour.rgb;
-        glow = 1.0;
-        haze_scale = 0.25;
-    } else if (surface == 6) {
-        float r = length(texture_uv - 0.5) * 2.0;
-        result = vec4(0.0, 0.0, 0.0, colour.a * (1.0 - smoothstep(0.3, 1.0, r)));
-        return;
     }
-
-    vec3 shade = mix(lit(base, n), base, glow);
-    // Haze towards the horizon's colour far away.
-    float d = length(world_position - eye) * fog_density;
-    float haze = (1.0 - exp(-d * d)) * haze_scale;
-    result = vec4(mix(shade, horizon, haze), alpha);
+#elif SURFACE == 4
+    // A glowing zone: a bright rim, a soft fill with rings running in, a fading wall.
+    if (local_normal.y > 0.5) {
+        vec2 d = min(texture_uv, 1.0 - texture_uv) * scale.xz;
+        float e = min(d.x, d.y);
+        float rim = 1.0 - smoothstep(0.12, 0.45, e);
+        float rings = smoothstep(0.75, 1.0, fract(e * 0.35 + time * 0.6));
+        alpha = clamp(0.2 + 0.75 * rim + 0.25 * rings, 0.0, 1.0) * main_colour.a;
+    } else {
+        alpha = (1.0 - texture_uv.y) * 0.6 * (0.85 + 0.15 * sin(time * 3.0)) * main_colour.a;
+    }
+    base = main_colour.rgb;
+    glow = 1.0;
+#elif SURFACE == 5
+    float pulse = 0.85 + 0.15 * sin(time * 4.0);
+    alpha = texture_uv.y < 0.0 ? 0.95 : clamp((1.0 - texture_uv.y) * 0.7, 0.0, 1.0) * pulse;
+    alpha *= vertex_glow;  // the fade by distance, from the corners
+    base = main_colour.rgb;
+    glow = 1.0;
+#endif
+    vec3 shade = base * mix(light, vec3(1.0), glow);
+#if SURFACE == 2
+    float fog = 1.0 - exp2(dot(from_eye, from_eye) * (fog_density * fog_density * -1.442695));
+#else
+    float fog = haze;
+#endif
+    result = vec4(mix(shade, horizon, fog), alpha);
+#endif
 }
 )";
 
 // The ground, most of the picture: grass in patches, lit from straight above, in the haze.
 // A program of its own keeps the many pixels it covers cheap.
-const char* kGroundVertex = R"(#version 330 core
+const char* kGroundVertex = R"(
 layout(location = 0) in vec3 position;
 uniform mat4 model;
 uniform mat4 view_projection;
-out vec3 world_position;
+uniform vec3 eye;
+out vec3 from_eye;
 void main() {
     vec4 world = model * vec4(position, 1.0);
-    world_position = world.xyz;
+    from_eye = world.xyz - eye;
     gl_Position = view_projection * world;
 }
 )";
 
-const char* kGroundFragment = R"(#version 330 core
-in vec3 world_position;
+const char* kGroundFragment = R"(
+in vec3 from_eye;
 uniform vec3 grass;
 uniform vec3 eye;
 uniform vec3 horizon;
 uniform float fog_density;
 out vec4 result;
 void main() {
-    vec2 w = world_position.xz;
-    float patches = sin(w.x * 0.071) * sin(w.y * 0.063);
-    float d = length(world_position - eye) * fog_density;
-    result = vec4(mix(grass * (0.94 + 0.07 * patches), horizon, 1.0 - exp(-d * d)), 1.0);
+    vec2 w = from_eye.xz + eye.xz;
+    // Broad patches: two triangle waves across each other (a sine's shape, for less).
+    vec2 wave = abs(fract(w * vec2(0.0113, 0.0100)) * 4.0 - 2.0) - 1.0;
+    float patches = wave.x * wave.y;
+    // The haze as elsewhere, 1 - exp(-d * d) at d metres over the fog's reach.
+    float haze = 1.0 - exp2(dot(from_eye, from_eye) * (fog_density * fog_density * -1.442695));
+    result = vec4(mix(grass * (0.94 + 0.07 * patches), horizon, haze), 1.0);
 }
 )";
 
-// The sky: a gradient from the horizon up, and the sun's glow.
-const char* kSkyVertex = R"(#version 330 core
+// The sky: a gradient from the horizon up, and the sun's glow, worked out at the corners
+// of a grid over the screen (kSkyColumns by kSkyRows cells, made from the vertex's number)
+// and blended across each cell: the open sky is a large part of the picture and changes
+// slowly across it.
+const char* kSkyVertex = R"(
 uniform vec3 ahead;
 uniform vec3 right;
 uniform vec3 up;
-out vec3 ray;
-void main() {
-    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    ray = ahead + corner.x * right + corner.y * up;
-    gl_Position = vec4(corner, 1.0, 1.0);  // on the far plane, behind everything
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec3 ray;
 uniform vec3 horizon;
 uniform vec3 zenith;
 uniform vec3 to_sun;
-out vec4 result;
+uniform ivec2 cells;
+out vec3 sky;
 void main() {
-    vec3 d = normalize(ray);
-    float up = clamp(d.y, 0.0, 1.0);
-    vec3 sky = mix(horizon, zenith, sqrt(up));
-    if (d.y < 0.0) sky = horizon * (1.0 + d.y * 0.25);
+    int cell = gl_VertexID / 6, k = gl_VertexID % 6;
+    // Two triangles a cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+    ivec2 corner = ivec2(k == 1 || k == 2 || k == 4 ? 1 : 0, k == 2 || k == 4 || k == 5 ? 1 : 0);
+    vec2 at = vec2(ivec2(cell % cells.x, cell / cells.x) + corner) / vec2(cells) * 2.0 - 1.0;
+    vec3 d = normalize(ahead + at.x * right + at.y * up);
+    float above = clamp(d.y, 0.0, 1.0);
+    sky = d.y < 0.0 ? horizon * (1.0 + d.y * 0.25) : mix(horizon, zenith, sqrt(above));
     float sun = max(dot(d, to_sun), 0.0);
     sky += vec3(1.0, 0.9, 0.7) * (pow(sun, 400.0) * 2.0 + pow(sun, 12.0) * 0.25);
-    result = vec4(sky, 1.0);
+    gl_Position = vec4(at, 1.0, 1.0);  // on the far plane, behind everything
 }
 )";
 
-const char* kUiVertex = R"(#version 330 core
+const char* kSkyFragment = R"(
+in vec3 sky;
+out vec4 result;
+void main() { result = vec4(sky, 1.0); }
+)";
+
+// The screens' pass, built for each kind of quad it draws (see UiShade): a plain colour,
+// a picture, a text's coverage, and rounded boxes or rings plain or pictured, each reading
+// only what it needs.
+const char* kUiVertex = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 colour;
 layout(location = 3) in vec4 shape;
 layout(location = 4) in vec2 corner;
 uniform vec2 screen;
+#if UI_TEXTURE
 out vec2 texture_uv;
+#endif
 out vec4 tint;
+#if UI_ROUNDED
 out vec4 box;
-out vec2 round_ring;
+flat out vec2 round_ring;
+#endif
 void main() {
+#if UI_TEXTURE
     texture_uv = uv;
+#endif
     tint = colour;
+#if UI_ROUNDED
     box = shape;
     round_ring = corner;
+#endif
     gl_Position = vec4(position.x / screen.x * 2.0 - 1.0, 1.0 - position.y / screen.y * 2.0, 0.0, 1.0);
 }
 )";
 
-const char* kUiFragment = R"(#version 330 core
+const char* kUiFragment = R"(
+#if UI_TEXTURE
 in vec2 texture_uv;
-in vec4 tint;
-in vec4 box;
-in vec2 round_ring;
 uniform sampler2D picture;
-uniform int mode;
+#endif
+in vec4 tint;
+#if UI_ROUNDED
+in vec4 box;
+flat in vec2 round_ring;
+#endif
 out vec4 result;
 void main() {
-    vec4 t = texture(picture, texture_uv);
-    result = mode == 1 ? vec4(tint.rgb, tint.a * t.r) : t * tint;
-    if (round_ring.x > 0.0 || round_ring.y > 0.0) {
-        // The distance to the rounded box's edge, negative inside, smoothed over a pixel.
-        float r = min(round_ring.x, min(box.z, box.w));
-        vec2 q = abs(box.xy) - box.zw + vec2(r);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        float inside = clamp(0.5 - d, 0.0, 1.0);
-        if (round_ring.y > 0.0) inside *= clamp(0.5 + d + round_ring.y, 0.0, 1.0);
-        result.a *= inside;
-    }
+#if UI_COVERAGE
+    result = vec4(tint.rgb, tint.a * texture(picture, texture_uv).r);
+#elif UI_TEXTURE
+    result = texture(picture, texture_uv) * tint;
+#else
+    result = tint;
+#endif
+#if UI_ROUNDED
+    // The distance to the rounded box's edge, negative inside, smoothed over a pixel.
+    float r = min(round_ring.x, min(box.z, box.w));
+    vec2 q = abs(box.xy) - box.zw + vec2(r);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    float inside = clamp(0.5 - d, 0.0, 1.0);
+    if (round_ring.y > 0.0) inside *= clamp(0.5 + d + round_ring.y, 0.0, 1.0);
+    result.a *= inside;
+#endif
 }
 )";
 
@@ -265,6 +356,10 @@ constexpr glm::vec3 kHorizon{0.78f, 0.86f, 0.93f}, kZenith{0.3f, 0.52f, 0.85f},
 const glm::vec3 kToSun = glm::normalize(glm::vec3(-0.45f, 0.85f, -0.35f));
 constexpr float kFogDensity = 1.0f / 320.0f;
 constexpr glm::vec3 kGrass{0.36f, 0.56f, 0.27f};
+// The sky's grid (see kSkyVertex): finer up and down, where the gradient changes.
+constexpr int kSkyColumns = 8, kSkyRows = 32;
+// Shapes whose radius on the screen is less than this many pixels are left out.
+constexpr float kSmallestSeen = 0.75f;
 // Beyond this nothing is seen through the haze.
 constexpr float kSeenUpTo = 720.0f;
 
@@ -323,14 +418,46 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init(std::string& error) {
-    if (!world_.build(kWorldVertex, kWorldFragment, error)) return false;
-    if (!ui_.build(kUiVertex, kUiFragment, error)) return false;
+    for (int surface = 0; surface < kSurfaces; ++surface)
+        for (int textured = 0; textured < 2; ++textured) {
+            if (static_cast<Surface>(surface) == Surface::Ground) continue;  // its own below
+            WorldProgram& w = world_[static_cast<std::size_t>(surface * 2 + textured)];
+            const std::string defines =
+                fmt::format("#define SURFACE {}\n#define TEXTURED {}\n", surface, textured);
+            if (!w.program.build(kWorldVertex, kWorldFragment, error, defines.c_str()))
+                return false;
+            const GlProgram& g = w.program;
+            w.model = g.uniform("model");
+            w.view_projection = g.uniform("view_projection");
+            w.normal_matrix = g.uniform("normal_matrix");
+            w.colour = g.uniform("colour");
+            w.scale = g.uniform("scale");
+            w.top_height = g.uniform("top_height");
+            w.eye = g.uniform("eye");
+            w.to_sun = g.uniform("to_sun");
+            w.sunlight = g.uniform("sunlight");
+            w.sky_light = g.uniform("sky_light");
+            w.ground_light = g.uniform("ground_light");
+            w.horizon = g.uniform("horizon");
+            w.fog_density = g.uniform("fog_density");
+            w.time = g.uniform("time");
+            w.picture = g.uniform("picture");
+        }
+    for (int k = 0; k < kUiShades; ++k) {
+        const auto shade = static_cast<UiShade>(k);
+        const bool textured = shade != UiShade::Plain && shade != UiShade::RoundPlain;
+        const bool rounded = shade == UiShade::RoundPlain || shade == UiShade::RoundPicture;
+        const std::string defines =
+            fmt::format("#define UI_TEXTURE {}\n#define UI_COVERAGE {}\n#define UI_ROUNDED {}\n",
+                        textured ? 1 : 0, shade == UiShade::Coverage ? 1 : 0, rounded ? 1 : 0);
+        UiProgram& u = ui_[static_cast<std::size_t>(k)];
+        if (!u.program.build(kUiVertex, kUiFragment, error, defines.c_str())) return false;
+        u.screen = u.program.uniform("screen");
+        u.picture = u.program.uniform("picture");
+    }
     if (!sky_.build(kSkyVertex, kSkyFragment, error)) return false;
     if (!ground_.build(kGroundVertex, kGroundFragment, error)) return false;
     glGenVertexArrays(1, &sky_vao_);
-    for (const char* name : {"model", "view_projection", "normal_matrix", "colour", "scale",
-                             "surface", "top_height", "textured"})
-        world_at_.push_back(world_.uniform(name));
     font_ = Font::load_ui_font(error);
     if (!font_) return false;
     bold_ = Font::load_bold_font(error);
@@ -413,20 +540,23 @@ const GlRenderer::GpuMesh& GlRenderer::mesh(int id) {
     return m;
 }
 
-GLuint GlRenderer::texture(const std::shared_ptr<const platform::Texture>& t) {
+GLuint GlRenderer::texture(const std::shared_ptr<const platform::Texture>& t, bool screens) {
     if (!t || t->width <= 0 || t->height <= 0 ||
         t->rgba.size() <
             static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4)
         return white_;
-    GpuTexture& slot = textures_[t.get()];
+    GpuTexture& slot = textures_[{t.get(), screens}];
     // A texture freed and another made at the same address is a new picture.
     if (slot.id && slot.source.lock() != t) {
         glDeleteTextures(1, &slot.id);
         slot.id = 0;
     }
     if (!slot.id) {
-        slot.id = make_texture(t->width, t->height, GL_RGBA, t->rgba.data(), true);
+        slot.id = make_texture(t->width, t->height, GL_RGBA, t->rgba.data(), !screens);
         slot.source = t;
+        slot.opaque = true;
+        for (std::size_t k = 3; k < t->rgba.size() && slot.opaque; k += 4)
+            slot.opaque = t->rgba[k] == 255;
     }
     return slot.id;
 }
@@ -452,11 +582,17 @@ void GlRenderer::forget_dead_textures() {
 void GlRenderer::draw(const Frame& frame, int width, int height) {
     if (width <= 0 || height <= 0) return;
     glViewport(0, 0, width, height);
+    // What lies under a screen that covers the whole window unseen is left undrawn: the
+    // world, the wheel and the screens below it. Else the world's sky fills every pixel
+    // its shapes leave, so only the depths start afresh.
+    const std::optional<std::size_t> cover = covering_screen(frame, width, height);
     glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    draw_world(frame, width, height);
-    draw_screens(frame, width, height);
+    glClear(cover ? GL_COLOR_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    if (!cover) draw_world(frame, width, height);
+    draw_screens(frame, width, height, cover);
     if (++frames_drawn_ % 600 == 0) forget_dead_textures();
+    // Texts that change every frame (a countdown) would pile up: start afresh now and then.
+    if (laid_text_.size() > kLaidTexts) laid_text_.clear();
 }
 
 void GlRenderer::draw_sky(const CameraView& c, float aspect) {
@@ -478,7 +614,8 @@ void GlRenderer::draw_sky(const CameraView& c, float aspect) {
     glUniform3fv(sky_.uniform("zenith"), 1, glm::value_ptr(kZenith));
     glUniform3fv(sky_.uniform("to_sun"), 1, glm::value_ptr(kToSun));
     glBindVertexArray(sky_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glUniform2i(sky_.uniform("cells"), kSkyColumns, kSkyRows);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }
@@ -504,40 +641,60 @@ void GlRenderer::draw_items(const WorldItem* begin, const WorldItem* end, const 
     for (glm::vec4& p : sides) p /= glm::length(glm::vec3(p));
     const glm::vec3 eye = c.position;
     const float seen_up_to = std::min(kSeenUpTo, c.far_clip);
+    // Pixels a metre spans one metre ahead, for leaving out what shrinks below a pixel.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float pixels_per_metre =
+        static_cast<float>(viewport[3]) * 0.5f / std::tan(glm::radians(c.field_of_view) * 0.5f);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // see view_matrix
     glCullFace(GL_BACK);
-    glUseProgram(world_.id());
-    glUniformMatrix4fv(world_at_[1], 1, GL_FALSE, glm::value_ptr(view_projection));
-    glUniform3fv(world_.uniform("to_sun"), 1, glm::value_ptr(to_sun));
-    glUniform3fv(world_.uniform("sunlight"), 1, glm::value_ptr(kSunlight));
-    glUniform3fv(world_.uniform("sky_light"), 1, glm::value_ptr(kSkyLight));
-    glUniform3fv(world_.uniform("ground_light"), 1, glm::value_ptr(kGroundLight));
-    glUniform3fv(world_.uniform("horizon"), 1, glm::value_ptr(kHorizon));
-    glUniform1f(world_.uniform("fog_density"), kFogDensity);
-    glUniform1f(world_.uniform("time"), time);
-    glUniform3fv(world_.uniform("eye"), 1, glm::value_ptr(eye));
-    glUniform1i(world_.uniform("picture"), 0);
     glActiveTexture(GL_TEXTURE0);
+    ++passes_;
+    const WorldProgram* in_use = nullptr;
+    GLuint bound_picture = 0;
+    // The program for a shape; the pass's shared values set on its first use in this pass.
+    auto use = [&](Surface surface, bool textured) -> const WorldProgram& {
+        WorldProgram& w =
+            world_[static_cast<std::size_t>(static_cast<int>(surface) * 2 + (textured ? 1 : 0))];
+        if (&w == in_use) return w;
+        in_use = &w;
+        glUseProgram(w.program.id());
+        if (w.pass == passes_) return w;
+        w.pass = passes_;
+        glUniformMatrix4fv(w.view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
+        glUniform3fv(w.to_sun, 1, glm::value_ptr(to_sun));
+        glUniform3fv(w.sunlight, 1, glm::value_ptr(kSunlight));
+        glUniform3fv(w.sky_light, 1, glm::value_ptr(kSkyLight));
+        glUniform3fv(w.ground_light, 1, glm::value_ptr(kGroundLight));
+        glUniform3fv(w.horizon, 1, glm::value_ptr(kHorizon));
+        glUniform1f(w.fog_density, kFogDensity);
+        glUniform1f(w.time, time);
+        glUniform3fv(w.eye, 1, glm::value_ptr(eye));
+        glUniform1i(w.picture, 0);
+        return w;
+    };
 
     auto draw_item = [&](const WorldItem& item) {
         const GpuMesh& m = mesh(item.mesh);
+        const GLuint picture = m.surface == Surface::Shadow ? white_ : texture(item.texture);
+        const WorldProgram& w = use(m.surface, picture != white_);
         const glm::vec3 scale(glm::length(glm::vec3(item.model[0])),
                               glm::length(glm::vec3(item.model[1])),
                               glm::length(glm::vec3(item.model[2])));
         const glm::mat3 normals = glm::inverseTranspose(glm::mat3(item.model));
-        glUniformMatrix4fv(world_at_[0], 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(world_at_[2], 1, GL_FALSE, glm::value_ptr(normals));
-        glUniform4fv(world_at_[3], 1, glm::value_ptr(item.colour));
-        glUniform3fv(world_at_[4], 1, glm::value_ptr(scale));
-        glUniform1i(world_at_[5], static_cast<int>(m.surface));
-        glUniform1f(world_at_[6], m.top * scale.y);
-        const GLuint picture = m.surface == Surface::Ground ? white_ : texture(item.texture);
-        glUniform1i(world_at_[7], picture != white_);
-        glBindTexture(GL_TEXTURE_2D, picture);
+        glUniformMatrix4fv(w.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(w.normal_matrix, 1, GL_FALSE, glm::value_ptr(normals));
+        glUniform4fv(w.colour, 1, glm::value_ptr(item.colour));
+        glUniform3fv(w.scale, 1, glm::value_ptr(scale));
+        glUniform1f(w.top_height, m.top * scale.y);
+        if (picture != white_ && picture != bound_picture) {
+            glBindTexture(GL_TEXTURE_2D, picture);
+            bound_picture = picture;
+        }
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     };
@@ -547,16 +704,22 @@ void GlRenderer::draw_items(const WorldItem* begin, const WorldItem* end, const 
                                      glm::length(glm::vec3(item.model[1])),
                                      glm::length(glm::vec3(item.model[2]))});
         const float r = m.radius * grow;
-        if (glm::length(centre - eye) - r > seen_up_to) return false;
+        const float away = glm::length(centre - eye);
+        if (away - r > seen_up_to) return false;
+        if (r * pixels_per_metre < kSmallestSeen * (away - r)) return false;  // under a pixel
         for (const glm::vec4& p : sides)
             if (glm::dot(glm::vec3(p), centre) + p.w < -r) return false;
         return true;
     };
+    // How far a shape's middle lies from the eye, for the order of drawing.
+    auto distance = [&](const WorldItem& item, const GpuMesh& m) {
+        return glm::length(glm::vec3(item.model * glm::vec4(m.centre, 1.0f)) - eye);
+    };
 
+    opaque_.clear();
     see_through_.clear();
     shadows_.clear();
     grounds_.clear();
-    glDisable(GL_BLEND);
     for (const WorldItem* at = begin; at != end; ++at) {
         const WorldItem& item = *at;
         const GpuMesh& m = mesh(item.mesh);
@@ -566,20 +729,33 @@ void GlRenderer::draw_items(const WorldItem* begin, const WorldItem* end, const 
         else if (m.surface == Surface::Shadow)
             shadows_.push_back(&item);
         else if (m.surface == Surface::Pad || m.surface == Surface::Beacon || item.colour.a < 0.999f)
-            see_through_.push_back(&item);
-        else {
-            // Road markings lie just over the ground.
-            const bool flat = m.surface == Surface::Road;
+            see_through_.push_back({distance(item, m), &item});
+        else
+            opaque_.push_back({distance(item, m), &item});
+    }
+    // The solid shapes nearest first: what they hide fails the depth test before it is shaded.
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const Placed& a, const Placed& b) { return a.first < b.first; });
+    glDisable(GL_BLEND);
+    bool offset = false;
+    for (const Placed& p : opaque_) {
+        // Road markings lie just over the ground.
+        const bool flat = mesh(p.second->mesh).surface == Surface::Road;
+        if (flat != offset) {
             if (flat) {
                 glEnable(GL_POLYGON_OFFSET_FILL);
                 glPolygonOffset(-1.0f, -2.0f);
+            } else {
+                glDisable(GL_POLYGON_OFFSET_FILL);
             }
-            draw_item(item);
-            if (flat) glDisable(GL_POLYGON_OFFSET_FILL);
+            offset = flat;
         }
+        draw_item(*p.second);
     }
+    if (offset) glDisable(GL_POLYGON_OFFSET_FILL);
     // The ground after what stands on it, so that the depth test spares it what they hide.
     if (!grounds_.empty()) {
+        in_use = nullptr;
         glUseProgram(ground_.id());
         glUniformMatrix4fv(ground_.uniform("view_projection"), 1, GL_FALSE,
                            glm::value_ptr(view_projection));
@@ -597,8 +773,10 @@ void GlRenderer::draw_items(const WorldItem* begin, const WorldItem* end, const 
             glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
         }
     }
-    if (open_sky) draw_sky(c, aspect);
-    glUseProgram(world_.id());
+    if (open_sky) {
+        in_use = nullptr;
+        draw_sky(c, aspect);
+    }
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -608,12 +786,9 @@ void GlRenderer::draw_items(const WorldItem* begin, const WorldItem* end, const 
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-2.0f, -4.0f);
     for (const WorldItem* item : shadows_) draw_item(*item);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    auto distance = [&](const WorldItem* i) { return glm::length(glm::vec3(i->model[3]) - eye); };
     std::sort(see_through_.begin(), see_through_.end(),
-              [&](const WorldItem* a, const WorldItem* b) { return distance(a) > distance(b); });
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    for (const WorldItem* item : see_through_) draw_item(*item);
+              [](const Placed& a, const Placed& b) { return a.first > b.first; });
+    for (const Placed& p : see_through_) draw_item(*p.second);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -648,22 +823,33 @@ void GlRenderer::ui_begin(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_.id());
-    glUniform2f(ui_.uniform("screen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(ui_.uniform("picture"), 0);
     glActiveTexture(GL_TEXTURE0);
+    ui_screen_ = {static_cast<float>(width), static_cast<float>(height)};
+    ++ui_passes_;
     ui_batch_.clear();
     ui_texture_ = white_;
-    ui_mode_ = UiMode::Picture;
+    ui_shade_ = UiShade::Plain;
+}
+
+void GlRenderer::ui_switch(GLuint tex, UiMode mode, bool rounded) {
+    UiShade shade;
+    if (mode == UiMode::Coverage)
+        shade = UiShade::Coverage;
+    else if (tex == white_)
+        shade = rounded ? UiShade::RoundPlain : UiShade::Plain;
+    else
+        shade = rounded ? UiShade::RoundPicture : UiShade::Picture;
+    // A plain colour reads no picture: any texture will do for it.
+    const bool reads = shade != UiShade::Plain && shade != UiShade::RoundPlain;
+    if (shade == ui_shade_ && (!reads || tex == ui_texture_)) return;
+    ui_flush();
+    ui_texture_ = tex;
+    ui_shade_ = shade;
 }
 
 void GlRenderer::ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::vec2 uv_max,
                          glm::vec4 colour, GLuint tex, UiMode mode, glm::vec2 corner) {
-    if (tex != ui_texture_ || mode != ui_mode_) {
-        ui_flush();
-        ui_texture_ = tex;
-        ui_mode_ = mode;
-    }
+    ui_switch(tex, mode, corner.x > 0 || corner.y > 0);
     const glm::vec2 half = (max - min) * 0.5f;
     auto at = [&](glm::vec2 p, glm::vec2 uv) {
         return UiVertex{p, uv, colour, {p - (min + half), half}, corner};
@@ -674,29 +860,27 @@ void GlRenderer::ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::ve
 }
 
 void GlRenderer::ui_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 colour) {
-    if (white_ != ui_texture_ || ui_mode_ != UiMode::Picture) {
-        ui_flush();
-        ui_texture_ = white_;
-        ui_mode_ = UiMode::Picture;
-    }
-    for (glm::vec2 p : {a, b, c}) ui_batch_.push_back({p, {0.5f, 0.5f}, colour});
+    ui_switch(white_, UiMode::Picture, false);
+    for (glm::vec2 p : {a, b, c}) ui_batch_.push_back({p, {0.5f, 0.5f}, colour, {}, {}});
 }
 
 void GlRenderer::ui_corners(const glm::vec2 (&q)[4], glm::vec2 uv_min, glm::vec2 uv_max,
                             glm::vec4 colour, GLuint tex, UiMode mode) {
-    if (tex != ui_texture_ || mode != ui_mode_) {
-        ui_flush();
-        ui_texture_ = tex;
-        ui_mode_ = mode;
-    }
-    const UiVertex a{q[0], uv_min, colour}, b{q[1], {uv_max.x, uv_min.y}, colour},
-        c{q[2], uv_max, colour}, d{q[3], {uv_min.x, uv_max.y}, colour};
+    ui_switch(tex, mode, false);
+    const UiVertex a{q[0], uv_min, colour, {}, {}}, b{q[1], {uv_max.x, uv_min.y}, colour, {}, {}},
+        c{q[2], uv_max, colour, {}, {}}, d{q[3], {uv_min.x, uv_max.y}, colour, {}, {}};
     for (const UiVertex& v : {a, b, c, a, c, d}) ui_batch_.push_back(v);
 }
 
 void GlRenderer::ui_flush() {
     if (ui_batch_.empty()) return;
-    glUniform1i(ui_.uniform("mode"), static_cast<int>(ui_mode_));
+    UiProgram& u = ui_[static_cast<std::size_t>(ui_shade_)];
+    glUseProgram(u.program.id());
+    if (u.pass != ui_passes_) {
+        u.pass = ui_passes_;
+        glUniform2f(u.screen, ui_screen_.x, ui_screen_.y);
+        glUniform1i(u.picture, 0);
+    }
     glBindTexture(GL_TEXTURE_2D, ui_texture_);
     glBindVertexArray(ui_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
@@ -707,16 +891,44 @@ void GlRenderer::ui_flush() {
     ui_batch_.clear();
 }
 
-void GlRenderer::draw_screens(const Frame& frame, int width, int height) {
+std::optional<std::size_t> GlRenderer::covering_screen(const Frame& frame, int width, int height) {
+    const ScreenScale scale(static_cast<float>(width), static_cast<float>(height));
+    for (std::size_t i = std::min(frame.ui_count, frame.ui.size()); i-- > 0;) {
+        const UiItem& item = frame.ui[i];
+        if (item.kind != UiItem::Kind::Picture || item.corner_radius > 0 || item.ring > 0 ||
+            item.fill < 1.0f || item.colour.a < 1.0f)
+            continue;
+        const PixelRect r = scale.to_pixels(item.rect);
+        if (r.min.x > 0.5f || r.min.y > 0.5f || r.max.x < static_cast<float>(width) - 0.5f ||
+            r.max.y < static_cast<float>(height) - 0.5f)
+            continue;
+        texture(item.texture, true);
+        const auto slot = item.texture ? textures_.find({item.texture.get(), true}) : textures_.end();
+        if (!item.texture || (slot != textures_.end() && slot->second.opaque)) return i;
+    }
+    return std::nullopt;
+}
+
+void GlRenderer::draw_screens(const Frame& frame, int width, int height,
+                              std::optional<std::size_t> cover) {
     ui_begin(width, height);
     const ScreenScale scale(static_cast<float>(width), static_cast<float>(height));
-    if (frame.wheel.shown) draw_wheel(frame.wheel, scale);
-    for (std::size_t i = 0; i < frame.ui_count && i < frame.ui.size(); ++i) {
+    if (frame.wheel.shown && !cover) draw_wheel(frame.wheel, scale);
+    for (std::size_t i = cover.value_or(0); i < frame.ui_count && i < frame.ui.size(); ++i) {
         const UiItem& item = frame.ui[i];
         const PixelRect r = scale.to_pixels(item.rect);
         switch (item.kind) {
             case UiItem::Kind::Picture:
-                draw_picture(item, r);
+                if (cover && i == *cover) {
+                    // Opaque over the whole window: written, not blended.
+                    ui_flush();
+                    glDisable(GL_BLEND);
+                    draw_picture(item, r);
+                    ui_flush();
+                    glEnable(GL_BLEND);
+                } else {
+                    draw_picture(item, r);
+                }
                 break;
             case UiItem::Kind::Text:
                 draw_text(item, r, scale.text_scale());
@@ -745,7 +957,7 @@ void GlRenderer::draw_picture(const UiItem& item, const PixelRect& r) {
         const float k = (r.max.y - r.min.y) / std::max(item.rect.size.y, 1.0f);
         const glm::vec2 max(r.min.x + (r.max.x - r.min.x) * std::min(item.fill, 1.0f), r.max.y);
         ui_quad(r.min, max, {item.uv.x, item.uv.y}, {item.uv.z, item.uv.w}, item.colour,
-                texture(item.texture), UiMode::Picture,
+                texture(item.texture, true), UiMode::Picture,
                 {std::max(item.corner_radius * k, 0.01f), item.ring * k});
         return;
     }
@@ -754,7 +966,7 @@ void GlRenderer::draw_picture(const UiItem& item, const PixelRect& r) {
     const float f = std::min(item.fill, 1.0f);
     const glm::vec2 max(r.min.x + (r.max.x - r.min.x) * f, r.max.y);
     const glm::vec2 uv_max(item.uv.x + (item.uv.z - item.uv.x) * f, item.uv.w);
-    ui_quad(r.min, max, {item.uv.x, item.uv.y}, uv_max, item.colour, texture(item.texture),
+    ui_quad(r.min, max, {item.uv.x, item.uv.y}, uv_max, item.colour, texture(item.texture, true),
             UiMode::Picture);
 }
 
@@ -776,14 +988,24 @@ void GlRenderer::draw_text(const UiItem& item, const PixelRect& r, float scale) 
     const TextBox box{r.max.x - r.min.x, r.max.y - r.min.y};
     // Wrapped in its box, then smaller until it fits.
     const int wanted = static_cast<int>(std::lround(static_cast<float>(item.font_size) * scale));
-    bool fits = true;
-    const FontAtlas& atlas =
-        font.at_size(fitted_size(font, item.text, box.width, box.height, wanted, &fits));
+    // The same text in the same box is laid out as it was the frame before.
+    const TextSpot spot{&font, wanted, box.width, box.height, item.text};
+    auto found = laid_text_.find(spot);
+    if (found == laid_text_.end())
+        found = laid_text_.emplace(TextKey{&font, wanted, box.width, box.height, item.text}, LaidText{}).first;
+    LaidText& laid_out = found->second;
+    if (laid_out.pixel_size == 0) {
+        const int size = fitted_size(font, item.text, box.width, box.height, wanted, &laid_out.fits);
+        // Too long even at the smallest size: it reads from its top and stops at the box's foot.
+        TextBox laid = box;
+        if (!laid_out.fits) laid.vertical = TextBox::Align::Start;
+        laid_out.quads = font.layout(font.at_size(size), item.text, laid);
+        laid_out.pixel_size = size;
+    }
+    const bool fits = laid_out.fits;
+    const FontAtlas& atlas = font.at_size(laid_out.pixel_size);
     const GLuint tex = font_texture(font, atlas);
-    // Too long even at the smallest size: it reads from its top and stops at the box's foot.
-    TextBox laid = box;
-    if (!fits) laid.vertical = TextBox::Align::Start;
-    const std::vector<GlyphQuad> quads = font.layout(atlas, item.text, laid);
+    const std::vector<GlyphQuad>& quads = laid_out.quads;
     // Display-sized figures (the race count) stand over the world itself: a dark rim keeps
     // them readable on sky and road alike.
     const bool rimmed = item.font_size >= 64;
@@ -924,7 +1146,7 @@ void GlRenderer::draw_wheel(const WheelDraw& wheel, const ScreenScale& scale) {
             const glm::vec2 h = size * 0.5f;
             const glm::vec2 corners[4] = {at - across * h.x - down * h.y, at + across * h.x - down * h.y,
                                           at + across * h.x + down * h.y, at - across * h.x + down * h.y};
-            ui_corners(corners, {l.uv.x, l.uv.y}, {l.uv.z, l.uv.w}, l.colour, texture(l.texture),
+            ui_corners(corners, {l.uv.x, l.uv.y}, {l.uv.z, l.uv.w}, l.colour, texture(l.texture, true),
                        UiMode::Picture);
         } else {
             draw_turned_text(l.text, l.font_size, l.face, l.colour, at, size, angle, scale.text_scale());

@@ -13,9 +13,14 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace rr::render {
@@ -42,6 +47,7 @@ class GlRenderer {
     struct GpuTexture {
         std::weak_ptr<const platform::Texture> source;
         GLuint id = 0;
+        bool opaque = false;  // every pixel of it
     };
     // A 2D vertex of the screens' pass, in window pixels (y down).
     // `shape`: the point against its quad's centre and the quad's half size, and `corner`
@@ -53,9 +59,19 @@ class GlRenderer {
         glm::vec2 corner;
     };
     enum class UiMode { Picture = 0, Coverage = 1 };
+    // The build of the screens' shaders a quad is drawn with.
+    enum class UiShade { Plain, Picture, Coverage, RoundPlain, RoundPicture };
+    static constexpr int kUiShades = 5;
+    struct UiProgram {
+        GlProgram program;
+        GLint screen = -1, picture = -1;
+        std::uint64_t pass = 0;  // the screens' pass its uniforms were set for
+    };
 
     const GpuMesh& mesh(int id);
-    GLuint texture(const std::shared_ptr<const platform::Texture>& t);
+    // The GL texture of a picture: for the world repeated with mipmaps against shimmer in
+    // the distance, for the screens (`screens`) as it is, which they show near its size.
+    GLuint texture(const std::shared_ptr<const platform::Texture>& t, bool screens = false);
     GLuint font_texture(const Font& font, const FontAtlas& atlas);
     void forget_dead_textures();
 
@@ -72,7 +88,11 @@ class GlRenderer {
     // clockwise on the screen.
     void draw_turned_text(const std::string& text, int font_size, int face, glm::vec4 colour,
                           glm::vec2 centre, glm::vec2 box, float angle, float scale);
-    void draw_screens(const Frame& frame, int width, int height);
+    // The screens, from the item that covers the window when one does.
+    void draw_screens(const Frame& frame, int width, int height, std::optional<std::size_t> cover);
+    // The last of the screens' items that hides the whole window (an opaque picture over
+    // all of it), if any.
+    std::optional<std::size_t> covering_screen(const Frame& frame, int width, int height);
     void draw_picture(const UiItem& item, const PixelRect& r);
     void draw_text(const UiItem& item, const PixelRect& r, float scale);
     void draw_slider(const UiItem& item, const PixelRect& r);
@@ -90,25 +110,84 @@ class GlRenderer {
     void ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::vec2 uv_max, glm::vec4 colour,
                  GLuint tex, UiMode mode, glm::vec2 corner = {0, 0});
     void ui_flush();
+    // Flushes the batch when a quad of this picture and kind cannot join it.
+    void ui_switch(GLuint tex, UiMode mode, bool rounded);
     void ui_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 colour);
     // A quad of any shape: corners in order top-left, top-right, bottom-right, bottom-left.
     void ui_corners(const glm::vec2 (&corners)[4], glm::vec2 uv_min, glm::vec2 uv_max,
                     glm::vec4 colour, GLuint tex, UiMode mode);
 
-    GlProgram world_, ui_, sky_, ground_;
+    // A build of the world's shaders for one surface, with or without a picture, and its
+    // uniforms looked up once.
+    struct WorldProgram {
+        GlProgram program;
+        GLint model = -1, view_projection = -1, normal_matrix = -1, colour = -1, scale = -1,
+              top_height = -1, eye = -1, to_sun = -1, sunlight = -1, sky_light = -1,
+              ground_light = -1, horizon = -1, fog_density = -1, time = -1, picture = -1;
+        std::uint64_t pass = 0;  // the pass its shared uniforms were last set for
+    };
+    static constexpr int kSurfaces = 7;  // of enum Surface
+    std::array<WorldProgram, kSurfaces * 2> world_;  // [surface * 2 + textured]
+    std::uint64_t passes_ = 0;                       // calls of draw_items so far
+    std::array<UiProgram, kUiShades> ui_;
+    std::uint64_t ui_passes_ = 0;
+    glm::vec2 ui_screen_{0.0f};
+    GlProgram sky_, ground_;
     GLuint sky_vao_ = 0;
-    std::vector<GLint> world_at_;  // the world's per-shape uniforms, looked up once
     std::unique_ptr<Font> font_, bold_, icons_;
     std::vector<GpuMesh> meshes_;
-    std::map<const platform::Texture*, GpuTexture> textures_;
+    std::map<std::pair<const platform::Texture*, bool>, GpuTexture> textures_;
     std::map<std::pair<const Font*, int>, GLuint> font_textures_;
     GLuint white_ = 0;
     GLuint ui_vao_ = 0, ui_vbo_ = 0;
     std::vector<UiVertex> ui_batch_;
     GLuint ui_texture_ = 0;
-    UiMode ui_mode_ = UiMode::Picture;
-    std::vector<const WorldItem*> see_through_, shadows_, grounds_;
+    UiShade ui_shade_ = UiShade::Plain;
+    using Placed = std::pair<float, const WorldItem*>;  // a shape and its distance
+    std::vector<Placed> opaque_, see_through_;
+    std::vector<const WorldItem*> shadows_, grounds_;
     std::uint64_t frames_drawn_ = 0;
+    // Texts as laid out in their boxes, by font, wanted size, box and text; looked up by a
+    // view of the text, so that a text seen before costs no copy.
+    struct TextSpot {
+        const Font* font;
+        int wanted;
+        float width, height;
+        std::string_view text;
+        bool operator==(const TextSpot&) const = default;
+    };
+    struct TextKey {
+        const Font* font;
+        int wanted;
+        float width, height;
+        std::string text;
+        TextSpot spot() const { return {font, wanted, width, height, text}; }
+    };
+    struct TextKeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const TextSpot& k) const {
+            std::size_t h = std::hash<std::string_view>()(k.text);
+            for (std::size_t part : {std::hash<const void*>()(k.font), std::hash<int>()(k.wanted),
+                                     std::hash<float>()(k.width), std::hash<float>()(k.height)})
+                h = h * 1099511628211u ^ part;
+            return h;
+        }
+        std::size_t operator()(const TextKey& k) const { return (*this)(k.spot()); }
+    };
+    struct TextKeyEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const { return spot(a) == spot(b); }
+        static TextSpot spot(const TextSpot& s) { return s; }
+        static TextSpot spot(const TextKey& k) { return k.spot(); }
+    };
+    struct LaidText {
+        int pixel_size = 0;  // 0: not laid out yet
+        bool fits = true;
+        std::vector<GlyphQuad> quads;
+    };
+    static constexpr std::size_t kLaidTexts = 512;
+    std::unordered_map<TextKey, LaidText, TextKeyHash, TextKeyEqual> laid_text_;
 };
 
 }  // namespace rr::render

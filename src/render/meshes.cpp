@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace rr::render {
@@ -657,6 +658,137 @@ MeshData shadow() {
     return m;
 }
 
+// A doctors' surgery: a house of two floors under a pitched roof, a brass plate and a red
+// cross over its door to +z. 10 m wide, 8 m deep, 9 m to the ridge.
+MeshData surgery() {
+    MeshData m;
+    m.painted().add_box({0, 3.0f, 0}, {10, 6, 8});
+    // The roof: two slopes meeting over the middle, and the gables under them.
+    const glm::vec3 ridge_w(-5.3f, 9.0f, 0), ridge_e(5.3f, 9.0f, 0);
+    for (float s : {1.0f, -1.0f}) {
+        const glm::vec3 eave_w(-5.3f, 5.8f, 4.5f * s), eave_e(5.3f, 5.8f, 4.5f * s);
+        m.own({0.55f, 0.22f, 0.16f}).add_quad(eave_w, eave_e, ridge_e, ridge_w,
+                                              glm::normalize(glm::vec3(0, 4.5f, 3.2f * s)));
+    }
+    for (float x : {-5.0f, 5.0f}) {
+        m.painted();
+        const std::uint32_t a = m.add_vertex({x, 6, -4}, {x, 0, 0}, {0, 0}),
+                            b = m.add_vertex({x, 6, 4}, {x, 0, 0}, {1, 0}),
+                            c = m.add_vertex({x, 8.8f, 0}, {x, 0, 0}, {0.5f, 1});
+        m.add_triangle(a, b, c);
+    }
+    m.own(kDark).add_box({0, 1.2f, 4.03f}, {1.6f, 2.4f, 0.06f});  // door
+    m.own({0.85f, 0.7f, 0.3f}).add_box({1.4f, 1.5f, 4.04f}, {0.5f, 0.35f, 0.04f});
+    m.own(kWhite).add_box({0, 3.6f, 4.05f}, {1.8f, 1.8f, 0.08f});
+    m.own(kRed, 0.3f).add_box({0, 3.6f, 4.1f}, {1.4f, 0.45f, 0.06f});
+    m.own(kRed, 0.3f).add_box({0, 3.6f, 4.1f}, {0.45f, 1.4f, 0.06f});
+    return m;
+}
+
+// A clinic: one long storey, a canopy over the ambulance bay and a red cross on a sign
+// above the roof, its front to +z. 16 m wide, 10 m deep.
+MeshData clinic() {
+    MeshData m;
+    m.painted().add_box({0, 2.5f, 0}, {16, 5, 10});
+    m.own(kDark).add_box({0, 1.2f, 5.03f}, {3, 2.4f, 0.06f});  // doors
+    m.own({0.75f, 0.75f, 0.78f}).add_box({0, 3.0f, 6.5f}, {7, 0.25f, 3});
+    for (float x : {-3.3f, 3.3f}) m.own({0.75f, 0.75f, 0.78f}).add_box({x, 1.5f, 7.8f}, {0.2f, 3.0f, 0.2f});
+    m.own(kMetal).add_box({0, 5.6f, 3.5f}, {0.2f, 1.2f, 0.2f});
+    m.own(kWhite).add_box({0, 7.2f, 3.5f}, {3.2f, 3.2f, 0.2f});
+    for (float z : {3.62f, 3.38f}) {
+        m.own(kRed, 0.3f).add_box({0, 7.2f, z}, {2.4f, 0.75f, 0.06f});
+        m.own(kRed, 0.3f).add_box({0, 7.2f, z}, {0.75f, 2.4f, 0.06f});
+    }
+    return m;
+}
+
+// A factory: a long hall with a saw-tooth roof of north lights, two brick chimneys and a
+// loading door to +z. 30 m wide, 22 m deep, the chimneys 16 m tall.
+MeshData factory() {
+    MeshData m;
+    m.painted().add_box({0, 4.5f, 0}, {30, 9, 22});
+    // Five teeth across the hall: a sloping roof up to a glazed upright face.
+    constexpr glm::vec3 kRoof{0.42f, 0.44f, 0.46f};
+    for (int i = 0; i < 5; ++i) {
+        const float x0 = -15.0f + 6.0f * static_cast<float>(i), x1 = x0 + 6.0f;
+        m.own(kRoof).add_quad({x0, 9, 11}, {x1, 11.5f, 11}, {x1, 11.5f, -11}, {x0, 9, -11},
+                              glm::normalize(glm::vec3(-2.5f, 6, 0)));
+        m.own(kGlass).add_quad({x1, 9, -11}, {x1, 11.5f, -11}, {x1, 11.5f, 11}, {x1, 9, 11},
+                               {1, 0, 0});
+        for (float z : {11.0f, -11.0f}) {
+            m.own(kRoof);
+            const std::uint32_t a = m.add_vertex({x0, 9, z}, {0, 0, z}, {0, 0}),
+                                b = m.add_vertex({x1, 9, z}, {0, 0, z}, {1, 0}),
+                                c = m.add_vertex({x1, 11.5f, z}, {0, 0, z}, {1, 1});
+            m.add_triangle(a, b, c);
+        }
+    }
+    constexpr glm::vec3 kBrick{0.62f, 0.3f, 0.22f};
+    for (float x : {-9.0f, -4.0f}) {
+        m.own(kBrick).add_cylinder({x, 8, -7}, 1.0f, 16, false, 10);
+        m.own(kDark).add_cylinder({x, 16.2f, -7}, 1.1f, 0.4f, false, 10);
+    }
+    m.own({0.35f, 0.37f, 0.4f}).add_box({6, 2.6f, 11.03f}, {7, 5.2f, 0.06f});  // loading door
+    for (int k = 0; k < 6; ++k)  // its slats
+        m.own(kDark).add_box({6, 0.6f + 0.8f * static_cast<float>(k), 11.07f}, {6.8f, 0.08f, 0.04f});
+    m.own({0.95f, 0.75f, 0.1f}).add_box({-6, 7.4f, 11.05f}, {8, 1.2f, 0.08f});  // name board
+    return m;
+}
+
+// A stadium: four stands of rising tiers round a pitch, floodlight masts at the corners.
+// 40 m square, the stands 10 m high, the masts 14 m.
+MeshData stadium() {
+    MeshData m;
+    m.own({0.3f, 0.62f, 0.28f}).add_box({0, 0.05f, 0}, {24, 0.1f, 24});  // pitch
+    m.own(kWhite).add_box({0, 0.12f, 0}, {0.2f, 0.04f, 24});
+    constexpr glm::vec3 kSeats[] = {{0.8f, 0.15f, 0.15f}, {0.9f, 0.9f, 0.92f}, {0.15f, 0.3f, 0.75f}};
+    for (int side = 0; side < 4; ++side) {
+        for (int tier = 0; tier < 4; ++tier) {
+            const float in = 12.0f + 2.0f * static_cast<float>(tier), h = 2.5f * static_cast<float>(tier + 1);
+            const glm::vec3 size = side % 2 == 0 ? glm::vec3(2 * in + 4, h, 2) : glm::vec3(2, h, 2 * in);
+            const float at = in + 1.0f;
+            const glm::vec3 centre = side == 0   ? glm::vec3(0, h / 2, at)
+                                     : side == 1 ? glm::vec3(at, h / 2, 0)
+                                     : side == 2 ? glm::vec3(0, h / 2, -at)
+                                                 : glm::vec3(-at, h / 2, 0);
+            if (tier == 3)
+                m.painted().add_box(centre, size);
+            else
+                m.own(kSeats[(tier + side) % 3]).add_box(centre, size);
+        }
+    }
+    for (float x : {-19.0f, 19.0f})
+        for (float z : {-19.0f, 19.0f}) {
+            m.own(kMetal).add_cylinder({x, 7, z}, 0.3f, 14, false, 8);
+            m.own(kLampLight, 1).add_box({x * 0.97f, 14.3f, z * 0.97f}, {2.2f, 1.2f, 0.4f});
+        }
+    return m;
+}
+
+// A clock tower on the square: a stone shaft, a clock face on each side under a copper
+// spire. 6 m square, 25 m to the spire's tip.
+MeshData clock_tower() {
+    MeshData m;
+    m.painted().add_box({0, 8, 0}, {6, 16, 6});
+    m.own({0.8f, 0.76f, 0.68f}).add_box({0, 16.6f, 0}, {6.6f, 1.2f, 6.6f});
+    m.painted().add_box({0, 19, 0}, {5.4f, 3.6f, 5.4f});
+    m.own({0.35f, 0.6f, 0.5f}).add_cone({0, 20.8f, 0}, 4.0f, 4.2f, 4);
+    m.own(kDark).add_box({0, 1.4f, 3.03f}, {1.6f, 2.8f, 0.06f});  // door
+    for (int side = 0; side < 4; ++side) {
+        const float a = glm::half_pi<float>() * static_cast<float>(side);
+        const glm::vec3 out(std::sin(a), 0, std::cos(a));
+        const glm::vec3 across = glm::abs(glm::vec3(out.z, 0, out.x)), thin = glm::abs(out);
+        const glm::vec3 face = glm::vec3(0, 19, 0) + out * 2.7f;
+        m.own(kWhite, 0.2f).add_box(face, across * 2.8f + glm::vec3(0, 2.8f, 0) + thin * 0.1f);
+        // Ten past ten: the hour hand short and up to the left, the minute hand up.
+        m.own(kDark).add_box(face + out * 0.08f + glm::vec3(0, 0.55f, 0),
+                             across * 0.14f + glm::vec3(0, 1.1f, 0) + thin * 0.04f);
+        m.own(kDark).add_box(face + out * 0.08f + across * -0.35f + glm::vec3(0, 0.1f, 0),
+                             across * 0.7f + glm::vec3(0, 0.14f, 0) + thin * 0.04f);
+    }
+    return m;
+}
+
 // ---------------------------------------------------------------- the shops' models
 // The parts that set the robot looks apart in the shops, on the same origin as the body;
 // the lights glow in the paint their object gives them.
@@ -853,12 +985,18 @@ const std::vector<MeshShape>& mesh_shapes() {
         {"Building", plain_box, false, Surface::Windows, {0.85f, 0.8f, 0.72f}},
         {"Road", road, false, Surface::Road, {0.25f, 0.26f, 0.28f}},
         {"Kerb", kerb, false, Surface::Lit, {0.72f, 0.72f, 0.7f}},
-        {"Tree", tree, false, Surface::Lit, {0.28f, 0.55f, 0.22f}, 2.2f},
-        {"Lamp", lamp, false, Surface::Lit, {0.3f, 0.32f, 0.35f}, 0.35f},
+        {"Tree", tree, false, Surface::Lit, {0.28f, 0.55f, 0.22f}, 2.2f, Fit::Height},
+        {"Lamp", lamp, false, Surface::Lit, {0.3f, 0.32f, 0.35f}, 0.35f, Fit::Height},
         {"Fence", fence, false, Surface::Lit, {0.86f, 0.82f, 0.74f}},
-        {"WaterTower", water_tower, false, Surface::Lit, {0.75f, 0.78f, 0.8f}},
-        {"Quarry", quarry, false, Surface::Lit, {0.62f, 0.56f, 0.48f}},
-        {"Hospital", hospital, false, Surface::Windows, {0.94f, 0.94f, 0.92f}},
+        // The places: each fills the footprint and height its object is scaled to.
+        {"WaterTower", water_tower, false, Surface::Lit, {0.75f, 0.78f, 0.8f}, 0, Fit::Box},
+        {"Quarry", quarry, false, Surface::Lit, {0.62f, 0.56f, 0.48f}, 0, Fit::Box},
+        {"Hospital", hospital, false, Surface::Windows, {0.94f, 0.94f, 0.92f}, 0, Fit::Box},
+        {"Clinic", clinic, false, Surface::Windows, {0.93f, 0.93f, 0.9f}, 0, Fit::Box},
+        {"Surgery", surgery, false, Surface::Windows, {0.9f, 0.84f, 0.72f}, 0, Fit::Box},
+        {"Factory", factory, false, Surface::Windows, {0.66f, 0.6f, 0.55f}, 0, Fit::Box},
+        {"Stadium", stadium, false, Surface::Lit, {0.7f, 0.7f, 0.72f}, 0, Fit::Box},
+        {"ClockTower", clock_tower, false, Surface::Windows, {0.78f, 0.72f, 0.62f}, 0, Fit::Box},
         {"ObjectiveMarker", objective_marker, false, Surface::Beacon, {1.0f, 0.85f, 0.2f}},
         {"FinishArch", finish_arch, false, Surface::Lit, {0.85f, 0.15f, 0.12f}},
         {"Shadow", shadow, false, Surface::Shadow},
@@ -938,17 +1076,47 @@ const std::vector<MeshShape>& mesh_shapes() {
     return shapes;
 }
 
+namespace {
+
+// The shapes by name: the frame copy looks one up for every shape it copies.
+const std::unordered_map<std::string_view, int>& shapes_by_name() {
+    static const std::unordered_map<std::string_view, int> names = [] {
+        std::unordered_map<std::string_view, int> n;
+        const auto& shapes = mesh_shapes();
+        for (std::size_t i = shapes.size(); i-- > 0;) n[shapes[i].name] = static_cast<int>(i);
+        return n;
+    }();
+    return names;
+}
+
+}  // namespace
+
 int mesh_id(std::string_view name) {
-    const auto& shapes = mesh_shapes();
-    for (std::size_t i = 0; i < shapes.size(); ++i)
-        if (shapes[i].name == name) return static_cast<int>(i);
-    return 0;
+    const auto& names = shapes_by_name();
+    const auto it = names.find(name);
+    return it == names.end() ? 0 : it->second;
 }
 
 bool is_known_mesh(std::string_view name) {
-    const auto& shapes = mesh_shapes();
-    return std::any_of(shapes.begin(), shapes.end(),
-                       [&](const MeshShape& s) { return s.name == name; });
+    return shapes_by_name().count(name) > 0;
+}
+
+const ShapeBounds& shape_bounds(int id) {
+    static const std::vector<ShapeBounds> bounds = [] {
+        std::vector<ShapeBounds> b;
+        for (const MeshShape& shape : mesh_shapes()) {
+            const MeshData m = shape.build();
+            ShapeBounds sb{glm::vec3(1e9f), glm::vec3(-1e9f)};
+            for (const Vertex& v : m.vertices) {
+                sb.low = glm::min(sb.low, v.position);
+                sb.high = glm::max(sb.high, v.position);
+            }
+            if (m.vertices.empty()) sb = {};
+            b.push_back(sb);
+        }
+        return b;
+    }();
+    return bounds[static_cast<std::size_t>(id)];
 }
 
 namespace {

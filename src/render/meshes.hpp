@@ -70,6 +70,13 @@ enum class Surface {
     Shadow,    // a soft dark disc on the ground
 };
 
+// How a shape meets its object's scale.
+enum class Fit {
+    Own,     // the scale multiplies the shape's own size
+    Box,     // the shape fills the unit box the scale stretches (a place's footprint and height)
+    Height,  // the shape, kept in proportion, as tall as the scale's height (trees, lamps)
+};
+
 struct MeshShape {
     std::string_view name;
     MeshData (*build)();
@@ -81,7 +88,14 @@ struct MeshShape {
     // chooses on purpose.
     glm::vec3 colour{1, 1, 1};
     float shadow = 0.0f;  // the radius of the soft shadow under it, or none
+    Fit fit = Fit::Own;
 };
+
+// A shape's bounds in its own space.
+struct ShapeBounds {
+    glm::vec3 low{0.0f}, high{0.0f};
+};
+const ShapeBounds& shape_bounds(int id);
 
 // Every shape; a shape's id is its index here.
 const std::vector<MeshShape>& mesh_shapes();

@@ -68,6 +68,26 @@ const glm::vec3 kCoin{1.5f, 2, 1.5f};
 constexpr glm::vec4 kHelp{1, 1, 1, 1}, kVictim{1, 0.3f, 0.2f, 1},
     kBuilding{0.85f, 0.82f, 0.75f, 1}, kGold{1.0f, 0.8f, 0.1f, 1};
 
+// What a level's building is, by the label its marker carries.
+struct BuildingLook {
+    const char* label;
+    const char* mesh;
+    glm::vec3 size;  // footprint and height
+    glm::vec4 colour;
+};
+
+const BuildingLook& building_look(const std::string& label) {
+    static constexpr BuildingLook looks[] = {
+        {"hospital", "Hospital", {20, 12, 16}, {0.95f, 0.95f, 0.93f, 1}},
+        {"clinic", "Clinic", {16, 9, 11}, {0.92f, 0.94f, 0.95f, 1}},
+        {"doctor", "Surgery", {10, 9, 8}, {0.9f, 0.84f, 0.72f, 1}},
+        {"", "Building", {10, 8, 10}, kBuilding},
+    };
+    for (const BuildingLook& l : looks)
+        if (label == l.label) return l;
+    return looks[std::size(looks) - 1];
+}
+
 GameObject& figure(GameObject& parent, std::string name, const std::string& avatar, glm::vec3 at) {
     GameObject& o = child(parent, std::move(name));
     o.transform().set_local_position(at);
@@ -103,6 +123,8 @@ void onlooker(GameObject& parent, bool shaking) {
     cam.add_component<MouseOrbitImproved>().target = &parent;
     cam.add_component<platform::Camera>().depth = 1;  // over the game's cameras while it runs
     if (shaking) cam.add_component<CameraShake>().shakeAmount = 0.3f;
+    // Dragged or shaken, never inside a building nor behind one.
+    cam.add_component<platform::KeepInSight>().target = &parent;
 }
 
 void cut_scene(GameObject& g, const levels::Piece& p) {
@@ -131,8 +153,14 @@ void fill_piece(GameObject& o, const levels::Piece& p) {
             d.transform().set_local_position({0, 0, -6});
             make_trigger(d, p.door_size);
             make_marker(o, p.label, kHelp);
-            dress(o, "Building", kBuilding);
             show_zone(d, kHelp);
+            // The house itself stands behind its door's zone, its entrance towards it.
+            const BuildingLook& look = building_look(p.label);
+            GameObject& house = child(o, "House");
+            house.transform().set_local_position({0, 0, -6 + p.door_size.z / 2 + look.size.z / 2});
+            house.transform().set_local_euler_angles({0, 180, 0});
+            house.transform().set_local_scale(look.size);
+            dress(house, look.mesh, look.colour);
             break;
         }
         case Kind::Coins:

@@ -2,8 +2,12 @@
 // the file, the field and why, the mission then does not start, and docs/levels.md tells
 // the same levels as the files.
 
+#include "engine/mesh_renderer.hpp"
+#include "engine/physics/physics.hpp"
 #include "mission/level_data.hpp"
 #include "mission_fixture.hpp"
+#include "scenes/gameplay_levels.hpp"
+#include "support/engine_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 #include <glm/geometric.hpp>
@@ -14,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -258,6 +263,43 @@ TEST(Town, NoSolidStandsOnTheWayBetweenTwoPlacesOfALevel) {
     for (const char* n : {"Building", "Tree", "Lamp", "Fence", "QuarrySite", "WaterTowerSite",
                           "HospitalSite"})
         EXPECT_TRUE(names.count(n)) << n;
+}
+
+// The levels' own buildings (the drop-offs and the doctors' houses) are built as what their
+// labels say, each standing right behind the zone at its door, its entrance towards it.
+TEST(Town, EachLevelsBuildingIsBuiltAsWhatItIsBehindItsDoor) {
+    const levels::LevelSet& set = shipped_levels();
+    const std::map<std::string, std::string> looks = {
+        {"hospital", "Hospital"}, {"clinic", "Clinic"}, {"doctor", "Surgery"}};
+    TestEngine t;
+    int buildings = 0;
+    t.scene_with([&](platform::Scene& s) {
+        for (const levels::RescueLevel& level : set.rescue)
+            for (const levels::Piece& p : level.pieces) {
+                if (p.kind != levels::Piece::Kind::Building) continue;
+                SCOPED_TRACE(level.place + " " + p.name);
+                ++buildings;
+                platform::GameObject& o = s.create(p.name);
+                o.transform().set_position(p.at);
+                scenes::gameplay::fill_piece(o, p);
+                const platform::GameObject* house = o.find_child("House");
+                ASSERT_NE(house, nullptr);
+                const auto* look = house->get_component<platform::MeshRenderer>();
+                ASSERT_NE(look, nullptr);
+                ASSERT_TRUE(looks.count(p.label)) << p.label;
+                EXPECT_EQ(look->mesh, looks.at(p.label));
+                EXPECT_EQ(o.get_component<platform::MeshRenderer>(), nullptr);
+                // Its entrance (+z of the house) faces the door, which lies towards -z.
+                EXPECT_LT(house->transform().forward().z, -0.99f);
+                const glm::vec3 at = house->transform().position(), size = house->transform().lossy_scale();
+                const platform::GameObject* door = o.find_child(p.door);
+                ASSERT_NE(door, nullptr);
+                const glm::vec3 d = door->transform().position();
+                EXPECT_NEAR(at.z - size.z / 2, d.z + p.door_size.z / 2, 1e-3f) << "not right behind its door";
+                EXPECT_LT(std::abs(d.x - at.x), size.x / 2 - p.door_size.x / 2 + 1e-3f);
+            }
+    });
+    EXPECT_GE(buildings, 6);
 }
 
 // docs/levels.md keeps a table of the rescue levels and one of the races; their places,

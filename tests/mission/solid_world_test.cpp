@@ -7,9 +7,12 @@
 #include "kit/follow_cameras.hpp"
 #include "kit/robot_controller.hpp"
 #include "kit/solid_world.hpp"
+#include "scenes/gameplay_levels.hpp"
 #include "support/engine_fixture.hpp"
 
 #include <glm/geometric.hpp>
+
+#include <algorithm>
 
 namespace rr {
 namespace {
@@ -199,6 +202,44 @@ TEST(SolidWorld, TheCamerasComeInFrontOfAWallBetweenThemAndTheirTarget) {
     t.frames(3);
     EXPECT_NEAR(orbit->transform().position().z, -orbit->distance, 1e-3f);
     EXPECT_NEAR(follow->transform().position().z, -follow->distance, 1e-2f);
+}
+
+// A level's cut-scene, its onlooker dragged round the scene by the player: its way round
+// passes through a building and behind it, and the camera is never inside it nor behind it.
+TEST(SolidWorld, ACutSceneCameraDraggedRoundItsSceneKeepsOutOfAndInFrontOfABuilding) {
+    TestEngine t;
+    GameObject* camera = nullptr;
+    t.scene_with([&](Scene& s) {
+        levels::Piece scene;
+        scene.kind = levels::Piece::Kind::CutScene;
+        scene.cast = {{levels::CastMember::Kind::Camera}};
+        GameObject& root = s.create("CutScene");
+        scenes::gameplay::fill_piece(root, scene);
+        camera = root.find_child("CutSceneCamera");
+        // A block 8 m to the side of the scene, as tall as the camera stands.
+        GameObject& block = s.create("Block");
+        block.transform().set_position({8, 0, 0});
+        auto& box = block.add_component<platform::BoxCollider>();
+        box.size = {6, 10, 6};
+        box.center = {0, 5, 0};
+    });
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 focus(0, 1.5f, 0);
+    const float meant = glm::length(camera->transform().position() - focus);
+    t->input().set_axis("Mouse X", 1.0f);  // 5 degrees a frame: once and a half round
+    float nearest = meant;
+    for (int frame = 0; frame < 108; ++frame) {
+        t.frames(1);
+        const glm::vec3 at = camera->transform().position();
+        ASSERT_EQ(platform::clear_fraction(focus, at), 1.0f)
+            << "frame " << frame << ": inside or behind the block at " << at.x << "," << at.z;
+        nearest = std::min(nearest, glm::length(at - focus));
+    }
+    EXPECT_LT(nearest, 5.5f) << "the way round never came near the block";
+    // Past the block it is back out where it was meant to be.
+    t->input().set_axis("Mouse X", 0.0f);
+    t.frames(2);
+    EXPECT_NEAR(glm::length(camera->transform().position() - focus), meant, 0.05f);
 }
 
 }  // namespace

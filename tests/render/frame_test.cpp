@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 using namespace rr::platform;
@@ -53,6 +56,68 @@ TEST(Frame, HoldsTheShownShapesWithTheirPlaceColourAndTexture) {
     shown->set_active(false);
     capture_frame(t.engine(), f);
     EXPECT_EQ(f.world.size(), 1u);
+}
+
+// Where a shape's own bounds lie in the world once its item's model places them.
+std::pair<glm::vec3, glm::vec3> world_bounds(const rr::render::WorldItem& item) {
+    const rr::render::ShapeBounds& b = rr::render::shape_bounds(item.mesh);
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec3 corner(k & 1 ? b.high.x : b.low.x, k & 2 ? b.high.y : b.low.y,
+                               k & 4 ? b.high.z : b.low.z);
+        const glm::vec3 p(item.model * glm::vec4(corner, 1.0f));
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    return {low, high};
+}
+
+// The town's places are scaled to their footprint and height, its trees and lamps to their
+// height; left at the unit scale a shape keeps its own size.
+TEST(Frame, ShapesThatFitTheirScaleFillItWhereverTheirOwnBoundsLie) {
+    struct Case {
+        const char* mesh;
+        glm::vec3 scale;
+        glm::vec3 size;  // wanted in the world; 0 on x and z: in the shape's own proportion
+    };
+    const auto own = [](const char* mesh) {
+        const rr::render::ShapeBounds& b = rr::render::shape_bounds(rr::render::mesh_id(mesh));
+        return b.high - b.low;
+    };
+    const Case cases[] = {
+        {"Hospital", {20, 12, 16}, {20, 12, 16}},  // its canopy sticks out: the box holds it
+        {"Quarry", {24, 6, 24}, {24, 6, 24}},
+        {"ClockTower", {7, 25, 7}, {7, 25, 7}},
+        {"Tree", {1, 8, 1}, {0, 8, 0}},
+        {"Lamp", {0.3f, 5, 0.3f}, {0, 5, 0}},
+        {"Tree", {1, 1, 1}, own("Tree")},
+        {"Kerb", {2, 1, 1}, own("Kerb") * glm::vec3(2, 1, 1)},  // not a fitting shape
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mesh) + " scaled " + std::to_string(c.scale.x) + "," +
+                     std::to_string(c.scale.y) + "," + std::to_string(c.scale.z));
+        rr::testing::TestEngine t;
+        t.scene_with([&](Scene& s) {
+            GameObject& o = s.create("Piece");
+            o.transform().set_position({30, 0, -40});
+            o.transform().set_local_scale(c.scale);
+            shape(o, c.mesh);
+        });
+        Frame f;
+        capture_frame(t.engine(), f);
+        ASSERT_FALSE(f.world.empty());
+        const auto [low, high] = world_bounds(f.world[0]);
+        glm::vec3 want = c.size;
+        if (want.x == 0) want = own(c.mesh) * (c.size.y / own(c.mesh).y);
+        EXPECT_NEAR(high.x - low.x, want.x, 1e-3f * want.x);
+        EXPECT_NEAR(high.y - low.y, want.y, 1e-3f * want.y);
+        EXPECT_NEAR(high.z - low.z, want.z, 1e-3f * want.z);
+        if (c.size.x != 0 && c.scale != glm::vec3(1)) {  // a footprint centred on the object, on the ground
+            EXPECT_NEAR((low.x + high.x) / 2, 30.0f, 1e-3f);
+            EXPECT_NEAR((low.z + high.z) / 2, -40.0f, 1e-3f);
+            EXPECT_NEAR(low.y, 0.0f, 1e-3f);
+        }
+    }
 }
 
 TEST(Frame, ATriggerZoneSpansItsBoxColliderFromTheBoxFloor) {

@@ -149,12 +149,14 @@ TEST(WindowScreens, TheWinPanelCoversTheWorldWithItsTitleOnTop) {
     const Image win = load(shots() + "/win.png"), mission = load(shots() + "/mission.png");
     ASSERT_EQ(win.w, 1280);
     ASSERT_EQ(mission.w, 1280);
-    // The sky and the ground, at both sides beside the card and clear of the HUD: dimmed to
-    // well under half their brightness.
+    // The world at both sides beside the card and clear of the HUD: dimmed to well under half
+    // the brightness of the grass and sky beside the road in play (the road itself, dark
+    // asphalt, is no measure of it; the win's camera stands elsewhere).
+    const glm::vec3 lit =
+        (mission.mean(0.0f, 0.35f, 0.17f, 0.41f) + mission.mean(0.83f, 0.3f, 1.0f, 0.36f)) * 0.5f;
     for (auto [x0, y0] : {std::pair{0.0f, 0.35f}, std::pair{0.83f, 0.3f}, std::pair{0.0f, 0.93f},
                           std::pair{0.83f, 0.93f}}) {
         SCOPED_TRACE(::testing::Message() << x0 << "," << y0);
-        const glm::vec3 lit = mission.mean(x0, y0, x0 + 0.17f, y0 + 0.06f);
         const glm::vec3 dim = win.mean(x0, y0, x0 + 0.17f, y0 + 0.06f);
         EXPECT_LT(dim.r + dim.g + dim.b, 0.45f * (lit.r + lit.g + lit.b));
     }
