@@ -47,7 +47,7 @@ class GameObject : public Object {
     const Transform& transform() const { return transform_; }
 
     Scene& scene() const { return *scene_; }
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     // "root/child/grandchild"
     std::string path() const;
 
@@ -99,6 +99,7 @@ class GameObject : public Object {
     void set_parent_internal(GameObject* p) { parent_ = p; }
 
     Scene* scene_;
+    Engine* engine_;  // the scene's, which a move to the kept scene does not change
     std::string name_;
     bool active_self_ = true;
     bool active_in_hierarchy_ =
