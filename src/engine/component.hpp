@@ -114,6 +114,7 @@ class Component : public Object {
     bool enable_called_ = false;  // on_enable delivered and not yet matched by on_disable
     bool started_ = false;
     bool destroyed_ = false;
+    bool ran_sequences_ = false;  // has started a sequence: stops and drops look for its own
     std::uint64_t serial_ = 0;  // registration order, kept by the engine's lists
     // Its slot in the engine's list of every component and in each frame pass's list.
     static constexpr std::uint32_t kUnlisted = 0xffffffffu;
