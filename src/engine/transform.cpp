@@ -138,44 +138,38 @@ glm::quat renormalize(glm::quat q) {
 }
 }  // namespace
 
-namespace {
-// p times the turn of `deg` degrees about one axis (0 x, 1 y, 2 z): the same sums the full
-// product makes, less the terms that the turn's two zero parts cancel, so the same result.
-template <int Axis>
-inline glm::quat turn_about(glm::quat p, float deg) {
-    float h = glm::radians(deg) * 0.5f;
-    float s = std::sin(h), c = std::cos(h);
-    if constexpr (Axis == 0)
-        return {p.w * c - p.x * s, p.w * s + p.x * c, p.y * c + p.z * s, p.z * c - p.y * s};
-    else if constexpr (Axis == 1)
-        return {p.w * c - p.y * s, p.x * c - p.z * s, p.w * s + p.y * c, p.z * c + p.x * s};
-    else
-        return {p.w * c - p.z * s, p.x * c + p.y * s, p.y * c - p.x * s, p.w * s + p.z * c};
-}
-
-[[gnu::noinline]] glm::quat turn_about_all(glm::quat p, glm::vec3 degrees) {
-    return p * euler_quat(degrees);
-}
-}  // namespace
-
-void Transform::rotate(glm::vec3 degrees, Space space) {
-    if (space != Space::Self) {
-        set_rotation(euler_quat(degrees) * rotation());
-        return;
-    }
-    // Most turns are about one axis (a wheel, a fan, a coin).
+void Transform::turn_self(int axis, float deg) {
+    // The same sums the full product with the turn's quaternion makes, less the terms its
+    // two zero parts cancel: the same result with a third of the work.
     const glm::quat p = local_rotation_;
-    glm::quat q;
-    if (degrees.x == 0.0f && degrees.z == 0.0f)
-        q = degrees.y == 0.0f ? p : turn_about<1>(p, degrees.y);
-    else if (degrees.y == 0.0f && degrees.z == 0.0f)
-        q = turn_about<0>(p, degrees.x);
-    else if (degrees.x == 0.0f && degrees.y == 0.0f)
-        q = turn_about<2>(p, degrees.z);
-    else
-        q = turn_about_all(p, degrees);
+    glm::quat q = p;
+    if (deg != 0.0f) {
+        const float h = glm::radians(deg) * 0.5f;
+        const float s = std::sin(h), c = std::cos(h);
+        switch (axis) {
+            case 0:
+                q = {p.w * c - p.x * s, p.w * s + p.x * c, p.y * c + p.z * s, p.z * c - p.y * s};
+                break;
+            case 1:
+                q = {p.w * c - p.y * s, p.x * c - p.z * s, p.w * s + p.y * c, p.z * c + p.x * s};
+                break;
+            default:
+                q = {p.w * c - p.z * s, p.x * c + p.y * s, p.y * c - p.x * s, p.w * s + p.z * c};
+                break;
+        }
+    }
     local_rotation_ = renormalize(q);
     ++changes_;
+}
+
+void Transform::rotate_any(glm::vec3 degrees, Space space) {
+    glm::quat q = euler_quat(degrees);
+    if (space == Space::Self) {
+        local_rotation_ = renormalize(local_rotation_ * q);
+        ++changes_;
+    } else {
+        set_rotation(q * rotation());
+    }
 }
 
 void Transform::rotate_around(glm::vec3 point, glm::vec3 axis, float degrees) {
