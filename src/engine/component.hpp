@@ -119,6 +119,7 @@ class Component : public Object {
     // Its slot in the engine's list of every component and in each frame pass's list.
     static constexpr std::uint32_t kUnlisted = 0xffffffffu;
     std::uint32_t listed_at_[4] = {kUnlisted, kUnlisted, kUnlisted, kUnlisted};
+    std::uint32_t queued_at_ = kUnlisted;  // its place in the queue of starts
     enum : std::uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
     std::uint8_t hooks_absent_ = 0;  // the pass hooks found to be the empty ones above
     std::vector<Handler> handlers_;

@@ -13,8 +13,7 @@ constexpr auto by_serial = [](const auto& a, const auto& b) { return a.serial < 
 ComponentRegistry::ComponentRegistry(Engine& engine) : engine_(engine) {
     lists_[0].reserve(1024);
     for (std::size_t k = 1; k < kLists; ++k) lists_[k].reserve(256);
-    pending_start_.reserve(256);
-    starting_.reserve(256);
+    start_queue_.reserve(256);
 }
 
 void ComponentRegistry::add(Component& c) {
@@ -37,10 +36,20 @@ void ComponentRegistry::renumber(std::size_t k, std::size_t from) {
         if (Component* c = list[i].component) c->listed_at_[k] = static_cast<std::uint32_t>(i);
 }
 
+void ComponentRegistry::queue_start(Component& c) {
+    if (c.queued_at_ != Component::kUnlisted) return;  // already waiting
+    c.queued_at_ = static_cast<std::uint32_t>(start_queue_.size());
+    start_queue_.push_back(&c);
+}
+
 void ComponentRegistry::remove(Component& c) {
     const bool was_started = c.started_;
     c.destroyed_ = true;
     for (std::size_t k = 0; k < kLists; ++k) unlist(k, c);
+    if (c.queued_at_ != Component::kUnlisted) {
+        start_queue_[c.queued_at_] = nullptr;
+        c.queued_at_ = Component::kUnlisted;
+    }
     if (!was_started) return;
     // Started in this turn of starts and not yet joined (a start destroyed it).
     for (auto& slot : joining_)
@@ -48,19 +57,19 @@ void ComponentRegistry::remove(Component& c) {
 }
 
 void ComponentRegistry::run_starts() {
-    while (!pending_start_.empty()) {
-        starting_.swap(pending_start_);
-        for (auto& ref : starting_) {
-            Component* c = ref.get();
-            if (!c || c->started_ || c->destroyed_ || !c->enabled_ ||
-                !c->owner_->active_in_hierarchy())
-                continue;
-            c->started_ = true;
-            joining_.push_back({c->serial_, c});
-            engine_.guarded(c, "start", [&] { c->start(); });
-        }
-        starting_.clear();
+    // Indexes: a start may queue more, which start in this same turn.
+    for (std::size_t i = 0; i < start_queue_.size(); ++i) {
+        Component* c = start_queue_[i];
+        if (!c) continue;
+        start_queue_[i] = nullptr;
+        c->queued_at_ = Component::kUnlisted;
+        if (c->started_ || c->destroyed_ || !c->enabled_ || !c->owner_->active_in_hierarchy())
+            continue;
+        c->started_ = true;
+        joining_.push_back({c->serial_, c});
+        engine_.guarded(c, "start", [&] { c->start(); });
     }
+    start_queue_.clear();
     join_started();
 }
 

@@ -24,7 +24,8 @@ class ComponentRegistry {
     void add(Component& c);
     // Marks the component destroyed and takes it out of the lists.
     void remove(Component& c);
-    void queue_start(Component& c) { pending_start_.push_back(Ref<Component>(c)); }
+    // Queues the component for its start, once.
+    void queue_start(Component& c);
     // Starts the components waiting for it, and those their starts make, in order.
     void run_starts();
     // Closes the gaps the removals of this frame left.
@@ -98,8 +99,8 @@ class ComponentRegistry {
     std::vector<Slot> lists_[kLists];
     std::vector<Slot> joining_;  // started, not yet in the passes' lists
     std::uint64_t next_serial_ = 0;
-    std::vector<Ref<Component>> pending_start_;
-    std::vector<Ref<Component>> starting_;
+    // Components waiting for their start, in the order they asked; null where removed.
+    std::vector<Component*> start_queue_;
     bool dirty_ = false;
 };
 
