@@ -98,9 +98,9 @@ class GameObject : public Object {
     void refresh_active(bool parent_active);
     void set_parent_internal(GameObject* p) { parent_ = p; }
 
+    // What the walks over a scene read (showing, hiding, unloading) comes first, together.
     Scene* scene_;
     Engine* engine_;  // the scene's, which a move to the kept scene does not change
-    std::string name_;
     bool active_self_ = true;
     bool active_in_hierarchy_ =
         false;  // true once its scene is activated and all ancestors are active
@@ -108,6 +108,7 @@ class GameObject : public Object {
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::string name_;
     Transform transform_;
 };
 
