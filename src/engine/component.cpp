@@ -16,11 +16,8 @@ Component::~Component() {
     if (owner_) owner_->engine().unregister_component(*this);
 }
 
-Transform& Component::transform() const {
-    return owner_->transform();
-}
-Engine& Component::engine() const {
-    return owner_ ? owner_->engine() : Engine::current();
+Engine& Component::current_engine() {
+    return Engine::current();
 }
 const std::string& Component::name() const {
     return owner_->name();

@@ -25,9 +25,9 @@ class Component : public Object {
     ~Component() override;
 
     GameObject& game_object() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     // The object's engine; for a component that belongs to no object, the current one.
-    Engine& engine() const;
+    Engine& engine() const { return engine_ ? *engine_ : current_engine(); }
     const std::string& name() const;  // the object's name
 
     bool enabled() const { return enabled_; }
@@ -102,13 +102,24 @@ class Component : public Object {
         MessageHandler fn;
     };
 
+    static Engine& current_engine();
+
     GameObject* owner_ = nullptr;
+    // The owner's transform and engine, which stay the same while it lives; asked for by
+    // nearly every update.
+    Transform* transform_ = nullptr;
+    Engine* engine_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enable_called_ = false;  // on_enable delivered and not yet matched by on_disable
     bool started_ = false;
     bool destroyed_ = false;
+    bool ran_sequences_ = false;  // has started a sequence: stops and drops look for its own
     std::uint64_t serial_ = 0;  // registration order, kept by the engine's lists
+    // Its slot in the engine's list of every component and in each frame pass's list.
+    static constexpr std::uint32_t kUnlisted = 0xffffffffu;
+    std::uint32_t listed_at_[4] = {kUnlisted, kUnlisted, kUnlisted, kUnlisted};
+    std::uint32_t queued_at_ = kUnlisted;  // its place in the queue of starts
     enum : std::uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
     std::uint8_t hooks_absent_ = 0;  // the pass hooks found to be the empty ones above
     std::vector<Handler> handlers_;

@@ -11,71 +11,103 @@ constexpr auto by_serial = [](const auto& a, const auto& b) { return a.serial < 
 }  // namespace
 
 ComponentRegistry::ComponentRegistry(Engine& engine) : engine_(engine) {
-    components_.reserve(1024);
-    for (auto& list : passes_) list.reserve(256);
-    pending_start_.reserve(256);
-    starting_.reserve(256);
+    lists_[0].reserve(1024);
+    for (std::size_t k = 1; k < kLists; ++k) lists_[k].reserve(256);
+    start_queue_.reserve(256);
 }
 
 void ComponentRegistry::add(Component& c) {
     c.serial_ = ++next_serial_;
-    components_.push_back({c.serial_, &c});
+    c.listed_at_[0] = static_cast<std::uint32_t>(lists_[0].size());
+    lists_[0].push_back({c.serial_, &c});
 }
 
-bool ComponentRegistry::clear_slot(std::vector<Slot>& list, const Component& c) {
-    auto at = std::lower_bound(list.begin(), list.end(), Slot{c.serial_, nullptr}, by_serial);
-    if (at == list.end() || at->component != &c) return false;
-    at->component = nullptr;
-    return true;
+void ComponentRegistry::unlist(std::size_t k, Component& c) {
+    const std::uint32_t at = c.listed_at_[k];
+    if (at == Component::kUnlisted) return;
+    lists_[k][at].component = nullptr;
+    c.listed_at_[k] = Component::kUnlisted;
+    dirty_ = true;
+}
+
+void ComponentRegistry::renumber(std::size_t k, std::size_t from) {
+    std::vector<Slot>& list = lists_[k];
+    for (std::size_t i = from; i < list.size(); ++i)
+        if (Component* c = list[i].component) c->listed_at_[k] = static_cast<std::uint32_t>(i);
+}
+
+void ComponentRegistry::queue_start(Component& c) {
+    if (c.queued_at_ != Component::kUnlisted) return;  // already waiting
+    c.queued_at_ = static_cast<std::uint32_t>(start_queue_.size());
+    start_queue_.push_back(&c);
 }
 
 void ComponentRegistry::remove(Component& c) {
     const bool was_started = c.started_;
     c.destroyed_ = true;
-    if (clear_slot(components_, c)) dirty_ = true;
+    for (std::size_t k = 0; k < kLists; ++k) unlist(k, c);
+    if (c.queued_at_ != Component::kUnlisted) {
+        start_queue_[c.queued_at_] = nullptr;
+        c.queued_at_ = Component::kUnlisted;
+    }
     if (!was_started) return;
-    for (auto& list : passes_) clear_slot(list, c);
     // Started in this turn of starts and not yet joined (a start destroyed it).
     for (auto& slot : joining_)
         if (slot.component == &c) slot.component = nullptr;
 }
 
 void ComponentRegistry::run_starts() {
-    while (!pending_start_.empty()) {
-        starting_.swap(pending_start_);
-        for (auto& ref : starting_) {
-            Component* c = ref.get();
-            if (!c || c->started_ || c->destroyed_ || !c->enabled_ ||
-                !c->owner_->active_in_hierarchy())
-                continue;
-            c->started_ = true;
-            joining_.push_back({c->serial_, c});
-            engine_.guarded(c, "start", [&] { c->start(); });
-        }
-        starting_.clear();
+    // Indexes: a start may queue more, which start in this same turn.
+    for (std::size_t i = 0; i < start_queue_.size(); ++i) {
+        Component* c = start_queue_[i];
+        if (!c) continue;
+        start_queue_[i] = nullptr;
+        c->queued_at_ = Component::kUnlisted;
+        if (c->started_ || c->destroyed_ || !c->enabled_ || !c->owner_->active_in_hierarchy())
+            continue;
+        c->started_ = true;
+        joining_.push_back({c->serial_, c});
+        engine_.guarded(c, "start", [&] { c->start(); });
     }
+    start_queue_.clear();
     join_started();
 }
 
 void ComponentRegistry::join_started() {
     if (joining_.empty()) return;
-    std::sort(joining_.begin(), joining_.end(), by_serial);
-    for (auto& list : passes_) {
-        const bool in_order = list.empty() || list.back().serial < joining_.front().serial;
-        const auto middle = static_cast<std::ptrdiff_t>(list.size());
+    // Usually they started in the order they were registered.
+    if (!std::is_sorted(joining_.begin(), joining_.end(), by_serial))
+        std::sort(joining_.begin(), joining_.end(), by_serial);
+    for (std::size_t k = 1; k < kLists; ++k) {
+        std::vector<Slot>& list = lists_[k];
+        const std::size_t middle = list.size();
         list.insert(list.end(), joining_.begin(), joining_.end());
+        std::size_t moved = middle;
         // Components registered earlier but started later go between the others.
-        if (!in_order)
-            std::inplace_merge(list.begin(), list.begin() + middle, list.end(), by_serial);
+        if (middle > 0 && list[middle - 1].serial > joining_.front().serial) {
+            const auto mid = list.begin() + static_cast<std::ptrdiff_t>(middle);
+            moved = static_cast<std::size_t>(
+                std::upper_bound(list.begin(), mid, joining_.front(), by_serial) - list.begin());
+            std::inplace_merge(list.begin() + static_cast<std::ptrdiff_t>(moved), mid, list.end(),
+                               by_serial);
+        }
+        renumber(k, moved);
     }
     joining_.clear();
 }
 
 void ComponentRegistry::compact() {
     if (!dirty_) return;
-    auto empty = [](const Slot& s) { return s.component == nullptr; };
-    std::erase_if(components_, empty);
-    for (auto& list : passes_) std::erase_if(list, empty);
+    for (std::size_t k = 0; k < kLists; ++k) {
+        std::vector<Slot>& list = lists_[k];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].component) continue;
+            list[i].component->listed_at_[k] = static_cast<std::uint32_t>(kept);
+            list[kept++] = list[i];
+        }
+        list.resize(kept);
+    }
     dirty_ = false;
 }
 

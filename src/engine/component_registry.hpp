@@ -24,7 +24,8 @@ class ComponentRegistry {
     void add(Component& c);
     // Marks the component destroyed and takes it out of the lists.
     void remove(Component& c);
-    void queue_start(Component& c) { pending_start_.push_back(Ref<Component>(c)); }
+    // Queues the component for its start, once.
+    void queue_start(Component& c);
     // Starts the components waiting for it, and those their starts make, in order.
     void run_starts();
     // Closes the gaps the removals of this frame left.
@@ -35,7 +36,8 @@ class ComponentRegistry {
     // pass's hook empty leaves the pass's list.
     template <class Hook>
     void for_each_live(Pass pass, Hook&& hook) {
-        std::vector<Slot>& list = passes_[static_cast<std::size_t>(pass)];
+        const std::size_t k = 1 + static_cast<std::size_t>(pass);
+        std::vector<Slot>& list = lists_[k];
         const std::uint8_t absent = absent_bit(pass);
         // Components start only between passes, so none joins the list during one.
         const std::size_t n = list.size();
@@ -46,8 +48,10 @@ class ComponentRegistry {
                 continue;
             hook(*c);
             // Read the slot again: the call may have destroyed the component.
-            if (list[i].component && (list[i].component->hooks_absent_ & absent)) {
+            c = list[i].component;
+            if (c && (c->hooks_absent_ & absent)) {
                 list[i].component = nullptr;
+                c->listed_at_[k] = Component::kUnlisted;
                 dirty_ = true;
             }
         }
@@ -56,8 +60,9 @@ class ComponentRegistry {
     // in registration order; the ones registered meanwhile too.
     template <class Hook>
     void for_each_registered(Hook&& hook) {
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i].component;
+        std::vector<Slot>& list = lists_[0];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i].component;
             if (!c || c->destroyed_ || !c->owner_->active_in_hierarchy()) continue;
             hook(*c);
         }
@@ -65,12 +70,13 @@ class ComponentRegistry {
 
   private:
     // A component and its serial, which stays when the slot is emptied, so every list
-    // stays sorted by serial and a component is found by a binary search.
+    // stays in registration order; each component knows its slot in every list, so it
+    // leaves them in constant time.
     struct Slot {
         std::uint64_t serial;
         Component* component;
     };
-    static constexpr std::size_t kPasses = 3;
+    static constexpr std::size_t kLists = 4;  // every component, then one per pass
     static std::uint8_t absent_bit(Pass pass) {
         switch (pass) {
             case Pass::FixedUpdate: return Component::kNoFixedUpdate;
@@ -79,20 +85,22 @@ class ComponentRegistry {
         }
         return 0;
     }
-    // Empties the slot of `c` in `list`, if it has one.
-    static bool clear_slot(std::vector<Slot>& list, const Component& c);
+    // Empties the slot of `c` in list `k`, if it has one.
+    void unlist(std::size_t k, Component& c);
+    // Tells the components of list `k` from index `from` on where they now sit.
+    void renumber(std::size_t k, std::size_t from);
     // Adds the components started since the last join to the passes' lists.
     void join_started();
 
     Engine& engine_;
-    std::vector<Slot> components_;  // registration order; null where removed
-    // The started ones, one list per pass, each in registration order, null where removed:
-    // the only ones the frame's passes can call, so the passes need not look at the others.
-    std::vector<Slot> passes_[kPasses];
+    // Every component in registration order, then the started ones in one list per pass,
+    // also in registration order (the only ones the frame's passes can call, so the passes
+    // need not look at the others); null where removed.
+    std::vector<Slot> lists_[kLists];
     std::vector<Slot> joining_;  // started, not yet in the passes' lists
     std::uint64_t next_serial_ = 0;
-    std::vector<Ref<Component>> pending_start_;
-    std::vector<Ref<Component>> starting_;
+    // Components waiting for their start, in the order they asked; null where removed.
+    std::vector<Component*> start_queue_;
     bool dirty_ = false;
 };
 

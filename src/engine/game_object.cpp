@@ -19,17 +19,13 @@ void note_scene_edit() {
 }
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(&scene), engine_(&scene.engine()), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
     mark_dead();
     // Children first, then our own components, so nothing outlives what it hangs on.
     children_.clear();
     components_.clear();
-}
-
-Engine& GameObject::engine() const {
-    return scene_->engine();
 }
 
 GameObject& GameObject::child(std::size_t index) const {
@@ -126,6 +122,8 @@ void GameObject::set_active(bool active) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    c->transform_ = &transform_;
+    c->engine_ = &engine();
     Component& ref = *c;
     components_.push_back(std::move(c));
     note_scene_edit();

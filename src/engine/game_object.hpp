@@ -59,7 +59,7 @@ class GameObject : public Object {
     const Transform& transform() const { return transform_; }
 
     Scene& scene() const { return *scene_; }
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     // "root/child/grandchild"
     std::string path() const;
 
@@ -110,8 +110,9 @@ class GameObject : public Object {
     void refresh_active(bool parent_active);
     void set_parent_internal(GameObject* p) { parent_ = p; }
 
+    // What the walks over a scene read (showing, hiding, unloading) comes first, together.
     Scene* scene_;
-    std::string name_;
+    Engine* engine_;  // the scene's, which a move to the kept scene does not change
     bool active_self_ = true;
     bool active_in_hierarchy_ =
         false;  // true once its scene is activated and all ancestors are active
@@ -119,6 +120,7 @@ class GameObject : public Object {
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::string name_;
     Transform transform_;
 };
 

@@ -15,20 +15,32 @@ struct LifeToken {
 
 class Object {
   public:
-    Object() : life_(std::make_shared<LifeToken>()) {}
-    virtual ~Object() { life_->alive = false; }
+    Object() = default;
+    virtual ~Object() { mark_dead(); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    bool alive() const { return life_->alive; }
-    const std::shared_ptr<LifeToken>& life() const { return life_; }
+    bool alive() const { return life_ ? life_->alive : !dead_; }
+    // The token the references hold, made when the first one is: most objects of a scene
+    // are never referred to, and cost no allocation for it.
+    const std::shared_ptr<LifeToken>& life() const {
+        if (!life_) {
+            life_ = std::make_shared<LifeToken>();
+            life_->alive = !dead_;
+        }
+        return life_;
+    }
 
   protected:
     // Called when destruction has begun, so references read empty from then on.
-    void mark_dead() { life_->alive = false; }
+    void mark_dead() {
+        dead_ = true;
+        if (life_) life_->alive = false;
+    }
 
   private:
-    std::shared_ptr<LifeToken> life_;
+    mutable std::shared_ptr<LifeToken> life_;
+    bool dead_ = false;
 };
 
 // Thrown when game code dereferences an empty reference; the runtime's callback

@@ -86,6 +86,7 @@ void Scheduler::start_sequence(Component& owner, std::string name, Sequence seq)
             owner.type_name(), name, owner.owner_->name());
         return;
     }
+    owner.ran_sequences_ = true;
     sequences_.push_back({&owner, owner.life(), std::move(name), seq.release()});
     resume(sequences_.size() - 1);
 }
@@ -117,6 +118,7 @@ void Scheduler::resume(std::size_t i) {
 }
 
 void Scheduler::stop_sequences(const Component& owner, std::string_view name, bool all) {
+    if (!owner.ran_sequences_) return;  // hiding or unloading a scene asks every component
     for (auto& s : sequences_) {
         if (s.owner != &owner || !s.handle || !(all || s.name == name)) continue;
         if (s.running) {
@@ -129,12 +131,14 @@ void Scheduler::stop_sequences(const Component& owner, std::string_view name, bo
 }
 
 bool Scheduler::is_sequence_running(const Component& owner, std::string_view name) const {
+    if (!owner.ran_sequences_) return false;
     for (auto& s : sequences_)
         if (s.owner == &owner && s.handle && !s.stop_requested && s.name == name) return true;
     return false;
 }
 
 void Scheduler::drop_sequences_of(const Component& owner) {
+    if (!owner.ran_sequences_) return;
     for (auto& s : sequences_)
         if (s.owner == &owner && s.handle && !s.running) {
             s.handle.destroy();

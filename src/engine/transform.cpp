@@ -138,7 +138,31 @@ glm::quat renormalize(glm::quat q) {
 }
 }  // namespace
 
-void Transform::rotate(glm::vec3 degrees, Space space) {
+void Transform::turn_self(int axis, float deg) {
+    // The same sums the full product with the turn's quaternion makes, less the terms its
+    // two zero parts cancel: the same result with a third of the work.
+    const glm::quat p = local_rotation_;
+    glm::quat q = p;
+    if (deg != 0.0f) {
+        const float h = glm::radians(deg) * 0.5f;
+        const float s = std::sin(h), c = std::cos(h);
+        switch (axis) {
+            case 0:
+                q = {p.w * c - p.x * s, p.w * s + p.x * c, p.y * c + p.z * s, p.z * c - p.y * s};
+                break;
+            case 1:
+                q = {p.w * c - p.y * s, p.x * c - p.z * s, p.w * s + p.y * c, p.z * c + p.x * s};
+                break;
+            default:
+                q = {p.w * c - p.z * s, p.x * c + p.y * s, p.y * c - p.x * s, p.w * s + p.z * c};
+                break;
+        }
+    }
+    local_rotation_ = renormalize(q);
+    ++changes_;
+}
+
+void Transform::rotate_any(glm::vec3 degrees, Space space) {
     glm::quat q = euler_quat(degrees);
     if (space == Space::Self) {
         local_rotation_ = renormalize(local_rotation_ * q);

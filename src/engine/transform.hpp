@@ -74,7 +74,16 @@ class Transform {
 
     void translate(glm::vec3 delta, Space space = Space::Self);
     // Rotates by Euler angles in degrees, about the object's own axes or the world's.
-    void rotate(glm::vec3 degrees, Space space = Space::Self);
+    void rotate(glm::vec3 degrees, Space space = Space::Self) {
+        // Most turns are about one of the object's own axes (a wheel, a fan, a coin); where
+        // the call names the axis, this test folds away.
+        if (space == Space::Self) {
+            if (degrees.x == 0.0f && degrees.z == 0.0f) return turn_self(1, degrees.y);
+            if (degrees.y == 0.0f && degrees.z == 0.0f) return turn_self(0, degrees.x);
+            if (degrees.x == 0.0f && degrees.y == 0.0f) return turn_self(2, degrees.z);
+        }
+        rotate_any(degrees, space);
+    }
     // Rotates position and orientation about `axis` through the world point `point`.
     void rotate_around(glm::vec3 point, glm::vec3 axis, float degrees);
     void look_at(glm::vec3 world_target, glm::vec3 world_up = {0, 1, 0});
@@ -96,6 +105,10 @@ class Transform {
     static glm::vec3 quat_to_euler(glm::quat q);
 
   private:
+    // About one own axis (0 x, 1 y, 2 z); and any turn.
+    void turn_self(int axis, float degrees);
+    void rotate_any(glm::vec3 degrees, Space space);
+
     GameObject& owner_;
     glm::vec3 local_position_{0.0f};
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -223,6 +223,44 @@ TEST(FrameOrder, ComponentsUpdateInTheOrderTheyWereMadeWhenEverTheyStarted) {
     EXPECT_EQ(j.with(":update"), (Lines{"Late:update", "Early:update", "Last:update"}));
 }
 
+// No frame hooks: it leaves the passes at its first turn.
+class Quiet : public Component {};
+
+TEST(FrameOrder, ComponentsKeepTheirOrderThroughLateStartsAndRemovals) {
+    Journal j;
+    TestEngine t;
+    GameObject *a = nullptr, *b = nullptr, *d = nullptr;
+    t.scene_with([&](Scene& s) {
+        a = &s.create("A");
+        record(*a, j);
+        a->set_active(false);  // made first, started later
+        s.create("Q1").add_component<Quiet>();
+        b = &s.create("B");
+        record(*b, j);
+        s.create("Q2").add_component<Quiet>();
+        record(s.create("C"), j);
+        d = &s.create("D");
+        record(*d, j);
+        d->set_active(false);
+    });
+    auto updates = [&] {
+        j.take();
+        t.frame();
+        return j.with(":update");
+    };
+    EXPECT_EQ(updates(), (Lines{"B:update", "C:update"}));
+    a->set_active(true);
+    d->set_active(true);
+    EXPECT_EQ(updates(), (Lines{"A:update", "B:update", "C:update", "D:update"}));
+    t->destroy(*b);  // at the end of the next frame
+    EXPECT_EQ(updates(), (Lines{"A:update", "B:update", "C:update", "D:update"}));
+    EXPECT_EQ(updates(), (Lines{"A:update", "C:update", "D:update"}));
+    // A has moved up since it joined: its removal must empty its own slot.
+    record(t->active_scene()->create("E"), j);
+    t->destroy_immediate(*a);
+    EXPECT_EQ(updates(), (Lines{"C:update", "D:update", "E:update"}));
+}
+
 TEST(FrameOrder, APollerMayAddPollersWhileItRuns) {
     struct State {
         Engine* e;
