@@ -17,13 +17,15 @@ class EditCount {
     std::atomic<std::uint64_t> count_{0};
 };
 
-// A setting read as its value and assigned whole, each assignment counted by `Note`.
+// A setting read as its value and assigned whole, each assignment that changes it counted
+// by `Note` (a component that sets the same value every frame keeps the caches built on it).
 template <class T, void (*Note)()>
 class CountedSetting {
   public:
     CountedSetting(const T& v) : value_(v) {}
     CountedSetting(const CountedSetting&) = default;
     CountedSetting& operator=(const T& v) {
+        if (value_ == v) return *this;
         value_ = v;
         Note();
         return *this;
