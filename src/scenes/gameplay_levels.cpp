@@ -161,6 +161,9 @@ void fill_piece(GameObject& o, const levels::Piece& p) {
             house.transform().set_local_euler_angles({0, 180, 0});
             house.transform().set_local_scale(look.size);
             dress(house, look.mesh, look.colour);
+            auto& walls = house.add_component<platform::BoxCollider>();  // solid, as the town's
+            walls.size = {1, 1, 1};
+            walls.center = {0, 0.5f, 0};
             break;
         }
         case Kind::Coins:

@@ -1,12 +1,13 @@
 // The solid world: the robot and the car stop against walls or slide along them, triggers
 // stop nothing, and the cameras come in front of a wall between them and their target.
 
+#include "kit/solid_world.hpp"
 #include "engine/physics/broad_phase.hpp"
 #include "engine/physics/physics.hpp"
 #include "kit/car_controller.hpp"
 #include "kit/follow_cameras.hpp"
 #include "kit/robot_controller.hpp"
-#include "kit/solid_world.hpp"
+#include "mission/level_data.hpp"
 #include "scenes/gameplay_levels.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -60,6 +61,27 @@ TEST(SolidWorld, TheRobotWalkingIntoAWallStopsAtItsFaceUnlessTheWallIsATrigger) 
             EXPECT_NEAR(at.x, 0.0f, 1e-3f);
         }
     }
+}
+
+// A level's drop-off building is as solid as the town's: the robot walks through its door's
+// zone and stops at the house standing behind it.
+TEST(SolidWorld, TheRobotWalksThroughALevelsDoorZoneAndStopsAtTheHouseBehindIt) {
+    TestEngine t(platform::BuildList{}, 50.0);
+    platform::RobotController* r = nullptr;
+    t.scene_with([&](Scene& s) {
+        levels::Piece hospital;
+        hospital.kind = levels::Piece::Kind::Building;
+        hospital.label = "hospital";
+        hospital.door = "Door";
+        hospital.door_size = {4, 3, 4};
+        scenes::gameplay::fill_piece(s.create("Hospital"), hospital);
+        r = &robot(s);
+        r->transform().set_position({0, 0, -14});
+    });
+    t->input().set_axis("Vertical", 1.0f);  // north: through the door's zone (z -8..-4)
+    t.run(5.0);
+    const float face = -6.0f + 2.0f;  // the door zone's far side, where the house begins
+    EXPECT_NEAR(r->transform().position().z, face - r->radius, 0.05f);
 }
 
 // A town of houses 4 m square, 20 m apart, with a long wall along its south edge: wherever
@@ -159,8 +181,8 @@ TEST(SolidWorld, TheCarDrivingIntoABuildingStopsAndOneAtASlantTurnsAlongIt) {
             t.run(0.1);
             // Never inside: the car's middle stays a radius off the building's footprint.
             const glm::vec3 local = building.inverse_transform_point(car->transform().position());
-            const glm::vec2 gap = glm::max(glm::abs(glm::vec2(local.x, local.z)) - glm::vec2(5, 1),
-                                           glm::vec2(0.0f));
+            const glm::vec2 gap =
+                glm::max(glm::abs(glm::vec2(local.x, local.z)) - glm::vec2(5, 1), glm::vec2(0.0f));
             ASSERT_GE(glm::length(gap), car->radius - 0.05f) << n;
         }
         const glm::vec3 at = car->transform().position();
