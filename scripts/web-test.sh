@@ -6,4 +6,4 @@ cd "$(dirname "$0")/../tests/web"
 if [ ! -d node_modules/playwright-core ]; then
     npm ci --no-audit --no-fund >/dev/null
 fi
-node --test --test-reporter=spec
+node --test
