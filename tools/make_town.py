@@ -33,10 +33,13 @@ HARBOUR = ((61.0, -227.0), (62.0, 40.0))   # the basin by the harbour run's star
 BOAT = [3.5, 5.0, 10.0]
 BRIDGE_WIDTH = 12.0
 RAMP = 5.0          # a bridge reaches this far past the water at each end
-# The pine woods (x0, z0, x1, z1): round the lost hiker's level and along the forest trail.
-WOODS = [(-340, -60, -170, 190), (-400, -420, -120, -100)]
+# The pine woods: round the lost hiker (a pine every PINE_STEP / 2 metres out to WOODS_DEEP)
+# and along the forest trail (every PINE_STEP metres out to WOODS_WIDE either side).
 PINE_STEP = 12
 WOODS_LEVEL = 6
+WOODS_DEEP = 85.0
+WOODS_RACE = 6
+WOODS_WIDE = 40.0
 FLOOD_LEVEL = 2     # the riverside
 CRACKED_LEVEL = 7   # its bridge, from the parking ramp over the driver to the far bank
 
@@ -330,8 +333,17 @@ def main():
                 boats += 1
                 break
 
+    hiker = rescue["levels"][WOODS_LEVEL]["victim"]
+    trail = [(p[0], p[2]) for p in race["levels"][WOODS_RACE]["route"]]
+
+    def woods_depth(p):
+        """2 deep in the woods round the hiker, 1 along the trail, 0 outside them."""
+        if math.hypot(p[0] - hiker[0], p[1] - hiker[2]) < WOODS_DEEP:
+            return 2
+        return 1 if any(seg_dist(p, a, b) < WOODS_WIDE for a, b in zip(trail, trail[1:])) else 0
+
     def in_woods(p):
-        return any(x0 <= p[0] <= x1 and z0 <= p[1] <= z1 for x0, z0, x1, z1 in WOODS)
+        return woods_depth(p) > 0
 
     # Lots between the roads: a building, a clump of trees behind a fence, or nothing; in the
     # woods, pines.
@@ -359,16 +371,16 @@ def main():
 
     # The pine woods: a pine every few metres wherever the way stays clear, closer set
     # round the lost hiker, in the gaps her level's ways leave.
-    hiker = rescue["levels"][WOODS_LEVEL]["victim"]
-    for x0, z0, x1, z1 in WOODS:
-        for i, x in enumerate(range(x0, x1, PINE_STEP // 2)):
-            for j, z in enumerate(range(z0, z1, PINE_STEP // 2)):
-                deep = math.hypot(x - hiker[0], z - hiker[2]) < 80
-                if not deep and (i % 2 or j % 2):
-                    continue
-                t = (x + rng.uniform(-3, 3), z + rng.uniform(-3, 3))
-                if free(t, (0.6, 0.6), 2.0) and not near_road(t, (0.6, 0.6), road_legs, 2.0):
-                    solid("pine", t, [1.2, r1(rng.uniform(7, 12)), 1.2])
+    half_step = PINE_STEP // 2
+    for i in range(-int(REACH) // half_step, int(REACH) // half_step + 1):
+        for j in range(-int(REACH) // half_step, int(REACH) // half_step + 1):
+            x, z = i * half_step, j * half_step
+            depth = woods_depth((x, z))
+            if depth == 0 or (depth == 1 and (i % 2 or j % 2)):
+                continue
+            t = (x + rng.uniform(-3, 3), z + rng.uniform(-3, 3))
+            if free(t, (0.6, 0.6), 2.0) and not near_road(t, (0.6, 0.6), road_legs, 2.0):
+                solid("pine", t, [1.2, r1(rng.uniform(7, 12)), 1.2])
 
     # Lamps along the roads, on the kerb.
     for a, b in road_legs:

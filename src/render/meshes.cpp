@@ -892,10 +892,10 @@ MeshData pine() {
     return m;
 }
 
-// A bridge along z: a deck 0.3 m up between ramps (the last tenth at each end), parapets
-// with posts, stone pillars at its ends and a steel arch over each side. A cracked one has
-// its halves sagging to a jagged crack across the middle, the parapet broken there and
-// cones set out round it.
+// A bridge along z: a deck 0.3 m up between ramps (the last eighth at each end), parapets
+// with posts and stone pillars at its ends. The cracked one is the old arch bridge: a steel
+// arch over each side, its halves sagging to a jagged crack across the middle, the parapet
+// broken there and warning boards set out on each side of it.
 void bridge_into(MeshData& m, bool cracked) {
     constexpr float deck = 0.3f, ramp = 0.38f, side = 0.44f;
     constexpr glm::vec3 kAsphalt{0.3f, 0.3f, 0.32f}, kSteel{0.75f, 0.2f, 0.16f};
@@ -971,9 +971,10 @@ void bridge_into(MeshData& m, bool cracked) {
         // Stone pillars where the deck leaves the ramps.
         for (float z : {-ramp, ramp})
             m.own(kStone).add_box({s * 0.47f, 0.75f, z}, {0.06f, 1.5f, 0.012f});
-        // The arch: a row of beams rising from the pillars to 8 m over the middle.
+        // The old bridge's steel arch: a row of beams rising from the pillars to 8 m over
+        // the middle.
         constexpr int kBeams = 6;
-        for (int k = 0; k < kBeams; ++k) {
+        for (int k = 0; k < (cracked ? kBeams : 0); ++k) {
             const float a0 = glm::pi<float>() * static_cast<float>(k) / kBeams;
             const float a1 = glm::pi<float>() * static_cast<float>(k + 1) / kBeams;
             const glm::vec3 p0(s * 0.47f, 1.5f + 6.5f * std::sin(a0), -ramp * std::cos(a0));
