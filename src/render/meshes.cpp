@@ -658,25 +658,35 @@ MeshData shadow() {
     return m;
 }
 
+// A roof of two slopes meeting over the middle (along x), and the gables under them.
+struct Roof {
+    glm::vec3 tiles;
+    float half_x, eave_z, eave_y, ridge_y;    // the slopes
+    float wall_x, wall_z, wall_top, gable_top;  // the gables, on the walls' ends
+};
+
+void pitched_roof(MeshData& m, const Roof& r) {
+    const glm::vec3 ridge_w(-r.half_x, r.ridge_y, 0), ridge_e(r.half_x, r.ridge_y, 0);
+    for (float s : {1.0f, -1.0f}) {
+        const glm::vec3 eave_w(-r.half_x, r.eave_y, r.eave_z * s), eave_e(r.half_x, r.eave_y, r.eave_z * s);
+        m.own(r.tiles).add_quad(eave_w, eave_e, ridge_e, ridge_w,
+                                glm::normalize(glm::vec3(0, r.eave_z, (r.ridge_y - r.eave_y) * s)));
+    }
+    for (float x : {-r.wall_x, r.wall_x}) {
+        m.painted();
+        const std::uint32_t a = m.add_vertex({x, r.wall_top, -r.wall_z}, {x, 0, 0}, {0, 0}),
+                            b = m.add_vertex({x, r.wall_top, r.wall_z}, {x, 0, 0}, {1, 0}),
+                            c = m.add_vertex({x, r.gable_top, 0}, {x, 0, 0}, {0.5f, 1});
+        m.add_triangle(a, b, c);
+    }
+}
+
 // A doctors' surgery: a house of two floors under a pitched roof, a brass plate and a red
 // cross over its door to +z. 10 m wide, 8 m deep, 9 m to the ridge.
 MeshData surgery() {
     MeshData m;
     m.painted().add_box({0, 3.0f, 0}, {10, 6, 8});
-    // The roof: two slopes meeting over the middle, and the gables under them.
-    const glm::vec3 ridge_w(-5.3f, 9.0f, 0), ridge_e(5.3f, 9.0f, 0);
-    for (float s : {1.0f, -1.0f}) {
-        const glm::vec3 eave_w(-5.3f, 5.8f, 4.5f * s), eave_e(5.3f, 5.8f, 4.5f * s);
-        m.own({0.55f, 0.22f, 0.16f}).add_quad(eave_w, eave_e, ridge_e, ridge_w,
-                                              glm::normalize(glm::vec3(0, 4.5f, 3.2f * s)));
-    }
-    for (float x : {-5.0f, 5.0f}) {
-        m.painted();
-        const std::uint32_t a = m.add_vertex({x, 6, -4}, {x, 0, 0}, {0, 0}),
-                            b = m.add_vertex({x, 6, 4}, {x, 0, 0}, {1, 0}),
-                            c = m.add_vertex({x, 8.8f, 0}, {x, 0, 0}, {0.5f, 1});
-        m.add_triangle(a, b, c);
-    }
+    pitched_roof(m, {{0.55f, 0.22f, 0.16f}, 5.3f, 4.5f, 5.8f, 9.0f, 5.0f, 4.0f, 6.0f, 8.8f});
     m.own(kDark).add_box({0, 1.2f, 4.03f}, {1.6f, 2.4f, 0.06f});  // door
     m.own({0.85f, 0.7f, 0.3f}).add_box({1.4f, 1.5f, 4.04f}, {0.5f, 0.35f, 0.04f});
     m.own(kWhite).add_box({0, 3.6f, 4.05f}, {1.8f, 1.8f, 0.08f});
@@ -860,19 +870,7 @@ MeshData flood_house() {
     MeshData m;
     m.painted().add_box({0, 2.2f, 0}, {8, 4.4f, 7});
     m.own({0.35f, 0.36f, 0.3f}).add_box({0, 0.5f, 0}, {8.06f, 1.0f, 7.06f});  // the waterline
-    const glm::vec3 ridge_w(-4.3f, 7.4f, 0), ridge_e(4.3f, 7.4f, 0);
-    for (float s : {1.0f, -1.0f}) {
-        const glm::vec3 eave_w(-4.3f, 4.2f, 3.9f * s), eave_e(4.3f, 4.2f, 3.9f * s);
-        m.own({0.6f, 0.24f, 0.16f}).add_quad(eave_w, eave_e, ridge_e, ridge_w,
-                                             glm::normalize(glm::vec3(0, 3.9f, 3.2f * s)));
-    }
-    for (float x : {-4.0f, 4.0f}) {
-        m.painted();
-        const std::uint32_t a = m.add_vertex({x, 4.4f, -3.5f}, {x, 0, 0}, {0, 0}),
-                            b = m.add_vertex({x, 4.4f, 3.5f}, {x, 0, 0}, {1, 0}),
-                            c = m.add_vertex({x, 7.2f, 0}, {x, 0, 0}, {0.5f, 1});
-        m.add_triangle(a, b, c);
-    }
+    pitched_roof(m, {{0.6f, 0.24f, 0.16f}, 4.3f, 3.9f, 4.2f, 7.4f, 4.0f, 3.5f, 4.4f, 7.2f});
     m.own({0.45f, 0.25f, 0.18f}).add_box({2.4f, 7.0f, -1.2f}, {0.8f, 2.4f, 0.8f});  // chimney
     m.own(kWhite).add_quad({2.0f, 8.0f, -0.75f}, {2.0f, 6.4f, -0.75f}, {0.4f, 6.0f, 0.4f},
                            {0.4f, 7.6f, 0.4f}, {0.6f, 0, 0.8f});  // the sheet
