@@ -819,12 +819,15 @@ void ripples(MeshData& m, glm::vec3 colour, float y, int count, float across, fl
     }
 }
 
+// A flat sheet of water from (x0, z0) to (x1, z1) at height y.
+void water_sheet(MeshData& m, glm::vec3 colour, float y, float x0, float x1, float z0, float z1) {
+    m.own(colour).add_quad({x0, y, z1}, {x1, y, z1}, {x1, y, z0}, {x0, y, z0}, {0, 1, 0});
+}
+
 // A stretch of river: the water between two low earth banks, flowing along z.
 MeshData river() {
     MeshData m;
-    const glm::vec3 up(0, 1, 0);
-    m.own(kWater).add_quad({-0.45f, 0.03f, 0.5f}, {0.45f, 0.03f, 0.5f}, {0.45f, 0.03f, -0.5f},
-                           {-0.45f, 0.03f, -0.5f}, up);
+    water_sheet(m, kWater, 0.03f, -0.45f, 0.45f, -0.5f, 0.5f);
     for (float s : {-1.0f, 1.0f}) {
         m.own(kBank).add_box({s * 0.465f, 0.06f, 0}, {0.03f, 0.12f, 1});
         m.own({0.36f, 0.5f, 0.26f}).add_box({s * 0.49f, 0.09f, 0}, {0.02f, 0.18f, 1});  // reeds
@@ -837,9 +840,7 @@ MeshData river() {
 // bollards to moor to.
 MeshData harbour() {
     MeshData m;
-    const glm::vec3 up(0, 1, 0);
-    m.own({0.12f, 0.3f, 0.45f}).add_quad({-0.48f, 0.03f, 0.36f}, {0.48f, 0.03f, 0.36f},
-                                         {0.48f, 0.03f, -0.46f}, {-0.48f, 0.03f, -0.46f}, up);
+    water_sheet(m, {0.12f, 0.3f, 0.45f}, 0.03f, -0.48f, 0.48f, -0.46f, 0.36f);
     m.own(kStone).add_box({0, 0.15f, 0.43f}, {1, 0.3f, 0.14f});  // the quay
     m.own(kStone).add_box({0, 0.15f, -0.48f}, {1, 0.3f, 0.04f});
     for (float s : {-1.0f, 1.0f}) m.own(kStone).add_box({s * 0.49f, 0.15f, -0.05f}, {0.02f, 0.3f, 0.82f});
@@ -854,9 +855,7 @@ MeshData harbour() {
 // Flood water spread over the streets, muddier than the river, with wreckage afloat.
 MeshData flood() {
     MeshData m;
-    const glm::vec3 up(0, 1, 0);
-    m.own({0.2f, 0.35f, 0.42f}).add_quad({-0.5f, 0.06f, 0.5f}, {0.5f, 0.06f, 0.5f},
-                                         {0.5f, 0.06f, -0.5f}, {-0.5f, 0.06f, -0.5f}, up);
+    water_sheet(m, {0.2f, 0.35f, 0.42f}, 0.06f, -0.5f, 0.5f, -0.5f, 0.5f);
     ripples(m, {0.4f, 0.55f, 0.6f}, 0.065f, 10, 0.9f, 0.9f);
     constexpr glm::vec3 kPlank{0.45f, 0.32f, 0.2f};
     const glm::vec3 planks[] = {{0.2f, 0, 0.3f}, {-0.3f, 0, -0.1f}, {0.35f, 0, -0.35f}, {-0.1f, 0, 0.4f}};
