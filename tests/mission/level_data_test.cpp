@@ -304,13 +304,14 @@ TEST(Town, EveryRoadOverWaterCrossesItOnABridge) {
                 for (const levels::TownPiece& t : set.town) {
                     if (t.kind == Kind::Water && t.mesh != "Flood") in_water |= to_piece(t, p, p) == 0.0f;
                     if (t.kind == Kind::Bridge) on_bridge |= to_piece(t, p, p) == 0.0f;
-                    EXPECT_FALSE(t.kind == Kind::Water && t.solid());
                 }
                 wet += in_water;
                 ASSERT_TRUE(on_bridge || !in_water) << "in the water at " << p.x << "," << p.y;
             }
         }
     EXPECT_GT(wet, 100);  // there are rivers to cross
+    for (const levels::TownPiece& t : set.town)
+        if (t.kind == Kind::Water || t.kind == Kind::Bridge) EXPECT_FALSE(t.solid()) << t.name;
 }
 
 // The places the levels' lines name stand round them: the flood round the stranded man and
