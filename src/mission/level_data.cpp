@@ -38,6 +38,12 @@ constexpr std::array<const char*, 14> kSteps = {
     "Level1", "Level2", "Level3",     "Level4",     "Level5", "Level6",  "Level7",
     "Level8", "Level9", "Level10",    "Level4Half", "Level5Half", "Cat", "CallCat"};
 
+// The shapes of the town's places, its waters and its bridges.
+constexpr std::array<const char*, 8> kPlaceMeshes = {"Quarry",  "WaterTower", "ClockTower", "Hospital",
+                                                     "Factory", "Stadium",    "FloodHouse", "Boat"};
+constexpr std::array<const char*, 3> kWaterMeshes = {"River", "Harbour", "Flood"};
+constexpr std::array<const char*, 2> kBridgeMeshes = {"Bridge", "CrackedBridge"};
+
 std::string at_index(const std::string& path, std::size_t i) {
     return fmt::format("{}[{}]", path, i);
 }
@@ -400,19 +406,30 @@ bool parse_town(std::string_view text, const std::string& where, LevelSet& out,
             using Kind = TownPiece::Kind;
             static constexpr std::pair<const char*, Kind> kinds[] = {
                 {"road", Kind::Road},   {"building", Kind::Building}, {"tree", Kind::Tree},
-                {"lamp", Kind::Lamp},   {"fence", Kind::Fence},       {"place", Kind::Place}};
-            static constexpr const char* meshes[] = {"Road", "Building", "Tree", "Lamp", "Fence"};
+                {"lamp", Kind::Lamp},   {"fence", Kind::Fence},       {"place", Kind::Place},
+                {"pine", Kind::Pine},   {"water", Kind::Water},       {"bridge", Kind::Bridge}};
+            static constexpr const char* meshes[] = {"Road", "Building", "Tree", "Lamp", "Fence",
+                                                     "",     "Pine"};
             TownPiece t;
-            const std::string kind = one_of(p["kind"], p.path("kind"),
-                                            {"road", "building", "tree", "lamp", "fence", "place"});
+            const std::string kind =
+                one_of(p["kind"], p.path("kind"), {"road", "building", "tree", "lamp", "fence",
+                                                   "place", "pine", "water", "bridge"});
             for (const auto& [word, k] : kinds)
                 if (kind == word) t.kind = k;
             t.at = point(p["at"], p.path("at"));
             t.yaw = yaw(p["yaw"], p.path("yaw"));
             t.size = extent(p["size"], p.path("size"));
-            if (t.kind == Kind::Place) {  // named for what it is: the quarry, the water tower...
-                t.mesh = rr::levels::text(p["mesh"], p.path("mesh"));
+            // The kinds that come in several shapes name theirs, and their objects are named
+            // for what they are (a place) or after the shape.
+            if (t.kind == Kind::Place) {
+                t.mesh = listed(p["mesh"], p.path("mesh"), kPlaceMeshes, "place");
                 t.name = rr::levels::text(p["name"], p.path("name"));
+            } else if (t.kind == Kind::Water) {
+                t.mesh = listed(p["mesh"], p.path("mesh"), kWaterMeshes, "water");
+                t.name = t.mesh;
+            } else if (t.kind == Kind::Bridge) {
+                t.mesh = listed(p["mesh"], p.path("mesh"), kBridgeMeshes, "bridge");
+                t.name = t.mesh;
             } else {
                 t.mesh = meshes[static_cast<int>(t.kind)];
                 t.name = t.mesh;

@@ -91,17 +91,18 @@ struct RaceLevel {
     float runner_seconds = 0.0f;   // how long the runner takes over the route
 };
 
-// A piece of the town round the missions: a road, or something solid the robot and the car
-// stop against (a building, a tree, a lamp, a fence, one of the places the lines name).
+// A piece of the town round the missions: something laid on the ground that the robot and
+// the car pass over (a road, water, a bridge), or something solid they stop against (a
+// building, a tree, a pine, a lamp, a fence, one of the places the lines name, a boat).
 struct TownPiece {
-    enum class Kind { Road, Building, Tree, Lamp, Fence, Place };
+    enum class Kind { Road, Building, Tree, Lamp, Fence, Place, Pine, Water, Bridge };
     Kind kind = Kind::Building;
     std::string mesh;     // the shape the renderer draws
     std::string name;     // of the object: the kind's, or the place's own
     glm::vec3 at{0.0f};   // world, on the ground
     float yaw = 0.0f;     // degrees
     glm::vec3 size{1.0f};  // footprint and height (a road's width, thickness and length)
-    bool solid() const { return kind != Kind::Road; }
+    bool solid() const { return kind != Kind::Road && kind != Kind::Water && kind != Kind::Bridge; }
 };
 
 struct LevelSet {

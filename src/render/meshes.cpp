@@ -658,25 +658,35 @@ MeshData shadow() {
     return m;
 }
 
+// A roof of two slopes meeting over the middle (along x), and the gables under them.
+struct Roof {
+    glm::vec3 tiles;
+    float half_x, eave_z, eave_y, ridge_y;    // the slopes
+    float wall_x, wall_z, wall_top, gable_top;  // the gables, on the walls' ends
+};
+
+void pitched_roof(MeshData& m, const Roof& r) {
+    const glm::vec3 ridge_w(-r.half_x, r.ridge_y, 0), ridge_e(r.half_x, r.ridge_y, 0);
+    for (float s : {1.0f, -1.0f}) {
+        const glm::vec3 eave_w(-r.half_x, r.eave_y, r.eave_z * s), eave_e(r.half_x, r.eave_y, r.eave_z * s);
+        m.own(r.tiles).add_quad(eave_w, eave_e, ridge_e, ridge_w,
+                                glm::normalize(glm::vec3(0, r.eave_z, (r.ridge_y - r.eave_y) * s)));
+    }
+    for (float x : {-r.wall_x, r.wall_x}) {
+        m.painted();
+        const std::uint32_t a = m.add_vertex({x, r.wall_top, -r.wall_z}, {x, 0, 0}, {0, 0}),
+                            b = m.add_vertex({x, r.wall_top, r.wall_z}, {x, 0, 0}, {1, 0}),
+                            c = m.add_vertex({x, r.gable_top, 0}, {x, 0, 0}, {0.5f, 1});
+        m.add_triangle(a, b, c);
+    }
+}
+
 // A doctors' surgery: a house of two floors under a pitched roof, a brass plate and a red
 // cross over its door to +z. 10 m wide, 8 m deep, 9 m to the ridge.
 MeshData surgery() {
     MeshData m;
     m.painted().add_box({0, 3.0f, 0}, {10, 6, 8});
-    // The roof: two slopes meeting over the middle, and the gables under them.
-    const glm::vec3 ridge_w(-5.3f, 9.0f, 0), ridge_e(5.3f, 9.0f, 0);
-    for (float s : {1.0f, -1.0f}) {
-        const glm::vec3 eave_w(-5.3f, 5.8f, 4.5f * s), eave_e(5.3f, 5.8f, 4.5f * s);
-        m.own({0.55f, 0.22f, 0.16f}).add_quad(eave_w, eave_e, ridge_e, ridge_w,
-                                              glm::normalize(glm::vec3(0, 4.5f, 3.2f * s)));
-    }
-    for (float x : {-5.0f, 5.0f}) {
-        m.painted();
-        const std::uint32_t a = m.add_vertex({x, 6, -4}, {x, 0, 0}, {0, 0}),
-                            b = m.add_vertex({x, 6, 4}, {x, 0, 0}, {1, 0}),
-                            c = m.add_vertex({x, 8.8f, 0}, {x, 0, 0}, {0.5f, 1});
-        m.add_triangle(a, b, c);
-    }
+    pitched_roof(m, {{0.55f, 0.22f, 0.16f}, 5.3f, 4.5f, 5.8f, 9.0f, 5.0f, 4.0f, 6.0f, 8.8f});
     m.own(kDark).add_box({0, 1.2f, 4.03f}, {1.6f, 2.4f, 0.06f});  // door
     m.own({0.85f, 0.7f, 0.3f}).add_box({1.4f, 1.5f, 4.04f}, {0.5f, 0.35f, 0.04f});
     m.own(kWhite).add_box({0, 3.6f, 4.05f}, {1.8f, 1.8f, 0.08f});
@@ -786,6 +796,231 @@ MeshData clock_tower() {
         m.own(kDark).add_box(face + out * 0.08f + across * -0.35f + glm::vec3(0, 0.1f, 0),
                              across * 0.7f + glm::vec3(0, 0.14f, 0) + thin * 0.04f);
     }
+    return m;
+}
+
+// ---------------------------------------------------------------- water, woods and bridges
+// Water and bridges are laid flat like roads: 1 m by 1 m across (x) and along (z), scaled
+// to their footprint, their heights in metres. The robot and the car pass over them.
+
+constexpr glm::vec3 kWater{0.16f, 0.38f, 0.52f}, kRipple{0.42f, 0.62f, 0.74f},
+    kBank{0.46f, 0.41f, 0.31f}, kStone{0.66f, 0.64f, 0.6f};
+
+// Lighter streaks on a water surface, in lanes across it.
+void ripples(MeshData& m, glm::vec3 colour, float y, int count, float across, float along) {
+    const glm::vec3 up(0, 1, 0);
+    for (int i = 0; i < count; ++i) {
+        // Spread over the surface by a fixed scatter, so every copy looks alike.
+        const float x = across * (std::fmod(0.37f * static_cast<float>(i) + 0.11f, 1.0f) - 0.5f);
+        const float z = along * (std::fmod(0.61f * static_cast<float>(i) + 0.23f, 1.0f) - 0.5f);
+        const float w = 0.012f, l = 0.06f + 0.04f * static_cast<float>(i % 3);
+        m.own(colour).add_quad({x - w, y, z + l}, {x + w, y, z + l}, {x + w, y, z - l},
+                               {x - w, y, z - l}, up);
+    }
+}
+
+// A flat sheet of water from (x0, z0) to (x1, z1) at height y.
+void water_sheet(MeshData& m, glm::vec3 colour, float y, float x0, float x1, float z0, float z1) {
+    m.own(colour).add_quad({x0, y, z1}, {x1, y, z1}, {x1, y, z0}, {x0, y, z0}, {0, 1, 0});
+}
+
+// A stretch of river: the water between two low earth banks, flowing along z.
+MeshData river() {
+    MeshData m;
+    water_sheet(m, kWater, 0.03f, -0.45f, 0.45f, -0.5f, 0.5f);
+    for (float s : {-1.0f, 1.0f}) {
+        m.own(kBank).add_box({s * 0.465f, 0.06f, 0}, {0.03f, 0.12f, 1});
+        m.own({0.36f, 0.5f, 0.26f}).add_box({s * 0.49f, 0.09f, 0}, {0.02f, 0.18f, 1});  // reeds
+    }
+    ripples(m, kRipple, 0.035f, 10, 0.8f, 0.9f);
+    return m;
+}
+
+// A harbour basin: deep water inside stone quays, a wide paved quay along +z with
+// bollards to moor to.
+MeshData harbour() {
+    MeshData m;
+    water_sheet(m, {0.12f, 0.3f, 0.45f}, 0.03f, -0.48f, 0.48f, -0.46f, 0.36f);
+    m.own(kStone).add_box({0, 0.15f, 0.43f}, {1, 0.3f, 0.14f});  // the quay
+    m.own(kStone).add_box({0, 0.15f, -0.48f}, {1, 0.3f, 0.04f});
+    for (float s : {-1.0f, 1.0f}) m.own(kStone).add_box({s * 0.49f, 0.15f, -0.05f}, {0.02f, 0.3f, 0.82f});
+    m.own({0.9f, 0.75f, 0.1f}).add_box({0, 0.305f, 0.37f}, {1, 0.01f, 0.01f});  // its edge line
+    for (int i = 0; i < 7; ++i)
+        m.own(kDark).add_box({-0.42f + 0.14f * static_cast<float>(i), 0.55f, 0.385f},
+                             {0.006f, 0.5f, 0.02f});
+    ripples(m, kRipple, 0.035f, 8, 0.9f, 0.7f);
+    return m;
+}
+
+// Flood water spread over the streets, muddier than the river, with wreckage afloat.
+MeshData flood() {
+    MeshData m;
+    water_sheet(m, {0.2f, 0.35f, 0.42f}, 0.06f, -0.5f, 0.5f, -0.5f, 0.5f);
+    ripples(m, {0.4f, 0.55f, 0.6f}, 0.065f, 10, 0.9f, 0.9f);
+    constexpr glm::vec3 kPlank{0.45f, 0.32f, 0.2f};
+    const glm::vec3 planks[] = {{0.2f, 0, 0.3f}, {-0.3f, 0, -0.1f}, {0.35f, 0, -0.35f}, {-0.1f, 0, 0.4f}};
+    for (glm::vec3 p : planks) m.own(kPlank).add_box({p.x, 0.09f, p.z}, {0.05f, 0.08f, 0.012f});
+    return m;
+}
+
+// A small house up to its windows in flood water: one storey under a steep tiled roof, the
+// owner's sheet hung from the chimney for help. Its door faces +z.
+MeshData flood_house() {
+    MeshData m;
+    m.painted().add_box({0, 2.2f, 0}, {8, 4.4f, 7});
+    m.own({0.35f, 0.36f, 0.3f}).add_box({0, 0.5f, 0}, {8.06f, 1.0f, 7.06f});  // the waterline
+    pitched_roof(m, {{0.6f, 0.24f, 0.16f}, 4.3f, 3.9f, 4.2f, 7.4f, 4.0f, 3.5f, 4.4f, 7.2f});
+    m.own({0.45f, 0.25f, 0.18f}).add_box({2.4f, 7.0f, -1.2f}, {0.8f, 2.4f, 0.8f});  // chimney
+    m.own(kWhite).add_quad({2.0f, 8.0f, -0.75f}, {2.0f, 6.4f, -0.75f}, {0.4f, 6.0f, 0.4f},
+                           {0.4f, 7.6f, 0.4f}, {0.6f, 0, 0.8f});  // the sheet
+    m.own(kRed).add_box({1.2f, 7.0f, -0.2f}, {0.25f, 0.9f, 0.05f});
+    m.own(kDark).add_box({0, 1.1f, 3.53f}, {1.4f, 2.2f, 0.06f});  // door
+    for (float x : {-2.6f, 2.6f}) m.own(kGlass).add_box({x, 2.5f, 3.53f}, {1.4f, 1.2f, 0.06f});
+    return m;
+}
+
+// A pine: a straight trunk and three dark cones, narrowing upwards; about 9 m tall.
+MeshData pine() {
+    MeshData m;
+    m.own(kBark).add_cylinder({0, 1.2f, 0}, 0.22f, 2.4f, false, 6);
+    m.painted().add_cone({0, 1.6f, 0}, 2.3f, 3.6f, 8);
+    m.painted().add_cone({0, 3.6f, 0}, 1.8f, 3.2f, 8);
+    m.painted().add_cone({0, 5.6f, 0}, 1.2f, 3.4f, 8);
+    return m;
+}
+
+// A bridge along z: a deck 0.3 m up between ramps (the last eighth at each end), parapets
+// with posts and stone pillars at its ends. The cracked one is the old arch bridge: a steel
+// arch over each side, its halves sagging to a jagged crack across the middle, the parapet
+// broken there and warning boards set out on each side of it.
+void bridge_into(MeshData& m, bool cracked) {
+    constexpr float deck = 0.3f, ramp = 0.38f, side = 0.44f;
+    constexpr glm::vec3 kAsphalt{0.3f, 0.3f, 0.32f}, kSteel{0.75f, 0.2f, 0.16f};
+    const float sag = cracked ? 0.18f : 0.0f;
+    // The deck's top, end to end, and its sides down to the water.
+    auto top = [&](float z) {
+        const float a = std::abs(z);
+        if (a >= ramp) return deck * (0.5f - a) / (0.5f - ramp);
+        return deck - sag * (1.0f - a / ramp);
+    };
+    const float zs[] = {-0.5f, -ramp, -0.001f, 0.001f, ramp, 0.5f};
+    for (int i = 0; i + 1 < 6; ++i) {
+        if (i == 2) continue;  // the middle: whole unless cracked, drawn below
+        const float z0 = zs[i], z1 = zs[i + 1];
+        const float y0 = top(z0), y1 = top(z1);
+        const glm::vec3 n = glm::normalize(glm::vec3(0, z1 - z0, -(y1 - y0)));
+        m.own(kAsphalt).add_quad({-0.5f, y0, z0}, {0.5f, y0, z0}, {0.5f, y1, z1}, {-0.5f, y1, z1}, n);
+        for (float s : {-1.0f, 1.0f}) {
+            const glm::vec3 out(s, 0, 0);
+            m.painted();
+            const std::uint32_t a = m.add_vertex({s * 0.5f, 0, z0}, out, {0, 0}),
+                                b = m.add_vertex({s * 0.5f, 0, z1}, out, {1, 0}),
+                                c = m.add_vertex({s * 0.5f, y1, z1}, out, {1, 1});
+            if (y1 > 0.0f) m.add_triangle(a, b, c);
+            if (y0 > 0.0f) m.add_triangle(a, c, m.add_vertex({s * 0.5f, y0, z0}, out, {0, 1}));
+        }
+    }
+    if (!cracked) {
+        m.own(kAsphalt).add_quad({-0.5f, deck, -0.001f}, {0.5f, deck, -0.001f},
+                                 {0.5f, deck, 0.001f}, {-0.5f, deck, 0.001f}, {0, 1, 0});
+    } else {
+        // The crack: a jagged dark band across the deck, wider in the middle.
+        const glm::vec3 up(0, 1, 0);
+        const float y = top(0.0f) + 0.01f;
+        constexpr int kTeeth = 8;
+        m.own({0.05f, 0.05f, 0.05f});
+        for (int i = 0; i < kTeeth; ++i) {
+            const float x0 = -0.5f + static_cast<float>(i) / kTeeth, x1 = x0 + 1.0f / kTeeth;
+            const float w0 = 0.004f + 0.01f * (1.0f - std::abs(x0) * 2.0f);
+            const float w1 = 0.004f + 0.01f * (1.0f - std::abs(x1) * 2.0f);
+            const float shift0 = (i % 2 ? 0.008f : -0.008f), shift1 = -shift0;
+            m.add_quad({x0, y, shift0 - w0}, {x1, y, shift1 - w1}, {x1, y, shift1 + w1},
+                       {x0, y, shift0 + w0}, up);
+        }
+        // Red and white boards on each side of it, a gap left between them to walk.
+        for (float z : {-0.05f, 0.05f})
+            for (float x : {-0.3f, 0.3f}) {
+                m.own(kRed, 0.2f).add_box({x, top(z) + 0.6f, z}, {0.3f, 0.25f, 0.003f});
+                m.own(kWhite).add_box({x, top(z) + 0.3f, z}, {0.02f, 0.6f, 0.003f});
+            }
+    }
+    // Parapets: a handrail on posts each side, broken at a crack.
+    const float rail_top = 1.2f;
+    for (float s : {-1.0f, 1.0f}) {
+        for (int k = 0; k < 6; ++k) {
+            const float z = -ramp + 2.0f * ramp * static_cast<float>(k) / 5.0f;
+            m.painted().add_box({s * side, top(z) + rail_top / 2, z}, {0.015f, rail_top, 0.004f});
+        }
+        auto rail = [&](float z0, float z1) {
+            const float y0 = top(z0) + rail_top, y1 = top(z1) + rail_top;
+            const glm::vec3 n(0, 1, 0);
+            m.painted().add_quad({s * side - 0.012f, y0, z0}, {s * side + 0.012f, y0, z0},
+                                 {s * side + 0.012f, y1, z1}, {s * side - 0.012f, y1, z1}, n);
+            m.painted().add_quad({s * (side + 0.012f), y0 - 0.12f, z0}, {s * (side + 0.012f), y1 - 0.12f, z1},
+                                 {s * (side + 0.012f), y1, z1}, {s * (side + 0.012f), y0, z0}, {s, 0, 0});
+        };
+        if (cracked) {
+            rail(-ramp, -0.02f);
+            rail(0.03f, ramp);
+        } else {
+            rail(-ramp, ramp);
+        }
+        // Stone pillars where the deck leaves the ramps.
+        for (float z : {-ramp, ramp})
+            m.own(kStone).add_box({s * 0.47f, 0.75f, z}, {0.06f, 1.5f, 0.012f});
+        // The old bridge's steel arch: a row of beams rising from the pillars to 8 m over
+        // the middle.
+        constexpr int kBeams = 6;
+        for (int k = 0; k < (cracked ? kBeams : 0); ++k) {
+            const float a0 = glm::pi<float>() * static_cast<float>(k) / kBeams;
+            const float a1 = glm::pi<float>() * static_cast<float>(k + 1) / kBeams;
+            const glm::vec3 p0(s * 0.47f, 1.5f + 6.5f * std::sin(a0), -ramp * std::cos(a0));
+            const glm::vec3 p1(s * 0.47f, 1.5f + 6.5f * std::sin(a1), -ramp * std::cos(a1));
+            const glm::vec3 out(s, 0, 0), along = p1 - p0;
+            const glm::vec3 n = glm::normalize(glm::vec3(0, -along.z, along.y));
+            const glm::vec3 up(0, 0.35f, 0);
+            m.own(kSteel).add_quad(p0 + up, p1 + up, p1 - up, p0 - up, out);
+            m.own(kSteel).add_quad(p0 + up - out * 0.012f, p1 + up - out * 0.012f, p1 - up - out * 0.012f,
+                                   p0 - up - out * 0.012f, -out);
+            m.own(kSteel).add_quad(p0 + up - out * 0.012f, p1 + up - out * 0.012f, p1 + up, p0 + up, n);
+        }
+    }
+}
+
+MeshData bridge() {
+    MeshData m;
+    bridge_into(m, false);
+    return m;
+}
+
+MeshData cracked_bridge() {
+    MeshData m;
+    bridge_into(m, true);
+    return m;
+}
+
+// A fishing boat 10 m long: a hull pointed at the bow (+z), a white wheelhouse aft and a
+// mast with its boom.
+MeshData boat() {
+    MeshData m;
+    m.painted().add_box({0, 0.8f, -1.2f}, {3.2f, 1.6f, 7.6f});
+    // The bow: a wedge from the hull's front to a stem post.
+    const glm::vec3 l0(-1.6f, 0, 2.6f), r0(1.6f, 0, 2.6f), l1(-1.6f, 1.6f, 2.6f), r1(1.6f, 1.6f, 2.6f),
+        s0(0, 0, 5.0f), s1(0, 1.9f, 5.0f);
+    m.painted().add_quad(r0, s0, s1, r1, glm::normalize(glm::vec3(2.4f, 0, 1.6f)));
+    m.painted().add_quad(s0, l0, l1, s1, glm::normalize(glm::vec3(-2.4f, 0, 1.6f)));
+    {
+        m.own({0.7f, 0.6f, 0.45f});
+        const std::uint32_t a = m.add_vertex(l1, {0, 1, 0}, {0, 0}), b = m.add_vertex(r1, {0, 1, 0}, {1, 0}),
+                            c = m.add_vertex(s1, {0, 1, 0}, {0.5f, 1});
+        m.add_triangle(a, b, c);
+    }
+    m.own({0.7f, 0.6f, 0.45f}).add_box({0, 1.62f, -1.2f}, {3.0f, 0.04f, 7.4f});  // deck planks
+    m.own(kRed).add_box({0, 1.3f, -1.2f}, {3.24f, 0.25f, 7.64f});                  // stripe
+    m.own(kWhite).add_box({0, 2.6f, -3.0f}, {2.2f, 2.0f, 2.4f});                   // wheelhouse
+    m.own(kGlass).add_box({0, 3.0f, -1.79f}, {1.8f, 0.7f, 0.04f});
+    m.own(kDark).add_cylinder({0, 3.3f, 0.8f}, 0.1f, 3.4f, false, 6);  // mast
+    m.own(kDark).add_box({0, 2.4f, -0.2f}, {0.1f, 0.1f, 2.0f});        // boom
     return m;
 }
 
@@ -997,6 +1232,15 @@ const std::vector<MeshShape>& mesh_shapes() {
         {"Factory", factory, false, Surface::Windows, {0.66f, 0.6f, 0.55f}, 0, Fit::Box},
         {"Stadium", stadium, false, Surface::Lit, {0.7f, 0.7f, 0.72f}, 0, Fit::Box},
         {"ClockTower", clock_tower, false, Surface::Windows, {0.78f, 0.72f, 0.62f}, 0, Fit::Box},
+        {"FloodHouse", flood_house, false, Surface::Lit, {0.9f, 0.86f, 0.74f}, 0, Fit::Box},
+        {"Boat", boat, false, Surface::Lit, {0.15f, 0.32f, 0.6f}, 0, Fit::Box},
+        {"Pine", pine, false, Surface::Lit, {0.13f, 0.36f, 0.2f}, 1.8f, Fit::Height},
+        // Laid flat like roads, 1 m by 1 m scaled to the footprint, heights in metres.
+        {"River", river},
+        {"Harbour", harbour},
+        {"Flood", flood},
+        {"Bridge", bridge, false, Surface::Lit, {0.78f, 0.76f, 0.72f}},
+        {"CrackedBridge", cracked_bridge, false, Surface::Lit, {0.78f, 0.76f, 0.72f}},
         {"ObjectiveMarker", objective_marker, false, Surface::Beacon, {1.0f, 0.85f, 0.2f}},
         {"FinishArch", finish_arch, false, Surface::Lit, {0.85f, 0.15f, 0.12f}},
         {"Shadow", shadow, false, Surface::Shadow},

@@ -191,14 +191,20 @@ void build_town(platform::Scene& scene, const levels::LevelSet& set) {
     static constexpr glm::vec4 walls[] = {{0.82f, 0.74f, 0.62f, 1}, {0.70f, 0.72f, 0.78f, 1},
                                           {0.86f, 0.62f, 0.50f, 1}, {0.92f, 0.88f, 0.78f, 1},
                                           {0.60f, 0.66f, 0.60f, 1}};
-    auto paint = [](Kind k, std::size_t n) -> glm::vec4 {
+    // White leaves a shape its own main colour.
+    auto paint = [](Kind k, std::size_t n, const std::string& mesh) -> glm::vec4 {
         switch (k) {
             case Kind::Road: return {0.25f, 0.25f, 0.27f, 1};
             case Kind::Building: return walls[n % std::size(walls)];
             case Kind::Tree: return {0.25f, 0.55f, 0.25f, 1};
             case Kind::Lamp: return {0.35f, 0.35f, 0.38f, 1};
             case Kind::Fence: return {0.62f, 0.48f, 0.32f, 1};
-            case Kind::Place: return {0.80f, 0.80f, 0.80f, 1};
+            case Kind::Place:
+                if (mesh == "Boat" || mesh == "FloodHouse") return {1, 1, 1, 1};
+                return {0.80f, 0.80f, 0.80f, 1};
+            case Kind::Pine: return {0.13f, 0.36f, 0.2f, 1};
+            case Kind::Water:
+            case Kind::Bridge: return {1, 1, 1, 1};
         }
         return {1, 1, 1, 1};
     };
@@ -209,7 +215,7 @@ void build_town(platform::Scene& scene, const levels::LevelSet& set) {
         o.transform().set_position(p.at);
         o.transform().set_local_euler_angles({0, p.yaw, 0});
         o.transform().set_local_scale(p.size);
-        dress(o, p.mesh, paint(p.kind, n++));
+        dress(o, p.mesh, paint(p.kind, n++, p.mesh));
         if (!p.solid()) continue;
         auto& box = o.add_component<platform::BoxCollider>();
         box.size = {1, 1, 1};

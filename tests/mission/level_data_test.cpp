@@ -68,6 +68,12 @@ struct Broken {
     const char* line;     // what the loader says after the file's path
 };
 
+json town_piece(const char* kind, const char* mesh, const char* name = nullptr) {
+    json p = {{"kind", kind}, {"mesh", mesh}, {"at", {0, 0, 0}}, {"yaw", 0}, {"size", {4, 1, 4}}};
+    if (name) p["name"] = name;
+    return p;
+}
+
 TEST(LevelFiles, ABrokenFileIsRefusedWithOneLineNamingTheFieldAndWhy) {
     const Broken cases[] = {
         {"rescue.json", "/levels/3/pieces/0/at", nullptr, "levels[3].pieces[0].at: missing"},
@@ -99,7 +105,15 @@ TEST(LevelFiles, ABrokenFileIsRefusedWithOneLineNamingTheFieldAndWhy) {
          "levels[0].route: expected 2 to 64 entries, found 1"},
         {"missions.json", "/tutorials/9", nullptr, "tutorials: expected 10 entries, found 9"},
         {"town.json", "/pieces/0/kind", "castle",
-         "pieces[0].kind: \"castle\" is not one of road, building, tree, lamp, fence, place"},
+         "pieces[0].kind: \"castle\" is not one of road, building, tree, lamp, fence, place, pine, "
+         "water, bridge"},
+        // The kinds that come in several shapes name theirs, each from its own list.
+        {"town.json", "/pieces/0/kind", "water", "pieces[0].mesh: missing"},
+        {"town.json", "/pieces/0", town_piece("water", "Lake"), "pieces[0].mesh: \"Lake\" is no water"},
+        {"town.json", "/pieces/0", town_piece("bridge", "River"), "pieces[0].mesh: \"River\" is no bridge"},
+        {"town.json", "/pieces/0", town_piece("place", "Castle", "CastleSite"),
+         "pieces[0].mesh: \"Castle\" is no place"},
+        {"town.json", "/pieces/0", town_piece("place", "Boat"), "pieces[0].name: missing"},
         {"town.json", "/pieces/0/size/2", -3, "pieces[0].size[2]: must be above 0"},
         {"missions.json", "/traffic/0/1", "far", "traffic[0][1]: expected 3 numbers [x, y, z]"},
     };
@@ -228,6 +242,18 @@ float segment_to_box(glm::vec2 a, glm::vec2 b, glm::vec2 half) {
     return best;
 }
 
+// A ground point in a town piece's own frame: the builder turns it by its yaw about the up axis.
+glm::vec2 in_frame(const levels::TownPiece& t, glm::vec2 p) {
+    const glm::quat turn = glm::angleAxis(glm::radians(t.yaw), glm::vec3(0, 1, 0));
+    const glm::vec3 l = glm::inverse(turn) * (glm::vec3(p.x, 0, p.y) - t.at);
+    return glm::vec2(l.x, l.z);
+}
+
+// How far the segment ab passes from a town piece's footprint.
+float to_piece(const levels::TownPiece& t, glm::vec2 a, glm::vec2 b) {
+    return segment_to_box(in_frame(t, a), in_frame(t, b), glm::vec2(t.size.x, t.size.z) / 2.0f);
+}
+
 // Whatever order the bot or a player takes a level's places in, the straight way between
 // any two of them is clear of the town's solids, wide enough for the car.
 TEST(Town, NoSolidStandsOnTheWayBetweenTwoPlacesOfALevel) {
@@ -240,12 +266,7 @@ TEST(Town, NoSolidStandsOnTheWayBetweenTwoPlacesOfALevel) {
         if (!t.solid()) continue;
         ++solids;
         names.insert(t.name);
-        // Into the piece's own frame: the builder turns it by its yaw about the up axis.
-        const glm::quat turn = glm::angleAxis(glm::radians(t.yaw), glm::vec3(0, 1, 0));
-        auto local = [&](glm::vec2 p) {
-            const glm::vec3 l = glm::inverse(turn) * (glm::vec3(p.x, 0, p.y) - t.at);
-            return glm::vec2(l.x, l.z);
-        };
+        auto local = [&](glm::vec2 p) { return in_frame(t, p); };
         const glm::vec2 half(t.size.x / 2, t.size.z / 2);
         for (const auto& places : groups)
             for (std::size_t i = 0; i < places.size(); ++i) {
@@ -260,9 +281,91 @@ TEST(Town, NoSolidStandsOnTheWayBetweenTwoPlacesOfALevel) {
     }
     // A town, not an empty field: buildings, trees, lamps, fences and the named places.
     EXPECT_GT(solids, 100);
-    for (const char* n : {"Building", "Tree", "Lamp", "Fence", "QuarrySite", "WaterTowerSite",
-                          "HospitalSite"})
+    for (const char* n : {"Building", "Tree", "Pine", "Lamp", "Fence", "Boat", "QuarrySite",
+                          "WaterTowerSite", "HospitalSite", "FloodHouseSite"})
         EXPECT_TRUE(names.count(n)) << n;
+}
+
+// The roads and the race routes cross the rivers and the harbour only on bridges, so that the
+// car and the runner go over them; the water itself stops nobody.
+TEST(Town, EveryRoadOverWaterCrossesItOnABridge) {
+    const levels::LevelSet& set = shipped_levels();
+    using Kind = levels::TownPiece::Kind;
+    std::vector<std::vector<glm::vec3>> ways = set.traffic;
+    for (const levels::RaceLevel& r : set.race) ways.push_back(r.route);
+    int wet = 0;
+    for (const auto& way : ways)
+        for (std::size_t k = 1; k < way.size(); ++k) {
+            const glm::vec2 a(way[k - 1].x, way[k - 1].z), b(way[k].x, way[k].z);
+            const int steps = static_cast<int>(glm::length(b - a));
+            for (int i = 0; i <= steps; ++i) {
+                const glm::vec2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
+                bool in_water = false, on_bridge = false;
+                for (const levels::TownPiece& t : set.town) {
+                    if (t.kind == Kind::Water && t.mesh != "Flood") in_water |= to_piece(t, p, p) == 0.0f;
+                    if (t.kind == Kind::Bridge) on_bridge |= to_piece(t, p, p) == 0.0f;
+                }
+                wet += in_water;
+                ASSERT_TRUE(on_bridge || !in_water) << "in the water at " << p.x << "," << p.y;
+            }
+        }
+    EXPECT_GT(wet, 100);  // there are rivers to cross
+    for (const levels::TownPiece& t : set.town)
+        if (t.kind == Kind::Water || t.kind == Kind::Bridge) EXPECT_FALSE(t.solid()) << t.name;
+}
+
+// The places the levels' lines name stand round them: the flood round the stranded man and
+// his house by the river, the cracked bridge over the river under the driver, from the
+// parking ramp; the lost hiker in the pine woods; the races by the harbour, through the
+// woods and over the bridges.
+TEST(Town, TheLevelsStandAmongWhatTheirLinesName) {
+    const levels::LevelSet& set = shipped_levels();
+    struct Case {
+        const char* level;  // a rescue level's place or a race's
+        const char* mesh;
+        float within;  // metres from the victim, or from the race's route
+        int at_least;
+    };
+    const Case cases[] = {
+        {"Riverside", "Flood", 0, 1},         {"Riverside", "FloodHouse", 60, 1},
+        {"Riverside", "River", 50, 1},        {"Pine woods", "Pine", 70, 20},
+        {"Cracked bridge", "CrackedBridge", 0, 1}, {"Cracked bridge", "River", 0, 1},
+        {"Harbour run", "Harbour", 30, 1},    {"Harbour run", "Boat", 60, 2},
+        {"Forest trail", "Pine", 30, 25},     {"Forest trail", "Bridge", 0, 1},
+        {"Bridge sprint", "Bridge", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + c.mesh);
+        std::vector<std::pair<glm::vec2, glm::vec2>> near;
+        for (const levels::RescueLevel& lv : set.rescue)
+            if (lv.place == c.level) near.push_back({{lv.victim.x, lv.victim.z}, {lv.victim.x, lv.victim.z}});
+        for (const levels::RaceLevel& r : set.race)
+            if (r.place == c.level)
+                for (std::size_t k = 1; k < r.route.size(); ++k)
+                    near.push_back({{r.route[k - 1].x, r.route[k - 1].z}, {r.route[k].x, r.route[k].z}});
+        ASSERT_FALSE(near.empty());
+        int found = 0;
+        for (const levels::TownPiece& t : set.town) {
+            if (t.mesh != c.mesh) continue;
+            bool close = false;
+            for (const auto& [a, b] : near) close |= to_piece(t, a, b) <= c.within;
+            found += close;
+        }
+        EXPECT_GE(found, c.at_least);
+    }
+    // The cracked bridge reaches from the parking zone to as far beyond the driver.
+    const levels::RescueLevel& cracked = set.rescue.at(7);
+    ASSERT_EQ(cracked.place, "Cracked bridge");
+    for (const levels::TownPiece& t : set.town) {
+        if (t.mesh != "CrackedBridge") continue;
+        const levels::Piece& park = cracked.pieces.front();
+        ASSERT_EQ(park.name, "Cube1");
+        const glm::vec3 at = cracked.start + park.at;
+        const glm::vec2 ramp = in_frame(t, {at.x, at.z}), middle = in_frame(t, {cracked.victim.x, cracked.victim.z});
+        EXPECT_LT(std::abs(ramp.x), 1.0f);
+        EXPECT_NEAR(std::abs(ramp.y), t.size.z / 2, 6.0f) << "the parking is not at a ramp";
+        EXPECT_LT(glm::length(middle), 1.0f) << "the driver is not in the middle";
+    }
 }
 
 // The levels' own buildings (the drop-offs and the doctors' houses) are built as what their
