@@ -19,43 +19,6 @@ bool moves_with_time(const std::vector<WorldItem>& items) {
 
 }  // namespace
 
-Backdrop::~Backdrop() {
-    release();
-}
-
-void Backdrop::release() {
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (colour_) glDeleteRenderbuffers(1, &colour_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    framebuffer_ = colour_ = depth_ = 0;
-    made_width_ = made_height_ = 0;
-}
-
-bool Backdrop::bind() {
-    if (framebuffer_ && made_width_ == width_ && made_height_ == height_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        return true;
-    }
-    release();
-    glGenFramebuffers(1, &framebuffer_);
-    glGenRenderbuffers(1, &colour_);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        release();
-        return false;
-    }
-    made_width_ = width_;
-    made_height_ = height_;
-    return true;
-}
-
 Backdrop::Use Backdrop::look(const Frame& frame, std::size_t layer, int width, int height) {
     if (known_ && same(frame, layer, width, height)) {
         if (filled_) return Use::Copy;
@@ -68,7 +31,7 @@ Backdrop::Use Backdrop::look(const Frame& frame, std::size_t layer, int width, i
 
 void Backdrop::forget() {
     known_ = filled_ = false;
-    release();
+    target_.release();
     // The pictures the kept frame holds are let go.
     kept_.world.clear();
     kept_.model_items.clear();

@@ -5,7 +5,7 @@
 // the layer is drawn afresh.
 
 #include "render/frame.hpp"
-#include "render/gl.hpp"
+#include "render/offscreen.hpp"
 
 #include <cstddef>
 
@@ -26,13 +26,8 @@ class Backdrop {
     void forget();
     // Binds the kept picture's framebuffer to draw into, at the frame's size; false when the
     // driver refuses it.
-    bool bind();
-    GLuint framebuffer() const { return framebuffer_; }
-
-    Backdrop() = default;
-    ~Backdrop();
-    Backdrop(const Backdrop&) = delete;
-    Backdrop& operator=(const Backdrop&) = delete;
+    bool bind() { return target_.bind(width_, height_); }
+    GLuint framebuffer() const { return target_.framebuffer(); }
 
   private:
     bool same(const Frame& frame, std::size_t layer, int width, int height) const;
@@ -43,9 +38,7 @@ class Backdrop {
     int width_ = 0, height_ = 0;
     bool known_ = false;   // kept_ holds the last frame's
     bool filled_ = false;  // the framebuffer shows kept_
-    void release();
-    GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
-    int made_width_ = 0, made_height_ = 0;  // the framebuffer's size
+    OffscreenTarget target_;
 };
 
 }  // namespace rr::render

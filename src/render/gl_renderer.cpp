@@ -936,14 +936,13 @@ void GlRenderer::ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::ve
                          glm::vec4 colour, GLuint tex, UiMode mode, glm::vec2 corner) {
     ui_switch(tex, mode, corner.x > 0 || corner.y > 0);
     const glm::vec2 half = (max - min) * 0.5f, centre = min + half;
-    const glm::vec2 size = glm::max(max - min, glm::vec2(1e-6f));
-    // A part of the quad; its corners keep their places in the whole (`shape`, uv).
-    auto piece = [&](glm::vec2 lo, glm::vec2 hi) {
-        auto at = [&](glm::vec2 p) {
-            return UiVertex{p, glm::mix(uv_min, uv_max, (p - min) / size), colour,
-                            {p - centre, half}, corner};
+    // A part of the quad, its corners at their places in the whole (`shape`, uv).
+    auto piece = [&](glm::vec2 lo, glm::vec2 hi, glm::vec2 uv_lo, glm::vec2 uv_hi) {
+        auto at = [&](glm::vec2 p, glm::vec2 uv) {
+            return UiVertex{p, uv, colour, {p - centre, half}, corner};
         };
-        const UiVertex a = at(lo), b = at({hi.x, lo.y}), c = at(hi), d = at({lo.x, hi.y});
+        const UiVertex a = at(lo, uv_lo), b = at({hi.x, lo.y}, {uv_hi.x, uv_lo.y}),
+                       c = at(hi, uv_hi), d = at({lo.x, hi.y}, {uv_lo.x, uv_hi.y});
         for (const UiVertex& v : {a, b, c, a, c, d}) ui_batch_.push_back(v);
     };
     // A ring shows nothing in its hole: the rectangle inset by `m` lies wholly in it (a pixel
@@ -953,14 +952,16 @@ void GlRenderer::ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::ve
         const float clear = corner.y + 1.0f;
         const float m = r > clear ? std::max(clear, r - (r - clear) / std::sqrt(2.0f)) : std::max(clear, r);
         if (half.x - m > 4.0f && half.y - m > 4.0f) {
-            piece(min, {max.x, min.y + m});
-            piece({min.x, max.y - m}, max);
-            piece({min.x, min.y + m}, {min.x + m, max.y - m});
-            piece({max.x - m, min.y + m}, {max.x, max.y - m});
+            auto uv = [&](glm::vec2 p) { return glm::mix(uv_min, uv_max, (p - min) / (max - min)); };
+            auto strip = [&](glm::vec2 lo, glm::vec2 hi) { piece(lo, hi, uv(lo), uv(hi)); };
+            strip(min, {max.x, min.y + m});
+            strip({min.x, max.y - m}, max);
+            strip({min.x, min.y + m}, {min.x + m, max.y - m});
+            strip({max.x - m, min.y + m}, {max.x, max.y - m});
             return;
         }
     }
-    piece(min, max);
+    piece(min, max, uv_min, uv_max);
 }
 
 void GlRenderer::ui_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 colour) {
