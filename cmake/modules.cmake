@@ -3,7 +3,7 @@
 # (libcurl, EGL pictures, the window's threads and its own event loop).
 if(EMSCRIPTEN)
   set(RR_OTHER_PLATFORM_SOURCES
-      "/src/(services/device/(web_requests|curl_library)|render/(headless_context|offscreen|pictures)|window/(web_main|front_end|game_thread|game_window|console_lines|headless_capture|window_capture))\\.cpp$")
+      "/src/(services/device/(web_requests|curl_library)|render/(headless_context|pictures)|window/(web_main|front_end|game_thread|game_window|console_lines|headless_capture|window_capture))\\.cpp$")
 else()
   set(RR_OTHER_PLATFORM_SOURCES "/src/(window/web_[a-z_]*|services/device/web_request_fetch)\\.cpp$")
 endif()

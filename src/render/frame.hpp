@@ -28,6 +28,7 @@ struct CameraView {
     float field_of_view = 60.0f;     // vertical, degrees
     float near_clip = 0.3f;
     float far_clip = 1000.0f;
+    bool operator==(const CameraView&) const = default;
 };
 
 struct WorldItem {
@@ -37,12 +38,14 @@ struct WorldItem {
     // Textures are not changed once made (a new picture is a new texture), so the
     // drawing thread may read one while the game holds it.
     std::shared_ptr<const platform::Texture> texture;
+    bool operator==(const WorldItem&) const = default;
 };
 
 struct MinimapDot {
     glm::vec2 offset;  // from the map's centre, in map ranges: -1..1 is the map's edge
     glm::vec4 colour;
     char32_t icon = 0;  // the marker's icon (engine/ui/icons.hpp), 0: a plain dot
+    bool operator==(const MinimapDot&) const = default;
 };
 
 // The icon a minimap marker of this label shows (the robot, the car, a victim, a zone,
@@ -76,6 +79,7 @@ struct UiItem {
     // Models: the items of Frame::model_items drawn in the rectangle, from this camera.
     CameraView model_camera;
     std::size_t model_first = 0, model_count = 0;
+    bool operator==(const UiItem&) const = default;
 };
 
 // A picture or a text laid on a wheel's face, turned with it.
@@ -89,6 +93,7 @@ struct WheelLabel {
     std::string text;  // a text's
     int font_size = 24;
     int face = 0;  // a platform::Text::Face
+    bool operator==(const WheelLabel&) const = default;
 };
 
 // A prize wheel's face as the screen shows it now, below the screens.
@@ -103,10 +108,12 @@ struct WheelDraw {
         glm::vec4 colour;
         bool lit = false;  // under a pointer as the face rests after a turn
         std::size_t labels_begin = 0, labels_end = 0;  // its share of `labels`
+        bool operator==(const Sector&) const = default;
     };
     std::vector<Sector> sectors;  // in the order of the face's children
     std::vector<WheelLabel> labels;
     std::vector<float> pointers;  // directions from the centre, degrees anticlockwise from +x
+    bool operator==(const WheelDraw&) const = default;
 
     // The sector drawn in direction `degrees` near the rim, or -1.
     int sector_at(float degrees) const;

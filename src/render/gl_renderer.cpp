@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -582,17 +583,58 @@ void GlRenderer::forget_dead_textures() {
 void GlRenderer::draw(const Frame& frame, int width, int height) {
     if (width <= 0 || height <= 0) return;
     glViewport(0, 0, width, height);
+    const std::size_t end = std::min(frame.ui_count, frame.ui.size());
     // What lies under a screen that covers the whole window unseen is left undrawn: the
-    // world, the wheel and the screens below it. Else the world's sky fills every pixel
-    // its shapes leave, so only the depths start afresh.
+    // world, the wheel and the screens below it. Under a see-through one (a dimmed world
+    // behind a panel) it is drawn once and kept while it stands still.
     const std::optional<std::size_t> cover = covering_screen(frame, width, height);
-    glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1.0f);
-    glClear(cover ? GL_COLOR_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
-    if (!cover) draw_world(frame, width, height);
-    draw_screens(frame, width, height, cover);
+    const std::optional<std::size_t> layer = cover ? std::nullopt : see_through_screen(frame, width, height);
+    Backdrop::Use use = Backdrop::Use::Draw;
+    if (layer)
+        use = backdrop_.look(frame, *layer, width, height);
+    else
+        backdrop_.forget();
+    if (use != Backdrop::Use::Draw && !draw_backdrop(frame, width, height, *layer, use)) {
+        backdrop_.forget();
+        use = Backdrop::Use::Draw;
+    }
+    if (use == Backdrop::Use::Draw) {
+        // Else the world's sky fills every pixel its shapes leave, so only the depths start
+        // afresh.
+        glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1.0f);
+        glClear(cover ? GL_COLOR_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+        if (!cover) draw_world(frame, width, height);
+        draw_screens(frame, width, height, cover.value_or(0), end, cover.has_value());
+    } else {
+        draw_screens(frame, width, height, *layer + 1, end, false);
+    }
     if (++frames_drawn_ % 600 == 0) forget_dead_textures();
     // Texts that change every frame (a countdown) would pile up: start afresh now and then.
     if (laid_text_.size() > kLaidTexts) laid_text_.clear();
+}
+
+bool GlRenderer::draw_backdrop(const Frame& frame, int width, int height, std::size_t layer,
+                               Backdrop::Use use) {
+    GLint window = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &window);
+    const auto drawn_to = static_cast<GLuint>(window);
+    if (use == Backdrop::Use::Fill) {
+        if (!backdrop_.bind()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, drawn_to);
+            return false;
+        }
+        glClear(GL_DEPTH_BUFFER_BIT);
+        draw_world(frame, width, height);
+        draw_screens(frame, width, height, 0, layer + 1, false);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawn_to);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const bool copied = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn_to);
+    return copied;
 }
 
 void GlRenderer::draw_sky(const CameraView& c, float aspect) {
@@ -615,7 +657,50 @@ void GlRenderer::draw_sky(const CameraView& c, float aspect) {
     glUniform3fv(sky_.uniform("to_sun"), 1, glm::value_ptr(kToSun));
     glBindVertexArray(sky_vao_);
     glUniform2i(sky_.uniform("cells"), kSkyColumns, kSkyRows);
-    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    // Cells that the ground fills whole are left out: the depth test would refuse every
+    // pixel of them. A corner's ray that meets a ground's square in sight shows the ground
+    // there, and so does every ray between four such corners.
+    std::array<std::array<bool, kSkyColumns + 1>, kSkyRows + 1> on_ground{};
+    for (const WorldItem* g : grounds_) {
+        const glm::mat3 turn(g->model);
+        if (glm::determinant(turn) <= 0.0f) continue;  // its top faces down
+        const ShapeBounds& b = shape_bounds(g->mesh);
+        if (b.high.y - b.low.y > 1e-4f) continue;  // not a flat square
+        const glm::mat4 to_local = glm::inverse(g->model);
+        const glm::vec3 from =
+            glm::vec3(to_local * glm::vec4(c.position, 1.0f)) - glm::vec3(0, b.high.y, 0);
+        if (from.y <= 0.0f) continue;  // seen from below, where it is not drawn
+        const glm::mat3 turn_back(to_local);
+        for (int row = 0; row <= kSkyRows; ++row)
+            for (int column = 0; column <= kSkyColumns; ++column) {
+                bool& hidden = on_ground[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+                if (hidden) continue;
+                const glm::vec2 at = glm::vec2(column, row) / glm::vec2(kSkyColumns, kSkyRows) * 2.0f - 1.0f;
+                // Its length ahead is 1, so the distance along it is the depth in view.
+                const glm::vec3 along = turn_back * (ahead + at.x * right + at.y * up);
+                if (along.y >= 0.0f) continue;
+                const float depth = -from.y / along.y;
+                const glm::vec3 hit = from + along * depth;
+                hidden = depth > c.near_clip * 1.01f && depth < c.far_clip * 0.99f &&
+                         hit.x > b.low.x && hit.x < b.high.x && hit.z > b.low.z && hit.z < b.high.z;
+            }
+    }
+    GLint first = 0;
+    GLsizei count = 0;
+    for (int cell = 0; cell < kSkyColumns * kSkyRows; ++cell) {
+        const auto row = static_cast<std::size_t>(cell / kSkyColumns);
+        const auto column = static_cast<std::size_t>(cell % kSkyColumns);
+        const bool hidden = on_ground[row][column] && on_ground[row][column + 1] &&
+                            on_ground[row + 1][column] && on_ground[row + 1][column + 1];
+        if (!hidden) {
+            if (count == 0) first = cell * 6;
+            count += 6;
+        } else if (count > 0) {
+            glDrawArrays(GL_TRIANGLES, first, count);
+            count = 0;
+        }
+    }
+    if (count > 0) glDrawArrays(GL_TRIANGLES, first, count);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }
@@ -850,13 +935,33 @@ void GlRenderer::ui_switch(GLuint tex, UiMode mode, bool rounded) {
 void GlRenderer::ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::vec2 uv_max,
                          glm::vec4 colour, GLuint tex, UiMode mode, glm::vec2 corner) {
     ui_switch(tex, mode, corner.x > 0 || corner.y > 0);
-    const glm::vec2 half = (max - min) * 0.5f;
-    auto at = [&](glm::vec2 p, glm::vec2 uv) {
-        return UiVertex{p, uv, colour, {p - (min + half), half}, corner};
+    const glm::vec2 half = (max - min) * 0.5f, centre = min + half;
+    // A part of the quad, its corners at their places in the whole (`shape`, uv).
+    auto piece = [&](glm::vec2 lo, glm::vec2 hi, glm::vec2 uv_lo, glm::vec2 uv_hi) {
+        auto at = [&](glm::vec2 p, glm::vec2 uv) {
+            return UiVertex{p, uv, colour, {p - centre, half}, corner};
+        };
+        const UiVertex a = at(lo, uv_lo), b = at({hi.x, lo.y}, {uv_hi.x, uv_lo.y}),
+                       c = at(hi, uv_hi), d = at({lo.x, hi.y}, {uv_lo.x, uv_hi.y});
+        for (const UiVertex& v : {a, b, c, a, c, d}) ui_batch_.push_back(v);
     };
-    const UiVertex a = at(min, uv_min), b = at({max.x, min.y}, {uv_max.x, uv_min.y}),
-                   c = at(max, uv_max), d = at({min.x, max.y}, {uv_min.x, uv_max.y});
-    for (const UiVertex& v : {a, b, c, a, c, d}) ui_batch_.push_back(v);
+    // A ring shows nothing in its hole: the rectangle inset by `m` lies wholly in it (a pixel
+    // past the ring's smoothed inner edge), so only the four strips round it are drawn.
+    if (corner.y > 0) {
+        const float r = std::min(corner.x, std::min(half.x, half.y));
+        const float clear = corner.y + 1.0f;
+        const float m = r > clear ? std::max(clear, r - (r - clear) / std::sqrt(2.0f)) : std::max(clear, r);
+        if (half.x - m > 4.0f && half.y - m > 4.0f) {
+            auto uv = [&](glm::vec2 p) { return glm::mix(uv_min, uv_max, (p - min) / (max - min)); };
+            auto strip = [&](glm::vec2 lo, glm::vec2 hi) { piece(lo, hi, uv(lo), uv(hi)); };
+            strip(min, {max.x, min.y + m});
+            strip({min.x, max.y - m}, max);
+            strip({min.x, min.y + m}, {min.x + m, max.y - m});
+            strip({max.x - m, min.y + m}, {max.x, max.y - m});
+            return;
+        }
+    }
+    piece(min, max, uv_min, uv_max);
 }
 
 void GlRenderer::ui_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 colour) {
@@ -891,17 +996,19 @@ void GlRenderer::ui_flush() {
     ui_batch_.clear();
 }
 
+bool GlRenderer::covers_window(const UiItem& item, int width, int height) const {
+    if (item.kind != UiItem::Kind::Picture || item.corner_radius > 0 || item.ring > 0 ||
+        item.fill < 1.0f)
+        return false;
+    const PixelRect r = ScreenScale(static_cast<float>(width), static_cast<float>(height)).to_pixels(item.rect);
+    return r.min.x <= 0.5f && r.min.y <= 0.5f && r.max.x >= static_cast<float>(width) - 0.5f &&
+           r.max.y >= static_cast<float>(height) - 0.5f;
+}
+
 std::optional<std::size_t> GlRenderer::covering_screen(const Frame& frame, int width, int height) {
-    const ScreenScale scale(static_cast<float>(width), static_cast<float>(height));
     for (std::size_t i = std::min(frame.ui_count, frame.ui.size()); i-- > 0;) {
         const UiItem& item = frame.ui[i];
-        if (item.kind != UiItem::Kind::Picture || item.corner_radius > 0 || item.ring > 0 ||
-            item.fill < 1.0f || item.colour.a < 1.0f)
-            continue;
-        const PixelRect r = scale.to_pixels(item.rect);
-        if (r.min.x > 0.5f || r.min.y > 0.5f || r.max.x < static_cast<float>(width) - 0.5f ||
-            r.max.y < static_cast<float>(height) - 0.5f)
-            continue;
+        if (item.colour.a < 1.0f || !covers_window(item, width, height)) continue;
         texture(item.texture, true);
         const auto slot = item.texture ? textures_.find({item.texture.get(), true}) : textures_.end();
         if (!item.texture || (slot != textures_.end() && slot->second.opaque)) return i;
@@ -909,17 +1016,26 @@ std::optional<std::size_t> GlRenderer::covering_screen(const Frame& frame, int w
     return std::nullopt;
 }
 
-void GlRenderer::draw_screens(const Frame& frame, int width, int height,
-                              std::optional<std::size_t> cover) {
+std::optional<std::size_t> GlRenderer::see_through_screen(const Frame& frame, int width,
+                                                          int height) const {
+    for (std::size_t i = std::min(frame.ui_count, frame.ui.size()); i-- > 0;) {
+        const UiItem& item = frame.ui[i];
+        if (item.colour.a > 0.0f && covers_window(item, width, height)) return i;
+    }
+    return std::nullopt;
+}
+
+void GlRenderer::draw_screens(const Frame& frame, int width, int height, std::size_t first,
+                              std::size_t end, bool first_covers) {
     ui_begin(width, height);
     const ScreenScale scale(static_cast<float>(width), static_cast<float>(height));
-    if (frame.wheel.shown && !cover) draw_wheel(frame.wheel, scale);
-    for (std::size_t i = cover.value_or(0); i < frame.ui_count && i < frame.ui.size(); ++i) {
+    if (frame.wheel.shown && first == 0 && !first_covers) draw_wheel(frame.wheel, scale);
+    for (std::size_t i = first; i < end && i < frame.ui.size(); ++i) {
         const UiItem& item = frame.ui[i];
         const PixelRect r = scale.to_pixels(item.rect);
         switch (item.kind) {
             case UiItem::Kind::Picture:
-                if (cover && i == *cover) {
+                if (first_covers && i == first) {
                     // Opaque over the whole window: written, not blended.
                     ui_flush();
                     glDisable(GL_BLEND);

@@ -4,6 +4,7 @@
 // screens' rectangles, texts and the minimap on top. Needs a current context; keeps its
 // GL objects for the context it was made in.
 
+#include "render/backdrop.hpp"
 #include "render/font.hpp"
 #include "render/frame.hpp"
 #include "render/gl.hpp"
@@ -88,11 +89,22 @@ class GlRenderer {
     // clockwise on the screen.
     void draw_turned_text(const std::string& text, int font_size, int face, glm::vec4 colour,
                           glm::vec2 centre, glm::vec2 box, float angle, float scale);
-    // The screens, from the item that covers the window when one does.
-    void draw_screens(const Frame& frame, int width, int height, std::optional<std::size_t> cover);
+    // The screens' items [first, end), the wheel under them when they start at the bottom;
+    // `first_covers`: the first hides the whole window (written, not blended, the wheel
+    // left out).
+    void draw_screens(const Frame& frame, int width, int height, std::size_t first,
+                      std::size_t end, bool first_covers);
+    // Whether a screens' item is a plain or pictured rectangle over all of the window.
+    bool covers_window(const UiItem& item, int width, int height) const;
     // The last of the screens' items that hides the whole window (an opaque picture over
     // all of it), if any.
     std::optional<std::size_t> covering_screen(const Frame& frame, int width, int height);
+    // The last of them over the whole window that is seen at all, if any.
+    std::optional<std::size_t> see_through_screen(const Frame& frame, int width, int height) const;
+    // What lies under that one (`layer`) into the window's framebuffer, from the kept
+    // picture, drawn into it first when `use` says so; false when the driver would not.
+    bool draw_backdrop(const Frame& frame, int width, int height, std::size_t layer,
+                       Backdrop::Use use);
     void draw_picture(const UiItem& item, const PixelRect& r);
     void draw_text(const UiItem& item, const PixelRect& r, float scale);
     void draw_slider(const UiItem& item, const PixelRect& r);
@@ -147,6 +159,7 @@ class GlRenderer {
     std::vector<Placed> opaque_, see_through_;
     std::vector<const WorldItem*> shadows_, grounds_;
     std::uint64_t frames_drawn_ = 0;
+    Backdrop backdrop_;
     // Texts as laid out in their boxes, by font, wanted size, box and text; looked up by a
     // view of the text, so that a text seen before costs no copy.
     struct TextSpot {

@@ -23,9 +23,11 @@ class OffscreenTarget {
     std::vector<std::uint8_t> read_rgba();
     int width() const { return width_; }
     int height() const { return height_; }
+    GLuint framebuffer() const { return framebuffer_; }
+    // Lets the framebuffer go; the next bind makes it again.
+    void release();
 
   private:
-    void release();
     GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
 };

@@ -103,6 +103,96 @@ TEST_F(PictureTest, TheWorldKeepsItsSidesAndTexturesShow) {
     EXPECT_LT(g.r, 20);
 }
 
+// Where the ground is drawn the sky is left out, and nowhere else: past the ground's edge,
+// past the camera's far clip and under a ground seen from below the sky still shows.
+TEST_F(PictureTest, TheSkyShowsWhereverTheGroundDoesNot) {
+    struct Case {
+        const char* where;
+        float height, far_clip;
+        int row;  // of the picture's middle column
+        bool ground;
+    };
+    // A 10 m square of grass 4 m ahead of a camera looking level: its near half fills the
+    // foot of the picture, its far edge is 9 m off.
+    const Case cases[] = {
+        {"the grass in front", 2, 1000, 85, true},
+        {"past the grass's far edge", 2, 1000, 54, false},
+        {"the grass beyond the far clip", 2, 6, 66, false},
+        {"the grass seen from below", -2, 1000, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        // What the picture held before: a red wall over all of it.
+        Frame wall = looking_at_origin({0, 0, -1.2f});
+        wall.world.push_back(red_box());
+        take(wall);
+        Frame f;
+        f.camera.position = {0, c.height, -4};
+        f.camera.far_clip = c.far_clip;
+        WorldItem grass;
+        grass.mesh = mesh_id("Ground");
+        grass.model = glm::scale(glm::mat4(1.0f), glm::vec3(0.005f, 1, 0.005f));
+        f.world.push_back(grass);
+        const Rgb p = at(take(f), 80, c.row);
+        if (c.ground) {
+            EXPECT_GT(p.g, p.r);
+            EXPECT_GT(p.g, p.b);
+        } else {
+            EXPECT_GT(p.b, p.r);  // the sky, not the wall left from before
+            EXPECT_GT(p.b, p.g);
+        }
+    }
+}
+
+// A panel over the dimmed world, as the pause screen draws it: the world under the dim is
+// drawn once and kept while it stands still, but what changes under it or over it shows at
+// once, and the kept picture is the one drawn afresh.
+TEST_F(PictureTest, TheWorldUnderAPanelIsKeptOnlyWhileItStandsStill) {
+    Frame f = looking_at_origin({0, 0, -4});
+    f.world.push_back(red_box());
+    UiItem dim;
+    dim.rect = {{0, 0}, {1280, 720}};
+    dim.colour = {0, 0, 0, 0.5f};
+    UiItem panel;
+    panel.rect = {{0, 0}, {320, 180}};  // the bottom-left corner of the picture
+    panel.colour = {0, 0, 1, 1};
+    f.ui = {dim, panel};
+    f.ui_count = 2;
+
+    const Picture first = take(f);
+    EXPECT_LT(at(first, 80, 45).r, 200);  // the box, dimmed
+    EXPECT_GT(at(first, 80, 45).r, 40);
+    EXPECT_EQ(at(first, 10, 80).b, 255);  // the panel
+    for (int again = 0; again < 3; ++again) EXPECT_EQ(take(f).rgba, first.rgba) << again;
+
+    struct Change {
+        const char* what;
+        void (*apply)(Frame&);
+        int x, y;  // a pixel that shows it
+    };
+    const Change changes[] = {
+        {"the panel over the dim", [](Frame& g) { g.ui[1].colour = {0, 1, 0, 1}; }, 10, 80},
+        {"the box under it", [](Frame& g) { g.world[0].colour = {0, 1, 0, 1}; }, 80, 45},
+        {"the camera", [](Frame& g) { g.camera.position.x += 3; }, 80, 45},
+        {"the dim itself", [](Frame& g) { g.ui[0].colour.a = 0.2f; }, 80, 45},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Frame changed = f;
+        c.apply(changed);
+        // Drawn afresh, then into the kept picture, then from it: the same each time.
+        const Picture now = take(changed);
+        const std::size_t i = (static_cast<std::size_t>(c.y) * 160 + static_cast<std::size_t>(c.x)) * 4;
+        EXPECT_NE(std::vector<std::uint8_t>(now.rgba.begin() + static_cast<std::ptrdiff_t>(i),
+                                            now.rgba.begin() + static_cast<std::ptrdiff_t>(i) + 3),
+                  std::vector<std::uint8_t>(first.rgba.begin() + static_cast<std::ptrdiff_t>(i),
+                                            first.rgba.begin() + static_cast<std::ptrdiff_t>(i) + 3));
+        for (int again = 0; again < 3; ++again) EXPECT_EQ(take(changed).rgba, now.rgba) << again;
+        // And back: the first picture again, not the one kept for the change.
+        EXPECT_EQ(take(f).rgba, first.rgba);
+    }
+}
+
 TEST_F(PictureTest, PicturesRoundTripThroughPngAndBadPathsAreReported) {
     Frame f = looking_at_origin({3, 2, -3});
     f.world.push_back(red_box());
