@@ -113,17 +113,19 @@ bool Sight::open(platform::Engine& e) {
     if (!robot_) return false;
     if (platform::Scene* s = e.active_scene())
         s->for_each_object([&](GameObject& o) {
+            // The names first: a look for a component walks all the object's components.
             const std::string& name = o.name();
-            if (auto* c = o.get_component<platform::Collider>()) {
-                if (!c->is_trigger && name == "car") runners_.emplace_back(o);
-                if (auto place = lookup(kZoneNames, name); place && c->is_trigger)
-                    zones_.push_back({c, *place});
-            }
+            const bool runner = name == "car";
+            const auto zone = lookup(kZoneNames, name);
+            if (runner || zone)
+                if (auto* c = o.get_component<platform::Collider>()) {
+                    if (!c->is_trigger && runner) runners_.emplace_back(o);
+                    if (zone && c->is_trigger) zones_.push_back({c, *zone});
+                }
             if (auto* m = o.get_component<platform::MinimapMarker>())
                 if (auto place = lookup(kLegend, m->label)) markers_.push_back({m, *place});
-            if (o.get_component<platform::Button>())
-                for (std::string_view close : kCloseButtons)
-                    if (name == close) closers_.emplace_back(o);
+            for (std::string_view close : kCloseButtons)
+                if (name == close && o.get_component<platform::Button>()) closers_.emplace_back(o);
             if (starts_with_any(name, kOnRobot) && o.is_descendant_of(robot_->game_object()))
                 carried_.emplace_back(o);
             if (car_ && starts_with_any(name, kInCar) && o.is_descendant_of(car_->game_object()))

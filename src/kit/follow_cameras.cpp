@@ -31,7 +31,7 @@ void OrbitCamera::late_update() {
     if (!t) return;
     const Input& input = engine().input();
     const float dt = static_cast<float>(engine().delta_time());
-    float dx = input.axis(yaw_axis), dy = input.axis(pitch_axis);
+    float dx = input.read(yaw_axis), dy = input.read(pitch_axis);
     if (std::isfinite(dx)) yaw = std::fmod(yaw + dx * turn_speed * dt, 360.0f);
     if (std::isfinite(dy)) pitch = std::clamp(pitch - dy * turn_speed * dt, min_pitch, max_pitch);
 

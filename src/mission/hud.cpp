@@ -33,7 +33,10 @@ void CoinCounter::start() {
 void CoinCounter::update() {
     platform::Text* t = text.get();
     if (!t) return;
-    const std::int64_t coins = platform::prefs().get_int(prefkeys::kCoins, 0);
+    const platform::SettingsStore& store = platform::prefs();
+    if (store.version() == read_at_) return;  // nothing written since the last look
+    read_at_ = store.version();
+    const std::int64_t coins = store.get_int(prefkeys::kCoins, 0);
     if (coins == shown_) return;
     shown_ = coins;
     char digits[24];
@@ -57,7 +60,7 @@ bool CarDoor::robot_at_car() const {
     const platform::GameObject* body = m->robot[0].get();
     const platform::GameObject* boarding = m->PickUpCarCollider.get();
     if (!body || !body->active_in_hierarchy() || !boarding->active_in_hierarchy()) return false;
-    const auto* box = boarding->get_component<platform::BoxCollider>();
+    const auto* box = boarding_box_.on(*boarding);
     if (!box) return false;
     const platform::Collider::Bounds b = box->world_bounds();
     const glm::vec3 d = body->transform().position() - b.center;
@@ -80,7 +83,7 @@ void CarDoor::update() {
     show(get_in, m && !fading && !driving && robot_at_car());
     show(get_out, m && !fading && driving);
     if (get_out)
-        if (auto* b = get_out->get_component<platform::Button>()) b->interactable = parked_in();
+        if (auto* b = get_out_button_.on(*get_out)) b->interactable = parked_in();
 }
 
 void CarDoor::GetIn() {

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -148,5 +149,10 @@ bool parse_town(std::string_view text, const std::string& where, LevelSet& out,
 // The four files of `folder`; nothing, with the line saying why, when one cannot be read
 // or is refused.
 std::optional<LevelSet> load_levels(const std::string& folder, std::string& error);
+
+// The same, parsed once and kept for the rest of the run: later calls read the four files
+// again and give the kept set while every text is the one it was parsed from (a file
+// edited on disk is parsed afresh). A refusal is never kept, and gives its line every time.
+std::shared_ptr<const LevelSet> shared_levels(const std::string& folder, std::string& error);
 
 }  // namespace rr::levels

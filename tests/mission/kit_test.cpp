@@ -1,5 +1,7 @@
 // The movement and camera stand-ins the mission scene is built from.
 
+#include "engine/physics/physics.hpp"
+#include "kit/car_controller.hpp"
 #include "kit/follow_cameras.hpp"
 #include "kit/minimap.hpp"
 #include "kit/waypoint_follower.hpp"
@@ -43,6 +45,30 @@ TEST(WaypointFollower, MovesAtItsSpeedRoundCornersAndStopsAtTheEndUnlessItLoops)
             EXPECT_LT(glm::distance(tr.position(), glm::vec3(10, 0, 5)), 0.15f);  // heading back
         }
     }
+}
+
+// The car drives its own rigid body: once that is destroyed it stands, and a body given to
+// it later drives again.
+TEST(CarController, DrivesTheBodyItHasNowAndNoneThatIsGone) {
+    TestEngine t(platform::BuildList{}, 50.0);
+    GameObject* car = nullptr;
+    t.scene_with([&](Scene& s) {
+        car = &s.create("Car");
+        car->add_component<platform::RigidBody>();
+        car->add_component<platform::CarController>();
+    });
+    t->input().set_axis("Vertical", 1.0f);
+    t.run(1.0);
+    t->destroy(*car->get_component<platform::RigidBody>());
+    t.frame();  // gone at the end of it
+    const float driven = car->transform().position().z;
+    EXPECT_GT(driven, 2.0f);
+    t.run(1.0);
+    EXPECT_EQ(car->transform().position().z, driven) << "no body, no driving";
+    auto& body = car->add_component<platform::RigidBody>();
+    t.run(1.0);
+    EXPECT_GT(body.velocity.z, 1.0f);
+    EXPECT_GT(car->transform().position().z, driven + 1.0f);
 }
 
 TEST(Minimap, FollowsItsTargetAndShowsOnlyShownMarkersInRange) {
