@@ -198,9 +198,21 @@ void Sight::see_markers(View& v) const {
 
 View Sight::look() const {
     View v;
+    look(v);
+    return v;
+}
+
+void Sight::look(View& v) const {
+    std::vector<Target> targets = std::move(v.targets);
+    std::string dialogue = std::move(v.dialogue);
+    targets.clear();
+    dialogue.clear();
+    v = View();
+    v.targets = std::move(targets);
+    v.dialogue = std::move(dialogue);
     v.ending = ending();
     const platform::RobotController* robot = robot_.get();
-    if (!robot) return v;
+    if (!robot) return;
     v.robot = robot->transform().position();
     v.flying = robot->flying();
     if (const GameObject* cam = robot->view.get()) v.heading = flat(cam->transform().forward());
@@ -223,11 +235,10 @@ View Sight::look() const {
     for (const auto& r : runners_)
         if (shown(r)) v.runner = r->transform().position();
 
-    if (shown(chatting_) && dialogue_) v.dialogue = dialogue_->text;
+    if (shown(chatting_) && dialogue_) v.dialogue.assign(dialogue_->text);
     // An ad or the cross-promotion is over everything else.
     v.closer = closer_.get();
     v.faded = shown(fade_);
-    return v;
 }
 
 }  // namespace rr::bot

@@ -46,6 +46,7 @@ void CoinCounter::update() {
 
 void CarDoor::start() {
     parkings_.clear();
+    opened_ = false;
     for (const platform::Scene* scene : {engine().active_scene()})
         if (scene)
             scene->for_each_object([&](platform::GameObject& o) {
@@ -71,8 +72,16 @@ bool CarDoor::robot_at_car() const {
 }
 
 TriggerManager* CarDoor::parked_in() const {
-    for (const auto& p : parkings_)
-        if (p && p->is_active_and_enabled() && p->can_leave_car()) return p.get();
+    const std::uint64_t edits = platform::scene_edits();
+    if (!opened_ || opened_at_ != edits) {
+        open_parkings_.clear();
+        for (const auto& p : parkings_)
+            if (p && p->is_active_and_enabled()) open_parkings_.push_back(p);
+        opened_at_ = edits;
+        opened_ = true;
+    }
+    for (const auto& p : open_parkings_)
+        if (TriggerManager* t = p.get(); t && t->can_leave_car()) return t;
     return nullptr;
 }
 

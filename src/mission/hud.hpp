@@ -48,6 +48,11 @@ class CarDoor : public platform::Component {
     bool robot_at_car() const;
     TriggerManager* parked_in() const;
     std::vector<platform::Ref<TriggerManager>> parkings_;  // the level's "Cube1" zones
+    // The ones active and enabled, as of a count of scene edits: showing, hiding, enabling
+    // and disabling are all edits, and the car is asked about every frame.
+    mutable std::vector<platform::Ref<TriggerManager>> open_parkings_;
+    mutable std::uint64_t opened_at_ = 0;
+    mutable bool opened_ = false;
     mutable platform::CachedComponent<platform::BoxCollider> boarding_box_;
     platform::CachedComponent<platform::Button> get_out_button_;
 };
