@@ -1,8 +1,9 @@
 #pragma once
 // The content of the thirty missions as data: where each level sits in the town, its
 // pieces, its cut-scene, its time limit and its texts, read from the JSON files under
-// assets/levels/ when the mission scene is built. The scene builder gives each kind of
-// piece its behaviour; everything a level designer changes lives in the files.
+// assets/levels/ when the mission scene is built (and parsed again only when they change).
+// The scene builder gives each kind of piece its behaviour; everything a level designer
+// changes lives in the files.
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
