@@ -47,6 +47,41 @@ TEST(WaypointFollower, MovesAtItsSpeedRoundCornersAndStopsAtTheEndUnlessItLoops)
     }
 }
 
+// The path is in world points whatever the follower hangs under: a parent at the origin, or
+// one moved, turned or scaled.
+TEST(WaypointFollower, FollowsItsWorldPathUnderAnyParent) {
+    struct Case {
+        const char* what;
+        glm::vec3 at, turn, scale;  // the parent's
+    };
+    const Case cases[] = {
+        {"a parent at the origin", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {"a moved parent", {5, 0, -3}, {0, 0, 0}, {1, 1, 1}},
+        {"a turned parent", {0, 0, 0}, {0, 90, 0}, {1, 1, 1}},
+        {"a scaled parent", {0, 0, 0}, {0, 0, 0}, {2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEngine t(platform::BuildList{}, 50.0);
+        platform::WaypointFollower* f = nullptr;
+        t.scene_with([&](Scene& s) {
+            GameObject& parent = s.create("traffic");
+            parent.transform().set_position(c.at);
+            parent.transform().set_local_euler_angles(c.turn);
+            parent.transform().set_local_scale(c.scale);
+            GameObject& car = parent.add_child("car");
+            car.transform().set_position({0, 0, 0});
+            f = &car.add_component<platform::WaypointFollower>();
+            f->path = {{10, 0, 0}, {10, 0, 10}};
+            f->speed = 5.0f;
+        });
+        t.run(3.0);
+        const platform::Transform& tr = f->transform();
+        EXPECT_LT(glm::distance(tr.position(), glm::vec3(10, 0, 5)), 0.15f);
+        EXPECT_GT(tr.forward().z, 0.99f) << "facing along the second leg, in the world";
+    }
+}
+
 // The car drives its own rigid body: once that is destroyed it stands, and a body given to
 // it later drives again.
 TEST(CarController, DrivesTheBodyItHasNowAndNoneThatIsGone) {
