@@ -22,7 +22,8 @@ void Player::set_trace(std::function<void(const std::string&)> trace) {
 
 Decision Player::play() {
     const double now = engine_.time();
-    const View v = sight_.look();
+    sight_.look(view_);
+    const View& v = view_;
     ending_ = v.ending;
     const Decision d = planner_.decide(v, now);
     if (trace_) {

@@ -32,6 +32,7 @@ class Player {
     platform::Engine& engine_;
     Hands hands_;
     Sight sight_;
+    View view_;  // this frame's look, its lists kept from frame to frame
     Planner planner_;
     Pilot pilot_;
     std::function<void(const std::string&)> trace_;

@@ -113,17 +113,19 @@ bool Sight::open(platform::Engine& e) {
     if (!robot_) return false;
     if (platform::Scene* s = e.active_scene())
         s->for_each_object([&](GameObject& o) {
+            // The names first: a look for a component walks all the object's components.
             const std::string& name = o.name();
-            if (auto* c = o.get_component<platform::Collider>()) {
-                if (!c->is_trigger && name == "car") runners_.emplace_back(o);
-                if (auto place = lookup(kZoneNames, name); place && c->is_trigger)
-                    zones_.push_back({c, *place});
-            }
+            const bool runner = name == "car";
+            const auto zone = lookup(kZoneNames, name);
+            if (runner || zone)
+                if (auto* c = o.get_component<platform::Collider>()) {
+                    if (!c->is_trigger && runner) runners_.emplace_back(o);
+                    if (zone && c->is_trigger) zones_.push_back({c, *zone});
+                }
             if (auto* m = o.get_component<platform::MinimapMarker>())
                 if (auto place = lookup(kLegend, m->label)) markers_.push_back({m, *place});
-            if (o.get_component<platform::Button>())
-                for (std::string_view close : kCloseButtons)
-                    if (name == close) closers_.emplace_back(o);
+            for (std::string_view close : kCloseButtons)
+                if (name == close && o.get_component<platform::Button>()) closers_.emplace_back(o);
             if (starts_with_any(name, kOnRobot) && o.is_descendant_of(robot_->game_object()))
                 carried_.emplace_back(o);
             if (car_ && starts_with_any(name, kInCar) && o.is_descendant_of(car_->game_object()))
@@ -196,9 +198,21 @@ void Sight::see_markers(View& v) const {
 
 View Sight::look() const {
     View v;
+    look(v);
+    return v;
+}
+
+void Sight::look(View& v) const {
+    std::vector<Target> targets = std::move(v.targets);
+    std::string dialogue = std::move(v.dialogue);
+    targets.clear();
+    dialogue.clear();
+    v = View();
+    v.targets = std::move(targets);
+    v.dialogue = std::move(dialogue);
     v.ending = ending();
     const platform::RobotController* robot = robot_.get();
-    if (!robot) return v;
+    if (!robot) return;
     v.robot = robot->transform().position();
     v.flying = robot->flying();
     if (const GameObject* cam = robot->view.get()) v.heading = flat(cam->transform().forward());
@@ -221,11 +235,10 @@ View Sight::look() const {
     for (const auto& r : runners_)
         if (shown(r)) v.runner = r->transform().position();
 
-    if (shown(chatting_) && dialogue_) v.dialogue = dialogue_->text;
+    if (shown(chatting_) && dialogue_) v.dialogue.assign(dialogue_->text);
     // An ad or the cross-promotion is over everything else.
     v.closer = closer_.get();
     v.faded = shown(fade_);
-    return v;
 }
 
 }  // namespace rr::bot

@@ -76,6 +76,9 @@ class Sight {
     bool is_open() const { return bool(robot_); }
 
     View look() const;
+    // The same, into `v`: its lists keep the room they had, so a look every frame allocates
+    // nothing once they are big enough.
+    void look(View& v) const;
     const Controls& controls() const { return controls_; }
 
   private:

@@ -1,5 +1,7 @@
 #include "engine/settings_store.hpp"
 
+#include <atomic>
+
 namespace rr::platform {
 
 const char* pref_kind_name(const PrefValue& v) {
@@ -11,6 +13,11 @@ const char* pref_kind_name(const PrefValue& v) {
         default:
             return "string";
     }
+}
+
+std::uint64_t SettingsStore::next_version() {
+    static std::atomic<std::uint64_t> versions{0};
+    return versions.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 SettingsStore::SettingsStore(std::unique_ptr<SettingsBackend> backend, ErrorReporter report)
@@ -53,6 +60,7 @@ void SettingsStore::set(std::string_view key, PrefValue value) {
         it = values_.emplace(std::string(key), std::move(value)).first;
     else
         it->second = std::move(value);
+    version_ = next_version();
     if (backend_ && !backend_->put(key, it->second) && report_)
         report_("settings store: could not write \"" + std::string(key) +
                 "\" to the device; the value is kept for this run only");

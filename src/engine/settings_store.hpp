@@ -58,6 +58,10 @@ class SettingsStore {
 
     void set_error_reporter(ErrorReporter report) { report_ = std::move(report); }
 
+    // Changes with every write, and no two stores share one: a value read while it stays
+    // the same is still the value stored (a HUD polls a balance this way every frame).
+    std::uint64_t version() const { return version_; }
+
   private:
     struct Hash {
         using is_transparent = void;
@@ -70,6 +74,9 @@ class SettingsStore {
     std::unordered_map<std::string, PrefValue, Hash, std::equal_to<>> values_;
     std::unique_ptr<SettingsBackend> backend_;
     ErrorReporter report_;
+    std::uint64_t version_ = next_version();
+
+    static std::uint64_t next_version();
 };
 
 }  // namespace rr::platform

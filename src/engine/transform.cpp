@@ -144,8 +144,15 @@ void Transform::turn_self(int axis, float deg) {
     const glm::quat p = local_rotation_;
     glm::quat q = p;
     if (deg != 0.0f) {
-        const float h = glm::radians(deg) * 0.5f;
-        const float s = std::sin(h), c = std::cos(h);
+        // Wheels and spinners turn by the same angle frame after frame: the sine and cosine
+        // of the last angle are kept.
+        thread_local float last_deg = 0.0f, s = 0.0f, c = 1.0f;
+        if (deg != last_deg) {
+            const float h = glm::radians(deg) * 0.5f;
+            s = std::sin(h);
+            c = std::cos(h);
+            last_deg = deg;
+        }
         switch (axis) {
             case 0:
                 q = {p.w * c - p.x * s, p.w * s + p.x * c, p.y * c + p.z * s, p.z * c - p.y * s};
@@ -159,7 +166,7 @@ void Transform::turn_self(int axis, float deg) {
         }
     }
     local_rotation_ = renormalize(q);
-    ++changes_;
+    changed();  // the physics' watch hears of it too: a turned box has new bounds
 }
 
 void Transform::rotate_any(glm::vec3 degrees, Space space) {

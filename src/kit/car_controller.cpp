@@ -23,7 +23,7 @@ float approach(float from, float to, float step) {
 }  // namespace
 
 void CarController::fixed_update() {
-    auto* body = game_object().get_component<RigidBody>();
+    RigidBody* body = body_.on(game_object());
     if (!body) return;
     if (body->is_kinematic) {
         // Frozen: it stands still and picks up from rest when released.

@@ -5,6 +5,8 @@
 // it stands. The velocity set is what the solid world leaves of the way ahead.
 
 #include "engine/component.hpp"
+#include "engine/input.hpp"
+#include "kit/cached_component.hpp"
 #include "engine/ui/on_screen_control.hpp"
 #include "engine/object.hpp"
 
@@ -12,10 +14,12 @@
 
 namespace rr::platform {
 
+class RigidBody;
+
 class CarController : public Component {
   public:
-    std::string steer_axis = "Horizontal";
-    std::string throttle_axis = "Vertical";
+    AxisName steer_axis = "Horizontal";
+    AxisName throttle_axis = "Vertical";
     float max_speed = 22.0f;     // metres per second forwards
     float reverse_speed = 6.0f;  // metres per second backwards
     float acceleration = 10.0f;  // metres per second per second
@@ -36,6 +40,7 @@ class CarController : public Component {
 
   private:
     float speed_ = 0.0f;
+    CachedComponent<RigidBody> body_;
 };
 
 }  // namespace rr::platform

@@ -31,7 +31,7 @@ void OrbitCamera::late_update() {
     if (!t) return;
     const Input& input = engine().input();
     const float dt = static_cast<float>(engine().delta_time());
-    float dx = input.axis(yaw_axis), dy = input.axis(pitch_axis);
+    float dx = input.read(yaw_axis), dy = input.read(pitch_axis);
     if (std::isfinite(dx)) yaw = std::fmod(yaw + dx * turn_speed * dt, 360.0f);
     if (std::isfinite(dy)) pitch = std::clamp(pitch - dy * turn_speed * dt, min_pitch, max_pitch);
 
@@ -47,15 +47,16 @@ void SmoothFollowCamera::late_update() {
     if (!t) return;
     const float dt = static_cast<float>(engine().delta_time());
     const Transform& tt = t->transform();
+    const glm::vec3 at = tt.position();
     glm::vec3 back = tt.forward();
     back.y = 0.0f;
     back = glm::length(back) > 1e-4f ? glm::normalize(back) : glm::vec3(0, 0, 1);
-    const glm::vec3 wanted = tt.position() - back * distance + glm::vec3(0, height, 0);
+    const glm::vec3 wanted = at - back * distance + glm::vec3(0, height, 0);
     Transform& tr = transform();
     const float k = std::clamp(damping * dt, 0.0f, 1.0f);
-    const glm::vec3 focus = tt.position() + glm::vec3(0, 1, 0);
+    const glm::vec3 focus = at + glm::vec3(0, 1, 0);
     tr.set_position(in_front_of_walls(focus, glm::mix(tr.position(), wanted, k)));
-    tr.look_at(tt.position());
+    tr.look_at(at);
 }
 
 void KeepInSight::late_update() {

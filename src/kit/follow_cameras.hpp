@@ -6,6 +6,7 @@
 
 #include "engine/camera.hpp"
 #include "engine/component.hpp"
+#include "engine/input.hpp"
 #include "engine/object.hpp"
 
 #include <glm/vec3.hpp>
@@ -24,8 +25,8 @@ class OrbitCamera : public Component {
     float min_pitch = -10.0f;
     float max_pitch = 70.0f;
     float turn_speed = 120.0f;  // degrees per second at full axis
-    std::string yaw_axis = "Look X";
-    std::string pitch_axis = "Look Y";
+    AxisName yaw_axis = "Look X";
+    AxisName pitch_axis = "Look Y";
 
     void late_update() override;
 };

@@ -5,6 +5,7 @@
 // run-power bar, particles and flight buttons.
 
 #include "engine/component.hpp"
+#include "engine/input.hpp"
 #include "engine/ui/on_screen_control.hpp"
 #include "engine/object.hpp"
 
@@ -19,12 +20,12 @@ class RobotController : public Component {
     // above 0.5 asks to sprint, "Lift" climbs (+) or sinks (-) while flying, and "Jump"
     // rising above 0.5 jumps like jump() (a held key jumps once); "Fly" rising above 0.5
     // takes off, or lands when flying, like a tap on the flight button shown.
-    std::string horizontal_axis = "Horizontal";
-    std::string vertical_axis = "Vertical";
-    std::string sprint_axis = "Sprint";
-    std::string lift_axis = "Lift";
-    std::string jump_axis = "Jump";
-    std::string fly_axis = "Fly";
+    AxisName horizontal_axis = "Horizontal";
+    AxisName vertical_axis = "Vertical";
+    AxisName sprint_axis = "Sprint";
+    AxisName lift_axis = "Lift";
+    AxisName jump_axis = "Jump";
+    AxisName fly_axis = "Fly";
 
     float walk_speed = 4.0f;  // metres per second
     float sprint_speed = 9.0f;

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 namespace rr::platform {
 
@@ -26,6 +28,51 @@ constexpr std::size_t kMaxNear = 32;
 bool moves(const GameObject& o) {
     return o.get_component<RigidBody>() || o.get_component<RobotController>() ||
            o.get_component<WaypointFollower>();
+}
+
+bool on_something_that_moves(const Collider& c) {
+    for (const GameObject* o = &c.game_object(); o; o = o->parent())
+        if (moves(*o)) return true;
+    return false;
+}
+
+// Whether a collider rides on something that moves, by collider id, as worked out under a
+// count of scene edits: the answer changes only with components added or removed and
+// objects moved to another parent, which are all scene edits. Every move of the car asks
+// it of each solid nearby, every physics step.
+class MovingCache {
+  public:
+    bool rides(const Collider& c) {
+        const std::uint64_t edits = scene_edits();
+        auto [it, added] = seen_.try_emplace(c.id());
+        Entry& e = it->second;
+        if (added || e.edits != edits || e.collider != &c) {
+            e = {edits, &c, on_something_that_moves(c)};
+            if (added && seen_.size() > kPruneAt) prune(edits);
+        }
+        return e.rides;
+    }
+
+  private:
+    struct Entry {
+        std::uint64_t edits = 0;
+        const Collider* collider = nullptr;
+        bool rides = false;
+    };
+    // Colliders of unloaded scenes leave their entries behind; past this many, the ones not
+    // asked about since the last edit go.
+    static constexpr std::size_t kPruneAt = 8192;
+
+    void prune(std::uint64_t edits) {
+        std::erase_if(seen_, [&](const auto& kv) { return kv.second.edits != edits; });
+    }
+
+    std::unordered_map<std::uint32_t, Entry> seen_;
+};
+
+MovingCache& moving_cache() {
+    thread_local MovingCache cache;  // each game thread its own
+    return cache;
 }
 
 // A solid seen from above: a rectangle (or a circle) on the ground, between two heights.
@@ -99,9 +146,7 @@ const Collider* may_stop(const ColliderAtStep& at) {
 
 bool is_standing_solid(const Collider& c) {
     if (c.is_trigger || c.is_2d() || !c.is_active_and_enabled()) return false;
-    for (const GameObject* o = &c.game_object(); o; o = o->parent())
-        if (moves(*o)) return false;
-    return true;
+    return !moving_cache().rides(c);
 }
 
 glm::vec3 move_through_solids(glm::vec3 from, glm::vec3 to, float radius, float height) {

@@ -33,7 +33,10 @@ void CoinCounter::start() {
 void CoinCounter::update() {
     platform::Text* t = text.get();
     if (!t) return;
-    const std::int64_t coins = platform::prefs().get_int(prefkeys::kCoins, 0);
+    const platform::SettingsStore& store = platform::prefs();
+    if (store.version() == read_at_) return;  // nothing written since the last look
+    read_at_ = store.version();
+    const std::int64_t coins = store.get_int(prefkeys::kCoins, 0);
     if (coins == shown_) return;
     shown_ = coins;
     char digits[24];
@@ -43,6 +46,7 @@ void CoinCounter::update() {
 
 void CarDoor::start() {
     parkings_.clear();
+    opened_ = false;
     for (const platform::Scene* scene : {engine().active_scene()})
         if (scene)
             scene->for_each_object([&](platform::GameObject& o) {
@@ -57,7 +61,7 @@ bool CarDoor::robot_at_car() const {
     const platform::GameObject* body = m->robot[0].get();
     const platform::GameObject* boarding = m->PickUpCarCollider.get();
     if (!body || !body->active_in_hierarchy() || !boarding->active_in_hierarchy()) return false;
-    const auto* box = boarding->get_component<platform::BoxCollider>();
+    const auto* box = boarding_box_.on(*boarding);
     if (!box) return false;
     const platform::Collider::Bounds b = box->world_bounds();
     const glm::vec3 d = body->transform().position() - b.center;
@@ -68,8 +72,16 @@ bool CarDoor::robot_at_car() const {
 }
 
 TriggerManager* CarDoor::parked_in() const {
-    for (const auto& p : parkings_)
-        if (p && p->is_active_and_enabled() && p->can_leave_car()) return p.get();
+    const std::uint64_t edits = platform::scene_edits();
+    if (!opened_ || opened_at_ != edits) {
+        open_parkings_.clear();
+        for (const auto& p : parkings_)
+            if (p && p->is_active_and_enabled()) open_parkings_.push_back(p);
+        opened_at_ = edits;
+        opened_ = true;
+    }
+    for (const auto& p : open_parkings_)
+        if (TriggerManager* t = p.get(); t && t->can_leave_car()) return t;
     return nullptr;
 }
 
@@ -80,7 +92,7 @@ void CarDoor::update() {
     show(get_in, m && !fading && !driving && robot_at_car());
     show(get_out, m && !fading && driving);
     if (get_out)
-        if (auto* b = get_out->get_component<platform::Button>()) b->interactable = parked_in();
+        if (auto* b = get_out_button_.on(*get_out)) b->interactable = parked_in();
 }
 
 void CarDoor::GetIn() {

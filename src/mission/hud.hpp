@@ -5,7 +5,9 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/ui/ui.hpp"
+#include "kit/cached_component.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -24,6 +26,7 @@ class CoinCounter : public platform::Component {
 
   private:
     std::int64_t shown_ = -1;
+    std::uint64_t read_at_ = 0;  // the store's version the balance was read at
 };
 
 // Shows `get_in` while the robot is in control, the car can be boarded and the robot
@@ -45,6 +48,13 @@ class CarDoor : public platform::Component {
     bool robot_at_car() const;
     TriggerManager* parked_in() const;
     std::vector<platform::Ref<TriggerManager>> parkings_;  // the level's "Cube1" zones
+    // The ones active and enabled, as of a count of scene edits: showing, hiding, enabling
+    // and disabling are all edits, and the car is asked about every frame.
+    mutable std::vector<platform::Ref<TriggerManager>> open_parkings_;
+    mutable std::uint64_t opened_at_ = 0;
+    mutable bool opened_ = false;
+    mutable platform::CachedComponent<platform::BoxCollider> boarding_box_;
+    platform::CachedComponent<platform::Button> get_out_button_;
 };
 
 }  // namespace rr

@@ -9,6 +9,9 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
+#include <map>
+#include <mutex>
 
 namespace rr::levels {
 
@@ -440,23 +443,72 @@ bool parse_town(std::string_view text, const std::string& where, LevelSet& out,
     });
 }
 
-std::optional<LevelSet> load_levels(const std::string& folder, std::string& error) {
-    using Parser = bool (*)(std::string_view, const std::string&, LevelSet&, std::string&);
-    const std::pair<const char*, Parser> files[] = {
-        {kMissionsFile, parse_missions},
-        {kRescueFile, parse_rescue},
-        {kRaceFile, parse_race},
-        {kTownFile, parse_town}};
+namespace {
+
+using Parser = bool (*)(std::string_view, const std::string&, LevelSet&, std::string&);
+constexpr std::pair<const char*, Parser> kFiles[] = {
+    {kMissionsFile, parse_missions},
+    {kRescueFile, parse_rescue},
+    {kRaceFile, parse_race},
+    {kTownFile, parse_town}};
+constexpr std::size_t kFileCount = std::size(kFiles);
+using Texts = std::array<std::string, kFileCount>;
+
+// Reads the files' texts in order, up to the first that cannot be read: how many were read,
+// with the reason for the next in `why`.
+std::size_t read_texts(const std::string& folder, Texts& texts, std::string& why) {
+    std::size_t n = 0;
+    for (; n < kFileCount; ++n)
+        if (!platform::read_regular_file(folder + "/" + kFiles[n].first, kMaxFileBytes, texts[n],
+                                         why))
+            break;
+    return n;
+}
+
+// The files as read, each refused or taken in order; `read` of them could be read, and
+// `why` says what stopped the next.
+std::optional<LevelSet> parse_texts(const std::string& folder, const Texts& texts,
+                                    std::size_t read, const std::string& why,
+                                    std::string& error) {
     LevelSet set;
-    for (const auto& [name, parse_file] : files) {
-        const std::string path = folder + "/" + name;
-        std::string body, why;
-        if (!platform::read_regular_file(path, kMaxFileBytes, body, why)) {
+    for (std::size_t i = 0; i < kFileCount; ++i) {
+        const std::string path = folder + "/" + kFiles[i].first;
+        if (i == read) {
             error = fmt::format("{}: (file): {}", path, why);
             return std::nullopt;
         }
-        if (!parse_file(body, path, set, error)) return std::nullopt;
+        if (!kFiles[i].second(texts[i], path, set, error)) return std::nullopt;
     }
+    return set;
+}
+
+}  // namespace
+
+std::optional<LevelSet> load_levels(const std::string& folder, std::string& error) {
+    Texts texts;
+    std::string why;
+    const std::size_t read = read_texts(folder, texts, why);
+    return parse_texts(folder, texts, read, why, error);
+}
+
+std::shared_ptr<const LevelSet> shared_levels(const std::string& folder, std::string& error) {
+    struct Kept {
+        Texts texts;
+        std::shared_ptr<const LevelSet> set;
+    };
+    static std::mutex guard;
+    static std::map<std::string, Kept, std::less<>> kept;
+
+    Texts texts;
+    std::string why;
+    const std::size_t read = read_texts(folder, texts, why);
+    std::lock_guard lock(guard);
+    auto it = kept.find(folder);
+    if (read == kFileCount && it != kept.end() && it->second.texts == texts) return it->second.set;
+    std::optional<LevelSet> parsed = parse_texts(folder, texts, read, why, error);
+    if (!parsed) return nullptr;  // refused files are read and refused again every time
+    auto set = std::make_shared<const LevelSet>(std::move(*parsed));
+    kept.insert_or_assign(folder, Kept{std::move(texts), set});
     return set;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The content of the thirty missions as data: where each level sits in the town, its
 // pieces, its cut-scene, its time limit and its texts, read from the JSON files under
-// assets/levels/ when the mission scene is built. The scene builder gives each kind of
-// piece its behaviour; everything a level designer changes lives in the files.
+// assets/levels/ when the mission scene is built (and parsed again only when they change).
+// The scene builder gives each kind of piece its behaviour; everything a level designer
+// changes lives in the files.
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -149,5 +151,10 @@ bool parse_town(std::string_view text, const std::string& where, LevelSet& out,
 // The four files of `folder`; nothing, with the line saying why, when one cannot be read
 // or is refused.
 std::optional<LevelSet> load_levels(const std::string& folder, std::string& error);
+
+// The same, parsed once and kept for the rest of the run: later calls read the four files
+// again and give the kept set while every text is the one it was parsed from (a file
+// edited on disk is parsed afresh). A refusal is never kept, and gives its line every time.
+std::shared_ptr<const LevelSet> shared_levels(const std::string& folder, std::string& error);
 
 }  // namespace rr::levels

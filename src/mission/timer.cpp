@@ -49,8 +49,13 @@ platform::Sequence TIMER::LoseTime() {
 
 void TIMER::update() {
     TL = static_cast<float>(PT);
-    const int minutes = static_cast<int>(TL) / 60;
-    const int seconds = static_cast<int>(std::lround(std::fmod(TL, 60.0f)));
+    if (!clock_read_ || clock_of_ != PT) {  // the count changes once a second
+        clock_minutes_ = static_cast<int>(TL) / 60;
+        clock_seconds_ = static_cast<int>(std::lround(std::fmod(TL, 60.0f)));
+        clock_of_ = PT;
+        clock_read_ = true;
+    }
+    const int minutes = clock_minutes_, seconds = clock_seconds_;
     if (auto* t = timetext.get()) {
         // The time shown changes once a second: format it only then, and write the text
         // only when it differs from what it shows.

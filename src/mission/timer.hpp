@@ -36,6 +36,9 @@ class TIMER : public platform::Component {
     bool stopped_for_good_ = false;
     // The text last written and the time it shows, so it is formatted once a second.
     int shown_minutes_ = -1, shown_seconds_ = -1;
+    // The minutes and seconds of the countdown as last worked out, and the count they are of.
+    int clock_of_ = 0, clock_minutes_ = 0, clock_seconds_ = 0;
+    bool clock_read_ = false;
     char shown_[32] = {};
     std::size_t shown_size_ = 0;
 };

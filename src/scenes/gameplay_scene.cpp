@@ -711,8 +711,8 @@ void build_refusal(Scene& scene) {
 
 void build_gameplay_scene(Scene& scene) {
     std::string why;
-    const std::optional<levels::LevelSet> loaded =
-        levels::load_levels(platform::engine().app().assets_path() + "/levels", why);
+    const std::shared_ptr<const levels::LevelSet> loaded =
+        levels::shared_levels(platform::engine().app().assets_path() + "/levels", why);
     if (!loaded) {
         platform::engine().log().errorf("GamePlay: {}", why);
         build_refusal(scene);

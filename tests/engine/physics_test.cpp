@@ -391,6 +391,27 @@ TEST(Physics, StandingCollidersChangeAtTheNextStep) {
     }
 }
 
+// A standing box turned about one of its own axes (the quick turn wheels and spinners take)
+// has its new bounds at the next step too.
+TEST(Physics, AStandingBoxTurnedAboutItsOwnAxisTouchesWhatItReachesNow) {
+    Journal j;
+    TestEngine t({}, 50.0);
+    Collider* bar = nullptr;
+    t.scene_with([&](Scene& s) {
+        bar = &body(s, j, "Bar", S::Box, true);
+        bar->size = glm::vec3(10, 1, 1);
+        body(s, j, "Ball", S::Sphere, false, {0, 0, 4});
+    });
+    t.frames(60);
+    ASSERT_EQ(t->broad_phase().standing_count(), 2u);
+    j.take();
+    bar->transform().rotate({0, 90, 0});
+    t.frame();
+    Lines heard = j.with("trigger");
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (Lines{"Ball:trigger_enter:Bar", "Bar:trigger_enter:Ball"}));
+}
+
 TEST(Physics, NoStepNoEventsAtTimeScaleZero) {
     Journal j;
     TestEngine t({}, 50.0);

@@ -359,6 +359,32 @@ TEST(OnScreenControls, FeedTheirAxesOnlyWhileShownAndUncoveredAtTheirCentre) {
 
 // A stick keeps its last hit test while the screen stays as it was; whatever covers or
 // uncovers its centre shows at the very next read.
+// A controller keeps its axis names and reads through them every step: what it reads is
+// what the input holds under that name, through new axes, a clear and a copied input.
+TEST(OnScreenControls, AnAxisNameReadsWhatTheInputHoldsNow) {
+    Input input;
+    const AxisName steer = "Horizontal";
+    EXPECT_EQ(input.read(steer), 0.0f) << "never held";
+    input.set_axis("Horizontal", 0.5f);
+    EXPECT_EQ(input.read(steer), 0.5f);
+    for (int n = 0; n < 20; ++n) input.set_axis("Axis" + std::to_string(n), 1.0f);
+    input.set_axis("Horizontal", -0.25f);
+    EXPECT_EQ(input.read(steer), -0.25f);
+    Input copy = input;
+    copy.set_axis("Horizontal", 0.75f);
+    EXPECT_EQ(copy.read(steer), 0.75f);
+    EXPECT_EQ(input.read(steer), -0.25f);
+    input.clear();
+    EXPECT_EQ(input.read(steer), 0.0f) << "cleared";
+    input.set_axis("Horizontal", 1.0f);
+    EXPECT_EQ(input.read(steer), 1.0f);
+    input = copy;
+    EXPECT_EQ(input.read(steer), 0.75f);
+    AxisName renamed = steer;
+    renamed = "Axis3";
+    EXPECT_EQ(input.read(renamed), 1.0f);
+}
+
 TEST(OnScreenControls, SeeAChangeOfWhatCoversThemAtOnce) {
     struct Screen {
         OnScreenControl* stick;

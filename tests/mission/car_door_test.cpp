@@ -1,10 +1,13 @@
-// The HUD's get-in and get-out button: shown when the robot stands at the car and while
-// the car is driven, doing what walking into the car and parking do.
+// The HUD's live parts: the coin chip showing the stored balance, and the get-in and
+// get-out button, shown when the robot stands at the car and while the car is driven,
+// doing what walking into the car and parking do.
 
 #include "flow_fixture.hpp"
 #include "engine/ui/ui.hpp"
 #include "mission/hud.hpp"
 #include "mission/trigger_manager.hpp"
+#include "state/balance_keys.hpp"
+#include "support/engine_fixture.hpp"
 
 #include <glm/geometric.hpp>
 
@@ -43,6 +46,32 @@ void start(Mission& m) {
     m.run(0.1);
     GameObject& tutorial = m.obj("tutorials[0]");
     if (tutorial.active_in_hierarchy()) ASSERT_TRUE(platform::tap(*tutorial.find_child("OffTutorial")));
+}
+
+// The balance is written by the rules, the prize wheel, the shops and the ads: the chip
+// shows every change on the next frame, from whichever store the game has then.
+TEST(CoinCounter, ShowsTheBalanceAsItIsWrittenAnywhere) {
+    testing::TestEngine t;
+    platform::Text* text = nullptr;
+    t->prefs().set_int(prefkeys::kCoins, 5);
+    t.scene_with([&](platform::Scene& s) {
+        GameObject& chip = s.create("coins");
+        text = &chip.add_component<platform::Text>();
+        chip.add_component<CoinCounter>().text = text;
+    });
+    EXPECT_EQ(text->text, "5");
+    t->prefs().set_int(prefkeys::kCoins, 17);
+    t.frame();
+    EXPECT_EQ(text->text, "17");
+    text->text = "mine";
+    t->prefs().set_int("Mode", 2);  // another key: the balance is as shown
+    t.frame();
+    EXPECT_EQ(text->text, "mine");
+    auto store = std::make_unique<platform::SettingsStore>();
+    store->set_int(prefkeys::kCoins, 40);
+    t->set_settings_store(std::move(store));
+    t.frame();
+    EXPECT_EQ(text->text, "40");
 }
 
 TEST(CarDoor, GetInShowsAtTheCarAndBoardsItAsWalkingInDoes) {

@@ -1,5 +1,7 @@
 // The movement and camera stand-ins the mission scene is built from.
 
+#include "engine/physics/physics.hpp"
+#include "kit/car_controller.hpp"
 #include "kit/follow_cameras.hpp"
 #include "kit/minimap.hpp"
 #include "kit/waypoint_follower.hpp"
@@ -43,6 +45,65 @@ TEST(WaypointFollower, MovesAtItsSpeedRoundCornersAndStopsAtTheEndUnlessItLoops)
             EXPECT_LT(glm::distance(tr.position(), glm::vec3(10, 0, 5)), 0.15f);  // heading back
         }
     }
+}
+
+// The path is in world points whatever the follower hangs under: a parent at the origin, or
+// one moved, turned or scaled.
+TEST(WaypointFollower, FollowsItsWorldPathUnderAnyParent) {
+    struct Case {
+        const char* what;
+        glm::vec3 at, turn, scale;  // the parent's
+    };
+    const Case cases[] = {
+        {"a parent at the origin", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {"a moved parent", {5, 0, -3}, {0, 0, 0}, {1, 1, 1}},
+        {"a turned parent", {0, 0, 0}, {0, 90, 0}, {1, 1, 1}},
+        {"a scaled parent", {0, 0, 0}, {0, 0, 0}, {2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEngine t(platform::BuildList{}, 50.0);
+        platform::WaypointFollower* f = nullptr;
+        t.scene_with([&](Scene& s) {
+            GameObject& parent = s.create("traffic");
+            parent.transform().set_position(c.at);
+            parent.transform().set_local_euler_angles(c.turn);
+            parent.transform().set_local_scale(c.scale);
+            GameObject& car = parent.add_child("car");
+            car.transform().set_position({0, 0, 0});
+            f = &car.add_component<platform::WaypointFollower>();
+            f->path = {{10, 0, 0}, {10, 0, 10}};
+            f->speed = 5.0f;
+        });
+        t.run(3.0);
+        const platform::Transform& tr = f->transform();
+        EXPECT_LT(glm::distance(tr.position(), glm::vec3(10, 0, 5)), 0.15f);
+        EXPECT_GT(tr.forward().z, 0.99f) << "facing along the second leg, in the world";
+    }
+}
+
+// The car drives its own rigid body: once that is destroyed it stands, and a body given to
+// it later drives again.
+TEST(CarController, DrivesTheBodyItHasNowAndNoneThatIsGone) {
+    TestEngine t(platform::BuildList{}, 50.0);
+    GameObject* car = nullptr;
+    t.scene_with([&](Scene& s) {
+        car = &s.create("Car");
+        car->add_component<platform::RigidBody>();
+        car->add_component<platform::CarController>();
+    });
+    t->input().set_axis("Vertical", 1.0f);
+    t.run(1.0);
+    t->destroy(*car->get_component<platform::RigidBody>());
+    t.frame();  // gone at the end of it
+    const float driven = car->transform().position().z;
+    EXPECT_GT(driven, 2.0f);
+    t.run(1.0);
+    EXPECT_EQ(car->transform().position().z, driven) << "no body, no driving";
+    auto& body = car->add_component<platform::RigidBody>();
+    t.run(1.0);
+    EXPECT_GT(body.velocity.z, 1.0f);
+    EXPECT_GT(car->transform().position().z, driven + 1.0f);
 }
 
 TEST(Minimap, FollowsItsTargetAndShowsOnlyShownMarkersInRange) {

@@ -163,6 +163,52 @@ TEST(LevelFiles, WhatIsNoLevelFileAtAllIsRefusedToo) {
     EXPECT_EQ(error.rfind((dir / "race.json").string() + ": (file): ", 0), 0u) << error;
 }
 
+TEST(LevelFiles, TheKeptLevelsFollowTheFilesOnDiskAndARefusalIsNeverKept) {
+    TempDir dir;
+    for (const char* f :
+         {levels::kMissionsFile, levels::kRescueFile, levels::kRaceFile, levels::kTownFile})
+        fs::copy_file(assets() / "levels" / f, dir / f);
+    const std::string folder = dir.path().string();
+    std::string error;
+    const auto first = levels::shared_levels(folder, error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(levels::shared_levels(folder, error), first);  // parsed once
+
+    // One letter, at once: the same size and likely the same time stamp, only the text
+    // tells the edit apart.
+    std::string line = shipped("rescue.json")["animal_line"];
+    std::string text = read_file(dir / "rescue.json");
+    const std::size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos);
+    line.back() = line.back() == 'x' ? 'y' : 'x';
+    text.replace(at, line.size(), line);
+    write_file(dir / "rescue.json", text);
+    const auto edited = levels::shared_levels(folder, error);
+    ASSERT_TRUE(edited) << error;
+    EXPECT_NE(edited, first);
+    EXPECT_EQ(edited->animal_line, line);
+    EXPECT_EQ(edited->town.size(), first->town.size());
+
+    json race = shipped("race.json");
+    race["levels"][2].erase("route");
+    write_file(dir / "race.json", race.dump());
+    for (int ask = 0; ask < 2; ++ask) {
+        error.clear();
+        EXPECT_FALSE(levels::shared_levels(folder, error));
+        EXPECT_EQ(error, (dir / "race.json").string() + ": levels[2].route: missing");
+    }
+    fs::remove(dir / "race.json");
+    error.clear();
+    EXPECT_FALSE(levels::shared_levels(folder, error));
+    EXPECT_EQ(error.rfind((dir / "race.json").string() + ": (file): ", 0), 0u) << error;
+
+    fs::copy_file(assets() / "levels" / "race.json", dir / "race.json");
+    const auto mended = levels::shared_levels(folder, error);
+    ASSERT_TRUE(mended) << error;
+    EXPECT_EQ(mended->animal_line, line);
+    EXPECT_EQ(mended->race.size(), 10u);
+}
+
 TEST(LevelFiles, AMissionWhoseFileIsRefusedDoesNotStartAndLeadsBackToTheMenu) {
     TempDir dir;
     fs::create_directory(dir / "levels");

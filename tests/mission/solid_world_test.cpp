@@ -63,6 +63,35 @@ TEST(SolidWorld, TheRobotWalkingIntoAWallStopsAtItsFaceUnlessTheWallIsATrigger) 
     }
 }
 
+// Whether a wall moves is known from its components and its parents': a wall (or its base)
+// given a rigid body stops nothing, and stops the robot again once the body is gone.
+TEST(SolidWorld, AWallThatIsMadeToMoveStopsNothingUntilItStandsAgain) {
+    for (bool on_base : {false, true}) {
+        SCOPED_TRACE(on_base ? "the body on the wall's base" : "the body on the wall");
+        TestEngine t(platform::BuildList{}, 50.0);
+        platform::RobotController* r = nullptr;
+        GameObject* w = nullptr;
+        t.scene_with([&](Scene& s) {
+            GameObject& base = s.create("Base");
+            w = &wall(s);
+            w->set_parent(&base);
+            r = &robot(s);
+        });
+        t->input().set_axis("Vertical", 1.0f);
+        t.run(4.0);  // at the face
+        ASSERT_NEAR(r->transform().position().z, 10.0f - r->radius, 0.02f);
+        GameObject& mover = on_base ? *w->parent() : *w;
+        auto& body = mover.add_component<platform::RigidBody>();
+        body.is_kinematic = true;
+        t.run(4.0);
+        ASSERT_GT(r->transform().position().z, 20.0f) << "through the moving wall";
+        t->destroy(body);
+        t->input().set_axis("Vertical", -1.0f);
+        t.run(4.0);
+        EXPECT_NEAR(r->transform().position().z, 12.0f + r->radius, 0.02f) << "at its far face";
+    }
+}
+
 // A level's drop-off building is as solid as the town's: the robot walks through its door's
 // zone and stops at the house standing behind it.
 TEST(SolidWorld, TheRobotWalksThroughALevelsDoorZoneAndStopsAtTheHouseBehindIt) {

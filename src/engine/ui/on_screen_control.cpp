@@ -22,9 +22,9 @@ bool OnScreenControl::available() const {
     return uncovered_;
 }
 
-float OnScreenControl::axis(std::string_view name) const {
+float OnScreenControl::axis(const AxisName& name) const {
     // Nothing held needs no hit test.
-    const float held = engine().input().axis(name);
+    const float held = engine().input().read(name);
     return held != 0.0f && feeds(name) && available() ? held : 0.0f;
 }
 
@@ -33,14 +33,14 @@ bool reachable(const Ref<OnScreenControl>& control) {
     return !control.expired();
 }
 
-float held_axis(const Ref<OnScreenControl>& control, std::string_view axis) {
+float held_axis(const Ref<OnScreenControl>& control, const AxisName& axis) {
     if (const OnScreenControl* c = control.get()) return c->axis(axis);
-    return control.expired() ? 0.0f : engine().input().axis(axis);
+    return control.expired() ? 0.0f : engine().input().read(axis);
 }
 
-glm::vec2 held_axes(const Ref<OnScreenControl>& control, std::string_view x, std::string_view y) {
+glm::vec2 held_axes(const Ref<OnScreenControl>& control, const AxisName& x, const AxisName& y) {
     const Input& input = engine().input();
-    const glm::vec2 held(input.axis(x), input.axis(y));
+    const glm::vec2 held(input.read(x), input.read(y));
     if (held == glm::vec2(0.0f)) return held;  // nothing held needs no hit test
     if (const OnScreenControl* c = control.get()) {
         if (!c->available()) return glm::vec2(0.0f);

@@ -5,6 +5,7 @@
 // the controls takes them from the player.
 
 #include "engine/component.hpp"
+#include "engine/input.hpp"
 #include "engine/object.hpp"
 
 #include <glm/vec2.hpp>
@@ -24,7 +25,7 @@ class OnScreenControl : public Component {
     // Enabled, shown and uncovered at its centre.
     bool available() const;
     // The held value of `axis` when this control feeds it and is available, else 0.
-    float axis(std::string_view axis) const;
+    float axis(const AxisName& axis) const;
 
   private:
     // The last hit test at the centre and the count of scene edits it was made under: a
@@ -39,9 +40,9 @@ class OnScreenControl : public Component {
 bool reachable(const Ref<OnScreenControl>& control);
 // The held value of `axis` as it reaches a controller through `control`: straight from the
 // input when no control is set, 0 once the control set is gone.
-float held_axis(const Ref<OnScreenControl>& control, std::string_view axis);
+float held_axis(const Ref<OnScreenControl>& control, const AxisName& axis);
 // Two axes of one control, as held_axis gives each, with one look at whether the control
 // is there: a stick is read every physics step.
-glm::vec2 held_axes(const Ref<OnScreenControl>& control, std::string_view x, std::string_view y);
+glm::vec2 held_axes(const Ref<OnScreenControl>& control, const AxisName& x, const AxisName& y);
 
 }  // namespace rr::platform
