@@ -211,9 +211,9 @@ void Host::boot() {
         return;
     }
     // A script's first frame does not wait for the pictures and texts its scene asks for:
-    // they are decoded meanwhile and land before the script first looks at the game, or
-    // runs a frame (settle_boot_work). A script that never looks drops them on its way out,
-    // as the game drops any work under way when it quits.
+    // the work is held, and done and landed before the script first looks at the game or
+    // runs a frame (settle_boot_work). A script that never looks drops it on its way out,
+    // as the game drops the work it has not begun when it quits.
     auto in_hand = platform::work_in_hand(*engine_);
     in_hand->hold(true);
     frame();

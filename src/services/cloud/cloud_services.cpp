@@ -31,6 +31,7 @@ CloudServices& cloud_services(Engine& engine) {
             return true;
         };
         auto in_hand = work_in_hand(engine);
+        s->dependencies->hold_while([in_hand] { return in_hand->held(); });
         s->settling = WorkInHand::add(in_hand, settle, [svc = s.get()] {
             if (svc->dependencies) svc->dependencies->drop_waiting();
         });

@@ -37,8 +37,16 @@ void DependencyCheck::check_async(std::function<void(DependencyStatus)> done) {
     return;
 #endif
     std::lock_guard lock(mutex_);
+    if (held_ && held_()) {
+        held_checks_.push_back({std::move(done), status_});
+        return;
+    }
+    start(std::move(done), status_);
+}
+
+void DependencyCheck::start(std::function<void(DependencyStatus)> done, DependencyStatus status) {
     auto state = std::make_shared<std::atomic<int>>(kWaiting);
-    std::thread thread([this, done = std::move(done), status = status_, state] {
+    std::thread thread([this, done = std::move(done), status, state] {
         const platform::BlockedInterrupts ctrl_c_is_the_consoles;
         int waiting = kWaiting;
         // Dropped before it began: it touches nothing of the check's.
@@ -59,6 +67,7 @@ void DependencyCheck::check_async(std::function<void(DependencyStatus)> done) {
 
 void DependencyCheck::drop_waiting() {
     std::lock_guard lock(mutex_);
+    held_checks_.clear();
     std::erase_if(workers_, [](Worker& w) {
         int waiting = kWaiting;
         if (!w.state->compare_exchange_strong(waiting, kDropped)) return false;
@@ -71,6 +80,8 @@ bool DependencyCheck::settle() {
     std::vector<Worker> running;
     {
         std::lock_guard lock(mutex_);
+        for (HeldCheck& c : held_checks_) start(std::move(c.done), c.status);
+        held_checks_.clear();
         running.swap(workers_);
     }
     if (running.empty()) return false;

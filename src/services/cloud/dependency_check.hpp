@@ -46,6 +46,9 @@ class DependencyCheck {
     // The checks whose completion has not begun never answer, and are not waited for: the
     // game is ending.
     void drop_waiting();
+    // While `held` says so, a check started gets no thread yet: the next settle() starts it
+    // (see WorkInHand), and drop_waiting() lets it go without one.
+    void hold_while(std::function<bool()> held) { held_ = std::move(held); }
 
     DependencyStatus status() const { return status_; }
     void set_status(DependencyStatus status) { status_ = status; }
@@ -58,8 +61,16 @@ class DependencyCheck {
         std::thread thread;
         std::shared_ptr<std::atomic<int>> state;
     };
+    struct HeldCheck {
+        std::function<void(DependencyStatus)> done;
+        DependencyStatus status;
+    };
+    void start(std::function<void(DependencyStatus)> done, DependencyStatus status);  // locked
+
+    std::function<bool()> held_;
     std::mutex mutex_;
     std::vector<Worker> workers_;
+    std::vector<HeldCheck> held_checks_;
     std::vector<std::string> failures_;  // what escaped completions, for settle() to log
 };
 

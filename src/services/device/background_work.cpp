@@ -3,6 +3,8 @@
 #include "engine/engine.hpp"
 #include "services/device/signal_mask.hpp"
 
+#include <algorithm>
+
 namespace rr::platform {
 
 WorkInHand::Part& WorkInHand::Part::operator=(Part&& other) noexcept {
@@ -123,14 +125,22 @@ void BackgroundWork::run(std::function<void()> work, std::function<void()> done)
         s.waiting.push_back(job);
         s.in_order.push_back(std::move(job));
         ++s.unfinished;
-        // Another worker while the jobs waiting outnumber the workers waiting for them.
-        if (s.waiting.size() > s.idle_workers && workers_.size() < max_workers_) {
-            s.worked.push_back(false);
-            workers_.emplace_back(
-                [shared = shared_, index = workers_.size()] { work_loop(shared, index); });
-        }
+        // While the engine's work is held, the workers wait for the settling too: work
+        // dropped before then never costs a thread.
+        if (!in_hand_->held()) add_workers();
     }
     s.wake_worker.notify_one();
+}
+
+void BackgroundWork::add_workers() {
+    Shared& s = *shared_;
+    // A worker for each job waiting or under way, up to the most there may be.
+    const std::size_t wanted = std::min(max_workers_, s.waiting.size() + s.busy);
+    while (workers_.size() < wanted) {
+        s.worked.push_back(false);
+        workers_.emplace_back(
+            [shared = shared_, index = workers_.size()] { work_loop(shared, index); });
+    }
 }
 
 void BackgroundWork::Shared::hand_back_in_order() {
@@ -185,6 +195,8 @@ bool BackgroundWork::settle() {
     for (bool ran = false;; ran = true) {
         {
             std::unique_lock lock(s.mutex);
+            add_workers();  // for what came while the work was held
+            if (!s.waiting.empty()) s.wake_worker.notify_all();
             s.handed_back.wait(lock, [&s] { return s.unfinished == 0 || s.closing; });
             if (!s.handed_back_unsettled) return ran;
             s.handed_back_unsettled = false;

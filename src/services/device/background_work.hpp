@@ -132,6 +132,7 @@ class BackgroundWork {
     static void work_loop(const std::shared_ptr<Shared>& shared, std::size_t index);
     // Drops the work not yet begun, and hands nothing more back.
     void close();
+    void add_workers();  // under the shared mutex
 
     Engine& engine_;
     MainThreadQueue& queue_;
