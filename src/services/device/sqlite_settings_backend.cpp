@@ -450,10 +450,9 @@ SqliteSettingsBackend::~SqliteSettingsBackend() {
     // in this run that was never written holds nothing of the player's yet: its checkpoint
     // need not wait for the disk either.
     if (db_ && created_quickly_ && !written_) run(db_, "PRAGMA synchronous=OFF");
+    // One that was written is synced by the checkpoint: the log, the folder (SQLite syncs
+    // the folder of a log it created at the log's first sync) and the file.
     if (db_) sqlite3_close_v2(db_);
-    // One that was written also needs its folder entry on the disk: the checkpoint synced
-    // the file, not the folder that names it.
-    if (created_quickly_ && written_) sync_folder(file_.parent_path());
 }
 
 SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, Log& log,
