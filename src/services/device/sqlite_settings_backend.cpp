@@ -533,7 +533,12 @@ SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, 
     // write's sync, before anything of the player's is promised to survive a power loss.
     const bool quick_creation = !existed && !options.sync_every_write;
 #endif
-    if (quick_creation && (rc = run(db, "PRAGMA synchronous=OFF")) != SQLITE_OK) return fail(rc);
+    // Its first transaction (the header that asks for the log) keeps its rollback journal
+    // in memory, not in a file made and removed again: a new store cut short is damaged
+    // at worst, and is set aside with nothing of the player's in it.
+    if (quick_creation && ((rc = run(db, "PRAGMA synchronous=OFF")) != SQLITE_OK ||
+                           (rc = run(db, "PRAGMA journal_mode=MEMORY")) != SQLITE_OK))
+        return fail(rc);
     if ((rc = run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
     if (mode != "wal")
         return {nullptr, Failure::Unavailable, "the store cannot use a write-ahead log"};
