@@ -2,7 +2,8 @@
 # start_up.sh [BUILD_DIR]: robot-rescue's start-up and memory, as whole processes.
 #   - from exec to the end of the first frame of a headless run (a script that only checks
 #     the first scene), on a data folder of an earlier run and on a fresh one, against
-#     start-up-floor, an empty program linked the same way (hyperfine, medians);
+#     start-up-floor: robot-rescue built and linked the same way, whose main returns at
+#     once (hyperfine, medians);
 #   - the peak memory (max RSS) of headless runs through the chain of screens
 #     (tests/e2e/chain: the splash, the consent, the menus, a mission; twice on one data
 #     folder), with the house ads.
@@ -47,7 +48,7 @@ echo "load average over the last minute: $(cut -d' ' -f1 /proc/loadavg) on $(npr
 echo "start-up, exec to the end of the first frame (median, target 10 ms):"
 printf '  %-44s %6s ms\n' "a later start (the data folder of a run)" "$(median_ms "$work/later.json")"
 printf '  %-44s %6s ms\n' "a first start (a fresh data folder)" "$(median_ms "$work/fresh.json")"
-printf '  %-44s %6s ms   (%s shared libraries)\n' "start-up-floor (empty, linked the same way)" \
+printf '  %-44s %6s ms   (%s shared libraries)\n' "start-up-floor (main returns at once)" \
   "$(median_ms "$work/floor.json")" "$(ldd "$floor" | grep -c '=>')"
 echo "peak memory through the chain, headless with the house ads (target 24 MiB):"
 printf '  %-44s %6s MiB\n' "first run (a fresh data folder)" "$first" "second run (the same folder)" "$second"

@@ -19,6 +19,10 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
+#ifdef RR_START_UP_FLOOR
+    // The start-up benchmark's floor: the whole program is linked in, and leaves at once.
+    if (argc > 0) return 0;
+#endif
     const auto self = rr::app::executable_path();
     const auto assets = rr::app::default_assets_dir(self, RR_BUILD_TREE_ASSETS);
     rr::app::CommandLine command_line(assets.string(), RR_VERSION);

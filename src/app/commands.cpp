@@ -893,6 +893,8 @@ std::optional<Command> parse_command(std::string_view line, int line_number) {
     c.line = line_number;
     c.source = std::string(trim(line));
     c.check = key.starts_with("expect") || key == "wait-until";
+    // A hand-back that loads a scene has it load at the start of the next frame.
+    c.sees_work = key != "expect scene" && key != "scenes";
     c.run = it->make(Args(usage, std::move(rest)));
     return c;
 }

@@ -27,6 +27,10 @@ struct Command {
     int line = 0;
     std::string source;  // the line as written
     bool check = false;  // an expect or wait-until
+    // Whether what it does or reads may depend on work the game has in hand (pictures,
+    // texts, answers still to land); false only for what no hand-back can change before the
+    // next frame, such as which scene is loaded.
+    bool sees_work = true;
     std::function<Outcome(Host&)> run;
 };
 

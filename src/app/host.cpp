@@ -3,6 +3,7 @@
 #include "engine/engine.hpp"
 #include "engine/run_statics.hpp"
 #include "services/ads/ad_sdks.hpp"
+#include "services/device/background_work.hpp"
 #include "services/device/build_settings_file.hpp"
 #include "services/device/web_requests.hpp"
 
@@ -79,6 +80,9 @@ Host::Host(HostOptions options, platform::BuildList build_list, std::ostream& ou
 }
 
 Host::~Host() {
+    // The work the game has not begun (a picture still to decode, a check still to answer)
+    // would land in no frame now: the end waits only for what is under way.
+    platform::work_in_hand(*engine_)->drop();
     // Unloading the scenes may still log; the sinks are members that outlive the engine.
     engine_.reset();
     house_ads_.reset();
@@ -202,7 +206,25 @@ void Host::boot() {
         return;
     }
     engine_->load_scene(0);
+    if (options_.script.empty()) {
+        frame();
+        return;
+    }
+    // A script's first frame does not wait for the pictures and texts its scene asks for:
+    // the work is held, and done and landed before the script first looks at the game or
+    // runs a frame (settle_boot_work). A script that never looks drops it on its way out,
+    // as the game drops the work it has not begun when it quits.
+    auto in_hand = platform::work_in_hand(*engine_);
+    in_hand->hold(true);
     frame();
+    in_hand->hold(false);
+    boot_work_in_hand_ = true;
+}
+
+void Host::settle_boot_work() {
+    if (!boot_work_in_hand_) return;
+    boot_work_in_hand_ = false;
+    platform::work_in_hand(*engine_)->settle();
 }
 
 int Host::run(std::istream& in) {
@@ -217,6 +239,7 @@ long Host::frames_for(double seconds) const {
 bool Host::frame(bool paced) {
     if (stop_requested_.load()) return false;
     if (interruptible_ && interrupt_pending()) return false;
+    settle_boot_work();
     const double dt = frame_seconds();
     if (paced && real_time_waits_) {
         using clock = std::chrono::steady_clock;
@@ -269,6 +292,7 @@ Outcome Host::execute(const Command& command) {
     };
     if (stop_requested_.load()) return stopped();
     if (interruptible_) clear_interrupt();
+    if (command.sees_work) settle_boot_work();
     Outcome outcome;
     try {
         outcome = command.run(*this);

@@ -111,6 +111,8 @@ class Host {
     void print_screen_at_failure();
     void boot();
     void install_ads();
+    // Lands the work the boot frame of a script left in hand; see boot().
+    void settle_boot_work();
 
     HostOptions options_;
     std::ostream& out_;
@@ -125,6 +127,7 @@ class Host {
     std::shared_ptr<audio::SoundSystem> sound_;
     bool app_paused_ = false;
     bool lockstep_ = true;
+    bool boot_work_in_hand_ = false;
     std::atomic<bool> stop_requested_{false};
     mutable std::mutex stop_mutex_;
     std::string stop_reason_;  // under stop_mutex_

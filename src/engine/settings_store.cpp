@@ -56,6 +56,9 @@ bool SettingsStore::has_key(std::string_view key) const {
 
 void SettingsStore::set(std::string_view key, PrefValue value) {
     auto it = values_.find(key);
+    // The value it holds already (the game sets some at every start) is on the device
+    // already, or on its way there: writing it again would only cost a transaction.
+    if (it != values_.end() && it->second == value) return;
     if (it == values_.end())
         it = values_.emplace(std::string(key), std::move(value)).first;
     else

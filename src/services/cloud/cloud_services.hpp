@@ -8,6 +8,7 @@
 #include "services/cloud/dependency_check.hpp"
 #include "services/cloud/push_messaging.hpp"
 #include "services/cloud/remote_config.hpp"
+#include "services/device/background_work.hpp"
 #include "engine/main_thread_queue.hpp"
 #include "engine/object.hpp"
 
@@ -21,7 +22,8 @@ class Engine;
 struct CloudServices {
     std::unique_ptr<RemoteConfig> remote_config;
     std::unique_ptr<PushMessaging> push;
-    std::unique_ptr<DependencyCheck> dependencies;  // last, so its workers end first
+    std::unique_ptr<DependencyCheck> dependencies;  // ends before the others: its workers first
+    WorkInHand::Part settling;                      // the checks, listed with the engine's work
 };
 
 CloudServices& cloud_services(Engine& engine);

@@ -5,7 +5,9 @@
 
 #include "engine/log.hpp"
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -41,6 +43,12 @@ class DependencyCheck {
     // Waits for the checks started so far and logs the completions that threw; returns
     // whether any had been started. Called once a frame on the game thread.
     bool settle();
+    // The checks whose completion has not begun never answer, and are not waited for: the
+    // game is ending.
+    void drop_waiting();
+    // While `held` says so, a check started gets no thread yet: the next settle() starts it
+    // (see WorkInHand), and drop_waiting() lets it go without one.
+    void hold_while(std::function<bool()> held) { held_ = std::move(held); }
 
     DependencyStatus status() const { return status_; }
     void set_status(DependencyStatus status) { status_ = status; }
@@ -48,8 +56,21 @@ class DependencyCheck {
   private:
     DependencyStatus status_;
     Log* log_;
+    enum : int { kWaiting, kAnswering, kDropped };
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<int>> state;
+    };
+    struct HeldCheck {
+        std::function<void(DependencyStatus)> done;
+        DependencyStatus status;
+    };
+    void start(std::function<void(DependencyStatus)> done, DependencyStatus status);  // locked
+
+    std::function<bool()> held_;
     std::mutex mutex_;
-    std::vector<std::thread> workers_;
+    std::vector<Worker> workers_;
+    std::vector<HeldCheck> held_checks_;
     std::vector<std::string> failures_;  // what escaped completions, for settle() to log
 };
 

@@ -270,41 +270,60 @@ class ReadOnlyValues final : public SettingsBackend {
     std::vector<std::pair<std::string, PrefValue>> values_;
 };
 
+// Puts the folder's entries (a file made in it) on the disk; false when it cannot.
+bool sync_folder(const fs::path& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
 
 // The store's own thread. It syncs the write-ahead log through a file handle of its own,
 // opened through the connection's file layer, so the game thread's connection is never
 // shared and a write never waits for the disk. Writes made while a sync runs wait for the
-// next one (group commit).
+// next one (group commit). The thread starts with the first write: a run that writes
+// nothing has nothing to sync, and need not wait for a thread on its way out.
 class SqliteSettingsBackend::LogSyncer {
   public:
-    LogSyncer(sqlite3_vfs* vfs, std::string wal_name, fs::path folder,
-              std::chrono::milliseconds delay)
-        : vfs_(vfs), wal_name_(std::move(wal_name)), folder_(std::move(folder)), delay_(delay) {
-        thread_ = std::thread([this] {
-            const BlockedInterrupts ctrl_c_is_the_consoles;
-            loop();
-        });
-    }
+    // `created`: the store was made in this run, so its database file (`database_name`, as
+    // SQLite names it: it lives as long as the connection, which outlives the syncer) and
+    // its folder entry are synced too, with the first sync of the log.
+    LogSyncer(sqlite3_vfs* vfs, std::string wal_name, const char* database_name, fs::path folder,
+              bool created, std::chrono::milliseconds delay)
+        : vfs_(vfs),
+          wal_name_(std::move(wal_name)),
+          database_name_(database_name),
+          folder_(std::move(folder)),
+          delay_(delay),
+          created_synced_(!created) {}
     ~LogSyncer() {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
         wake_.notify_all();
-        thread_.join();
+        if (thread_.joinable()) thread_.join();
         if (wal_) wal_->pMethods->xClose(wal_);
     }
     LogSyncer(const LogSyncer&) = delete;
     LogSyncer& operator=(const LogSyncer&) = delete;
 
-    // A write reached the log.
+    // A write reached the log. Game thread only.
     void wrote() {
         {
             std::lock_guard lock(mutex_);
             if (written_ == claimed_) due_ = SteadyClock::now() + delay_;
             ++written_;
         }
+        if (!thread_.joinable())
+            thread_ = std::thread([this] {
+                const BlockedInterrupts ctrl_c_is_the_consoles;
+                loop();
+            });
         wake_.notify_one();
     }
     void sync_now() {
@@ -369,25 +388,42 @@ class SqliteSettingsBackend::LogSyncer {
             why = sqlite3_errstr(rc);
             return false;
         }
-        // A store created in this run also needs its folder entry on the disk.
-        if (!folder_synced_) {
-            const int fd =
-                ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd >= 0) {
-                folder_synced_ = ::fsync(fd) == 0;
-                ::close(fd);
+        // A store created in this run was made without waiting for the disk: its database
+        // file (the log's header points into it) and its folder entry go there now.
+        if (!created_synced_) {
+            if (const int rc = sync_database(); rc != SQLITE_OK) {
+                why = std::string("cannot sync the new store: ") + sqlite3_errstr(rc);
+                return false;
             }
+            created_synced_ = sync_folder(folder_);
         }
         return true;
     }
 
+    // Through the connection's file layer too, which keeps the connection's locks on the
+    // file when this handle closes.
+    int sync_database() {
+        const auto words =
+            (static_cast<std::size_t>(vfs_->szOsFile) + sizeof(std::max_align_t) - 1) /
+            sizeof(std::max_align_t);
+        auto memory = std::make_unique<std::max_align_t[]>(words);
+        auto* file = reinterpret_cast<sqlite3_file*>(memory.get());
+        int flags = 0;
+        int rc = vfs_->xOpen(vfs_, database_name_, file,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_DB, &flags);
+        if (rc == SQLITE_OK) rc = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+        if (file->pMethods) file->pMethods->xClose(file);
+        return rc;
+    }
+
     sqlite3_vfs* vfs_;
     const std::string wal_name_;  // the open handle refers to it
+    const char* const database_name_;
     const fs::path folder_;
     const std::chrono::milliseconds delay_;
     std::unique_ptr<std::max_align_t[]> wal_memory_;  // the thread's own handle on the log
     sqlite3_file* wal_ = nullptr;
-    bool folder_synced_ = false;
+    bool created_synced_;
 
     std::mutex mutex_;  // never held while the disk is busy
     std::condition_variable wake_;
@@ -410,7 +446,12 @@ SqliteSettingsBackend::~SqliteSettingsBackend() {
     syncer_.reset();
     sqlite3_finalize(upsert_);
     sqlite3_finalize(select_all_);
-    // Closing the last connection checkpoints the log into the database file.
+    // Closing the last connection checkpoints the log into the database file. A store made
+    // in this run that was never written holds nothing of the player's yet: its checkpoint
+    // need not wait for the disk either.
+    if (db_ && created_quickly_ && !written_) run(db_, "PRAGMA synchronous=OFF");
+    // One that was written is synced by the checkpoint: the log, the folder (SQLite syncs
+    // the folder of a log it created at the log's first sync) and the file.
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -484,15 +525,30 @@ SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, 
     // instead of mixing its progress into ours.
     if ((rc = run(db, "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) return fail(rc);
     std::string mode;
+#ifdef __EMSCRIPTEN__
+    const bool quick_creation = false;
+#else
+    // A new store is made without waiting for the disk at each step (its header, the switch
+    // to the log, the table): the log's thread syncs the file and its folder with the first
+    // write's sync, before anything of the player's is promised to survive a power loss.
+    const bool quick_creation = !existed && !options.sync_every_write;
+#endif
+    // Its first transaction (the header that asks for the log) keeps its rollback journal
+    // in memory, not in a file made and removed again: a new store cut short is damaged
+    // at worst, and is set aside with nothing of the player's in it.
+    if (quick_creation && ((rc = run(db, "PRAGMA synchronous=OFF")) != SQLITE_OK ||
+                           (rc = run(db, "PRAGMA journal_mode=MEMORY")) != SQLITE_OK))
+        return fail(rc);
     if ((rc = run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
     if (mode != "wal")
         return {nullptr, Failure::Unavailable, "the store cannot use a write-ahead log"};
-    const char* sync =
-        options.sync_every_write ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    if ((rc = run(db, sync)) != SQLITE_OK) return fail(rc);
     if ((rc = run(db, "PRAGMA wal_autocheckpoint=0")) != SQLITE_OK) return fail(rc);
     sqlite3_wal_hook(db, forced_checkpoint, nullptr);
     if ((rc = run(db, kSchema)) != SQLITE_OK) return fail(rc);
+    const char* sync =
+        options.sync_every_write ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if ((rc = run(db, sync)) != SQLITE_OK) return fail(rc);
+    b->created_quickly_ = quick_creation;
     if ((rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &b->upsert_,
                                  nullptr)) != SQLITE_OK)
         return fail(rc);
@@ -510,9 +566,10 @@ SqliteSettingsBackend::Opened SqliteSettingsBackend::open(const fs::path& file, 
         sqlite3_vfs* vfs = nullptr;
         if ((rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs)) != SQLITE_OK)
             return fail(rc);
-        const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db, "main"));
-        b->syncer_ = std::make_unique<LogSyncer>(vfs, wal ? wal : "", file.parent_path(),
-                                                 options.log_sync_delay);
+        const char* main = sqlite3_db_filename(db, "main");
+        const char* wal = sqlite3_filename_wal(main);
+        b->syncer_ = std::make_unique<LogSyncer>(vfs, wal ? wal : "", main, file.parent_path(),
+                                                 !existed, options.log_sync_delay);
     }
     return {std::move(b), Failure::None, {}};
 }
@@ -563,6 +620,7 @@ bool SqliteSettingsBackend::put(std::string_view key, const PrefValue& value) {
         return false;
     }
     failing_ = false;
+    written_ = true;
 #ifdef __EMSCRIPTEN__
     rr_store_written();
 #endif

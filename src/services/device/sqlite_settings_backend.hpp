@@ -93,6 +93,8 @@ class SqliteSettingsBackend final : public SettingsBackend {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* select_all_ = nullptr;
     bool failing_ = false;  // the last write failed; its reason was logged once
+    bool created_quickly_ = false;  // made in this run without waiting for the disk
+    bool written_ = false;          // a value was written in this run
     std::unique_ptr<LogSyncer> syncer_;  // null with sync_every_write
 };
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <semaphore>
 #include <thread>
 #include <vector>
@@ -121,6 +122,62 @@ TEST(BackgroundWork, EndingDropsWhatHasNotBegunAndHandsNothingBack) {
     t.frames(2);
     EXPECT_EQ(done, 0);
     EXPECT_TRUE(t->main_thread().empty());
+}
+
+// The engine's work as a whole: held, no frame waits; settled, every part lands in the
+// order the parts were made, with the work one hand-back starts in another part.
+TEST(WorkInHand, WhileHeldNothingWaitsAndSettlingLandsEveryPartInOrder) {
+    TestEngine t;
+    BackgroundWork first(t.engine());
+    BackgroundWork second(t.engine());
+    auto in_hand = work_in_hand(t.engine());
+    std::vector<std::string> order;
+    Gate gate;
+    in_hand->hold(true);
+    first.run([&] { gate.pass(); },
+              [&] {
+                  order.push_back("first");
+                  second.run([] {}, [&] { order.push_back("started by the first"); });
+              });
+    // Should a held settle wait after all, the gate opens after a while rather than never.
+    std::promise<void> looked;
+    std::atomic<bool> opened_late{false};
+    std::thread opener([&, looked_at = looked.get_future()] {
+        opened_late = looked_at.wait_for(std::chrono::seconds(2)) == std::future_status::timeout;
+        gate.open.release();
+    });
+    t.frame();
+    EXPECT_FALSE(first.settle());
+    in_hand->settle();
+    looked.set_value();
+    opener.join();
+    EXPECT_FALSE(opened_late) << "a held frame waited for the work";
+    EXPECT_TRUE(order.empty());
+
+    in_hand->hold(false);
+    in_hand->settle();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "started by the first"}));
+    EXPECT_EQ(first.unfinished() + second.unfinished(), 0u);
+}
+
+TEST(WorkInHand, DroppingLetsGoOfTheWorkNotBegunAndHandsNothingMoreBack) {
+    TestEngine t;
+    int done = 0;
+    std::atomic<int> begun{0};
+    Gate gate;
+    {
+        BackgroundWork work(t.engine());
+        work.run([&] { ++begun, gate.pass(); }, [&] { ++done; });
+        work.run([&] { ++begun; }, [&] { ++done; });
+        while (!gate.entered) std::this_thread::yield();
+        work_in_hand(t.engine())->drop();
+        gate.open.release();
+        work_in_hand(t.engine())->settle();  // nothing of it is left to land
+        work.run([&] { ++begun; }, [&] { ++done; });
+    }  // waits for the job under way
+    t.frames(2);
+    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(done, 0);
 }
 
 }  // namespace

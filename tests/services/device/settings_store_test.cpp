@@ -126,6 +126,22 @@ TEST_F(SettingsStoreTest, KindsAndDefaultsAcrossReopen) {
 
 // Power loss keeps what was synced: every write older than kDurableWithin, without a
 // save() and without the store closing.
+// The game sets some values at every start: one equal to what the store holds is no write,
+// and leaves the log nothing to sync.
+TEST_F(SettingsStoreTest, AValueItHoldsAlreadyIsNotWrittenAgain) {
+    open_settings_store(dir.path(), log, utc)->set_string("GameId", "rr/");
+    SqliteSettingsOptions options;
+    options.log_sync_delay = std::chrono::hours(1);
+    auto opened = SqliteSettingsBackend::open(db(), log, options);
+    ASSERT_TRUE(opened.backend);
+    SqliteSettingsBackend& backend = *opened.backend;
+    SettingsStore store(std::move(opened.backend));
+    store.set_string("GameId", "rr/");
+    EXPECT_TRUE(backend.wait_until_synced(std::chrono::milliseconds(0))) << "it was written";
+    store.set_int("GameId", 0);  // another kind is another value
+    EXPECT_FALSE(backend.wait_until_synced(std::chrono::milliseconds(0)));
+}
+
 TEST_F(SettingsStoreTest, WritesSurvivePowerLossWithinTheBound) {
     using namespace std::chrono;
     PowerLossVfs vfs;
