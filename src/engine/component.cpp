@@ -13,7 +13,7 @@ namespace rr::platform {
 
 Component::~Component() {
     mark_dead();
-    if (owner_) owner_->engine().unregister_component(*this);
+    if (owner_) engine_->unregister_component(*this);  // the owner's, set with it
 }
 
 Engine& Component::current_engine() {

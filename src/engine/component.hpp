@@ -3,6 +3,7 @@
 // awake -> on_enable -> start -> (fixed_update, triggers, update, late_update)* ->
 // on_disable -> on_destroy. Any exception escaping a hook is logged and swallowed.
 
+#include "engine/block_pool.hpp"
 #include "engine/message.hpp"
 #include "engine/object.hpp"
 #include "engine/sequence.hpp"
@@ -23,6 +24,18 @@ class Transform;
 class Component : public Object {
   public:
     ~Component() override;
+    // Components come from the block pool, as their objects do; sized delete hands back the
+    // size of the class actually made.
+    static void* operator new(std::size_t size) { return block_pool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept {
+        block_pool::release(p, size);
+    }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
     GameObject& game_object() const { return *owner_; }
     Transform& transform() const { return *transform_; }
@@ -104,24 +117,26 @@ class Component : public Object {
 
     static Engine& current_engine();
 
-    GameObject* owner_ = nullptr;
-    // The owner's transform and engine, which stay the same while it lives; asked for by
-    // nearly every update.
-    Transform* transform_ = nullptr;
-    Engine* engine_ = nullptr;
+    // The flags every frame pass reads sit in the spare bytes of the base, beside the table
+    // of hooks and the owner, so a pass reads one cache line of most components.
     bool enabled_ = true;
     bool awoken_ = false;
     bool enable_called_ = false;  // on_enable delivered and not yet matched by on_disable
     bool started_ = false;
     bool destroyed_ = false;
     bool ran_sequences_ = false;  // has started a sequence: stops and drops look for its own
+    enum : std::uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+    std::uint8_t hooks_absent_ = 0;  // the pass hooks found to be the empty ones above
+    GameObject* owner_ = nullptr;
+    // The owner's transform and engine, which stay the same while it lives; asked for by
+    // nearly every update.
+    Transform* transform_ = nullptr;
+    Engine* engine_ = nullptr;
     std::uint64_t serial_ = 0;  // registration order, kept by the engine's lists
     // Its slot in the engine's list of every component and in each frame pass's list.
     static constexpr std::uint32_t kUnlisted = 0xffffffffu;
     std::uint32_t listed_at_[4] = {kUnlisted, kUnlisted, kUnlisted, kUnlisted};
     std::uint32_t queued_at_ = kUnlisted;  // its place in the queue of starts
-    enum : std::uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
-    std::uint8_t hooks_absent_ = 0;  // the pass hooks found to be the empty ones above
     std::vector<Handler> handlers_;
 };
 

@@ -52,7 +52,7 @@ class ComponentRegistry {
             if (c && (c->hooks_absent_ & absent)) {
                 list[i].component = nullptr;
                 c->listed_at_[k] = Component::kUnlisted;
-                dirty_ = true;
+                note_hole(k, i);
             }
         }
     }
@@ -87,6 +87,10 @@ class ComponentRegistry {
     }
     // Empties the slot of `c` in list `k`, if it has one.
     void unlist(std::size_t k, Component& c);
+    void note_hole(std::size_t k, std::size_t at) {
+        if (at < first_hole_[k]) first_hole_[k] = at;
+        dirty_ = true;
+    }
     // Tells the components of list `k` from index `from` on where they now sit.
     void renumber(std::size_t k, std::size_t from);
     // Adds the components started since the last join to the passes' lists.
@@ -97,6 +101,9 @@ class ComponentRegistry {
     // also in registration order (the only ones the frame's passes can call, so the passes
     // need not look at the others); null where removed.
     std::vector<Slot> lists_[kLists];
+    // The first emptied slot of each list, where its compaction starts; kNoHole if none.
+    static constexpr std::size_t kNoHole = ~std::size_t{0};
+    std::size_t first_hole_[kLists] = {kNoHole, kNoHole, kNoHole, kNoHole};
     std::vector<Slot> joining_;  // started, not yet in the passes' lists
     std::uint64_t next_serial_ = 0;
     // Components waiting for their start, in the order they asked; null where removed.

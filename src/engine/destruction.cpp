@@ -19,7 +19,7 @@ void Destruction::doom(Component& c) {
 }
 
 void Destruction::destroy_now(GameObject& obj) {
-    if (obj.destroying_) return;  // already being destroyed (a hook of its own, or its scene)
+    if (obj.being_destroyed()) return;  // already being destroyed (a hook of its own, or its scene)
     std::vector<GameObject*> all;
     std::vector<GameObject*> stack{&obj};
     while (!stack.empty()) {

@@ -24,6 +24,7 @@ GameObject::GameObject(Scene& scene, std::string name)
 GameObject::~GameObject() {
     mark_dead();
     // Children first, then our own components, so nothing outlives what it hangs on.
+    if (!children_.empty()) prefetch_ahead(children_, 0);
     children_.clear();
     components_.clear();
 }
@@ -51,10 +52,21 @@ std::size_t GameObject::sibling_index() const {
 GameObject& GameObject::add_child(std::string name) {
     auto obj = std::make_unique<GameObject>(*scene_, std::move(name));
     obj->parent_ = this;
+    obj->spared_ = scene_->unloading_;
     GameObject& ref = *obj;
     children_.push_back(std::move(obj));
     if (scene_->activated_) ref.refresh_active(active_in_hierarchy_);
     return ref;
+}
+
+bool GameObject::being_destroyed() const {
+    return destroying_ || (scene_->unloading_ && !spared_);
+}
+
+void GameObject::change_scene(Scene* to) {
+    destroying_ = being_destroyed();
+    spared_ = to->unloading_;
+    scene_ = to;
 }
 
 bool GameObject::is_descendant_of(const GameObject& other) const {
@@ -89,7 +101,7 @@ void GameObject::set_parent(GameObject* new_parent, bool keep_world_position) {
         while (!stack.empty()) {
             GameObject* o = stack.back();
             stack.pop_back();
-            o->scene_ = to;
+            o->change_scene(to);
             for (auto& c : o->children_) stack.push_back(c.get());
         }
     }
@@ -141,11 +153,11 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 }
 
 void GameObject::refresh_active(bool parent_active) {
-    bool now = parent_active && active_self_ && scene_->activated_ && !destroying_;
-    Engine& e = engine();
+    bool now = parent_active && active_self_ && scene_->activated_ && !being_destroyed();
     if (now != active_in_hierarchy_) {
         active_in_hierarchy_ = now;
         note_scene_edit();
+        Engine& e = engine();
         // Indexes, not iterators: a hook may add components to this object.
         for (std::size_t i = 0; i < components_.size(); ++i) {
             // A hook showed or hid this object again: that change has told the rest.
@@ -173,6 +185,7 @@ void GameObject::refresh_active(bool parent_active) {
         }
     }
     for (std::size_t i = 0; i < children_.size();) {
+        prefetch_ahead(children_, i);
         GameObject* child = children_[i].get();
         child->refresh_active(active_in_hierarchy_);
         // A hook destroyed or moved this child (or an earlier one): the next one now sits

@@ -2,6 +2,7 @@
 // A scene object: a name, an active flag, a parent, ordered children, a transform and
 // components. Objects are shown and hidden, rarely created or destroyed at run time.
 
+#include "engine/block_pool.hpp"
 #include "engine/component.hpp"
 #include "engine/counted_setting.hpp"
 #include "engine/object.hpp"
@@ -24,11 +25,23 @@ void note_scene_edit();
 
 class Engine;
 class Scene;
+class GameObject;
+
+// A walk over a scene visits thousands of objects spread over memory. Asking for the one a
+// few places ahead in the list while this one is handled keeps the walk from stalling on
+// each: call with the index about to be visited, in the walk's direction.
+void prefetch_ahead(const std::vector<std::unique_ptr<GameObject>>& list, std::size_t i,
+                    bool backwards = false);
 
 class GameObject : public Object {
   public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
+    // A scene makes its objects by the thousand: they come from the block pool.
+    static void* operator new(std::size_t size) { return block_pool::allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept {
+        block_pool::release(p, size);
+    }
 
     const std::string& name() const { return name_; }
     void set_name(std::string n) {
@@ -108,6 +121,12 @@ class GameObject : public Object {
 
     void attach(std::unique_ptr<Component> c);
     void refresh_active(bool parent_active);
+    // Being destroyed: by itself, or with its scene (unless it came to the scene after the
+    // scene's unload began).
+    bool being_destroyed() const;
+    // Leaving its scene for `to` (with its subtree, one object at a time): what the old
+    // scene's unload decided for it stays decided, and the new scene's does not reach it.
+    void change_scene(Scene* to);
     void set_parent_internal(GameObject* p) { parent_ = p; }
 
     // What the walks over a scene read (showing, hiding, unloading) comes first, together.
@@ -117,11 +136,27 @@ class GameObject : public Object {
     bool active_in_hierarchy_ =
         false;  // true once its scene is activated and all ancestors are active
     bool destroying_ = false;
+    bool spared_ = false;  // made in or moved to its scene after the scene's unload began
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::string name_;
     Transform transform_;
 };
+
+inline void prefetch_ahead(const std::vector<std::unique_ptr<GameObject>>& list, std::size_t i,
+                           bool backwards) {
+    constexpr std::size_t kAhead = 4;
+    const std::size_t n = list.size();
+    const std::size_t done = backwards ? n - 1 - i : i;  // visited before this one
+    auto fetch = [&](std::size_t k) {
+        const char* p = reinterpret_cast<const char*>(list[backwards ? n - 1 - k : k].get());
+        __builtin_prefetch(p);  // the walks read the first two lines (see the members)
+        __builtin_prefetch(p + 64);
+    };
+    if (done == 0)
+        for (std::size_t k = 0; k < kAhead && k < n; ++k) fetch(k);
+    if (done + kAhead < n) fetch(done + kAhead);
+}
 
 }  // namespace rr::platform

@@ -9,11 +9,15 @@ Scene::Scene(Engine& engine, std::string name, int build_index)
 
 Scene::~Scene() {
     // Last root first, so later objects (which may refer to earlier ones) go first.
-    while (!roots_.empty()) roots_.pop_back();
+    while (!roots_.empty()) {
+        prefetch_ahead(roots_, roots_.size() - 1, true);
+        roots_.pop_back();
+    }
 }
 
 GameObject& Scene::create(std::string name) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    obj->spared_ = unloading_;
     GameObject& ref = *obj;
     roots_.push_back(std::move(obj));
     if (activated_) ref.refresh_active(true);

@@ -35,7 +35,10 @@ class Scene {
     template <class F>
     void for_each_object(F&& f) const {
         // Indexes: a visitor may create objects.
-        for (std::size_t i = 0; i < roots_.size(); ++i) visit(*roots_[i], f);
+        for (std::size_t i = 0; i < roots_.size(); ++i) {
+            prefetch_ahead(roots_, i);
+            visit(*roots_[i], f);
+        }
     }
 
   private:
@@ -46,13 +49,19 @@ class Scene {
     template <class F>
     static void visit(GameObject& o, F& f) {
         f(o);
-        for (std::size_t i = 0; i < o.children().size(); ++i) visit(*o.children()[i], f);
+        for (std::size_t i = 0; i < o.children().size(); ++i) {
+            prefetch_ahead(o.children(), i);
+            visit(*o.children()[i], f);
+        }
     }
 
     Engine& engine_;
     std::string name_;
     int build_index_;
     bool activated_ = false;
+    // Being unloaded: every object it holds from then on is being destroyed, save the ones
+    // made in it or moved to it since.
+    bool unloading_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

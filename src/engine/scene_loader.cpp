@@ -117,7 +117,7 @@ void SceneLoader::swap_scene(int index) {
 
 void SceneLoader::unload(Scene& scene) {
     // Hide everything (on_disable), then destroy (on_destroy), last root first.
-    scene.for_each_object([](GameObject& o) { o.destroying_ = true; });
+    scene.unloading_ = true;  // every object it holds now is being destroyed
     for (std::size_t i = scene.roots_.size(); i-- > 0;) scene.roots_[i]->refresh_active(false);
     scene.for_each_object([this](GameObject& o) {
         for (auto& c : o.components_)
@@ -126,7 +126,10 @@ void SceneLoader::unload(Scene& scene) {
                 engine_.guarded(c.get(), "on_destroy", [&] { c->on_destroy(); });
             }
     });
-    while (!scene.roots_.empty()) scene.roots_.pop_back();
+    while (!scene.roots_.empty()) {
+        prefetch_ahead(scene.roots_, scene.roots_.size() - 1, true);
+        scene.roots_.pop_back();
+    }
 }
 
 void SceneLoader::close() {
@@ -152,7 +155,7 @@ void SceneLoader::dont_destroy_on_load(GameObject& obj) {
             while (!stack.empty()) {
                 GameObject* o = stack.back();
                 stack.pop_back();
-                o->scene_ = persistent_.get();
+                o->change_scene(persistent_.get());
                 for (auto& c : o->children_) stack.push_back(c.get());
             }
             persistent_->roots_.push_back(std::move(moved));
