@@ -32,7 +32,9 @@ endfunction()
 
 find_package(Threads REQUIRED)
 rr_web_library(SQLite::SQLite3 LIBS libsqlite3.a)
-rr_web_library(OpenSSL::Crypto LIBS libcrypto.a)
+# The cipher's crypto: Nettle's PBKDF2-HMAC-SHA1 where the native build links OpenSSL's
+# libcrypto (src/state/cipher/crypto_nettle.cpp).
+rr_web_library(OpenSSL::Crypto LIBS libnettle.a)
 rr_web_library(box2d::box2d LIBS libbox2d.a)
 rr_web_library(PkgConfig::SDL2 LIBS libSDL2.a)
 # Header-only here: the system's headers, linked into the deps' include folder.
