@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build links, for WebAssembly, from Debian's source
-# packages: SDL2, SQLite (its amalgamation), the few files of Nettle the cipher uses and
-# Box2D. Sources come through `apt-get source` with a private source list (the system's
+# packages: SDL2, SQLite (its amalgamation), the few files of Nettle the cipher uses, fmt
+# and Box2D. Sources come through `apt-get source` with a private source list (the system's
 # lists stay as they are); the libraries are built once, side by side, and kept under
 # build/web-deps/, so a second run only checks. The header-only libraries (GLM, nlohmann
-# JSON, utfcpp, CLI11, stb, fmt) are the system's, linked into one include folder so the
+# JSON, utfcpp, CLI11, stb) and fmt's headers are the system's, linked into one include folder so the
 # system's C headers stay out of sight.
 #
 #   scripts/web-deps.sh [DEPS_DIR]     (default build/web-deps)
@@ -214,6 +214,20 @@ EOF2
     emar rcs "$prefix/lib/libstb.a" "$b/stb.o"
 }
 
+# fmt compiled once, as the native build links it, instead of into every file that
+# formats (header-only it costs each of them about a third more time). Its source is the
+# Debian package of the system's fmt headers, which the game includes.
+build_fmt() {
+    [ -f "$prefix/lib/libfmt.a" ] && return
+    say "building fmt"
+    local src b
+    src="$(src_dir fmtlib)"
+    b="$deps/build/fmt"
+    mkdir -p "$b"
+    em++ -O2 -std=c++20 -fwasm-exceptions -c "$src/src/format.cc" -isystem "$prefix/include" -o "$b/format.o"
+    emar rcs "$prefix/lib/libfmt.a" "$b/format.o"
+}
+
 build_box2d() {
     [ -f "$prefix/lib/libbox2d.a" ] && return
     say "building Box2D"
@@ -246,9 +260,10 @@ need=()
 [ -f "$prefix/lib/libsqlite3.a" ] || need+=(sqlite3)
 [ -f "$prefix/lib/libnettle.a" ] || need+=(nettle)
 [ -f "$prefix/lib/libbox2d.a" ] || need+=(box2d)
+[ -f "$prefix/lib/libfmt.a" ] || need+=(fmtlib)
 [ ${#need[@]} -eq 0 ] || fetch_sources "${need[@]}"
 headers
 coroutine_header
 charconv_header
-in_parallel build_sdl2 build_sqlite build_nettle build_box2d build_stb
+in_parallel build_sdl2 build_sqlite build_nettle build_box2d build_stb build_fmt
 say "ready in $prefix"
