@@ -266,4 +266,8 @@ headers
 coroutine_header
 charconv_header
 in_parallel build_sdl2 build_sqlite build_nettle build_box2d build_stb build_fmt
+if [ -L "$root/build/web-deps" ] && [ "$(cd "$deps" && pwd -P)" = "$(cd "$root/build/web-deps" && pwd -P)" ]; then
+    # In the machine's cache only the libraries are kept (some 7 MB, not 300).
+    rm -rf "$deps/src" "$deps/build" "$deps/apt"
+fi
 say "ready in $prefix"
