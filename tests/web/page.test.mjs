@@ -394,8 +394,9 @@ test("a player goes from the splash to a mission and back to the menu", async ()
     screen = await screen_of(page, "LEVEL", 10, tappable("StartGamePlay"));
     await tap_button(page, screen, "StartGamePlay");
 
-    // After the mission's opening scene (some 15 s of game time; slower on a busy machine).
-    screen = await screen_of(page, "GamePlay", 120, tappable("offPanal"));
+    // After the mission's opening scene: some 15 s of game time, and on a busy machine with
+    // software drawing the page's frames come so slowly that the game runs behind real time.
+    screen = await screen_of(page, "GamePlay", 300, tappable("offPanal"));
     await picture(page, "07-mission-briefing");
     await tap_button(page, screen, "offPanal");
     screen = await screen_of(page, "GamePlay", 30, tappable("OffTutorial"));
