@@ -380,19 +380,18 @@ test("a player goes from the splash to a mission and back to the menu", async ()
     await picture(page, "03-privacy");
     await tap_button(page, screen, "Close", "PrivacyPolicy");
 
-    screen = await screen_of(page, "MainMenu", 10, tappable("Play"));
-    await tap_button(page, screen, "Play");
-    screen = await screen_of(page, "GunSelection", 20, tappable("gotomap"));
-    await picture(page, "04-vehicle-selection");
-    await tap_button(page, screen, "gotomap");
-    screen = await screen_of(page, "LEVEL", 20, tappable("Mission(1)"));
-    await picture(page, "05-mode-selection");
-    await tap_button(page, screen, "Mission(1)");
-    screen = await screen_of(page, "LEVEL", 10, tappable("levels[0]"));
-    await picture(page, "06-level-selection");
-    await tap_button(page, screen, "levels[0]");
-    screen = await screen_of(page, "LEVEL", 10, tappable("StartGamePlay"));
-    await tap_button(page, screen, "StartGamePlay");
+    // The menus to the mission: [scene, seconds to wait for the button, button, picture].
+    for (const [scene, seconds, button, shot] of [
+      ["MainMenu", 10, "Play"],
+      ["GunSelection", 20, "gotomap", "04-vehicle-selection"],
+      ["LEVEL", 20, "Mission(1)", "05-mode-selection"],
+      ["LEVEL", 10, "levels[0]", "06-level-selection"],
+      ["LEVEL", 10, "StartGamePlay"],
+    ]) {
+      screen = await screen_of(page, scene, seconds, tappable(button));
+      if (shot) await picture(page, shot);
+      await tap_button(page, screen, button);
+    }
 
     // After the mission's opening scene: some 15 s of game time, and on a busy machine with
     // software drawing the page's frames come so slowly that the game runs behind real time.
