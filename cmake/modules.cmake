@@ -1,11 +1,11 @@
 # The files one platform builds and the other does not: the browser's own (web_*.cpp in
-# the window, the page's fetch) natively; in the browser the native device files
-# (libcurl, EGL pictures, the window's threads and its own event loop).
+# the window, the page's fetch, the cipher over Nettle) natively; in the browser the native
+# device files (libcurl, OpenSSL, EGL pictures, the window's threads and its own event loop).
 if(EMSCRIPTEN)
   set(RR_OTHER_PLATFORM_SOURCES
-      "/src/(services/device/(web_requests|curl_library)|render/(headless_context|pictures)|window/(web_main|front_end|game_thread|game_window|console_lines|headless_capture|window_capture))\\.cpp$")
+      "/src/(state/cipher/crypto_openssl|services/device/(web_requests|curl_library)|render/(headless_context|pictures)|window/(web_main|front_end|game_thread|game_window|console_lines|headless_capture|window_capture))\\.cpp$")
 else()
-  set(RR_OTHER_PLATFORM_SOURCES "/src/(window/web_[a-z_]*|services/device/web_request_fetch)\\.cpp$")
+  set(RR_OTHER_PLATFORM_SOURCES "/src/(window/web_[a-z_]*|services/device/web_request_fetch|state/cipher/crypto_nettle)\\.cpp$")
 endif()
 
 # rr_module(<folder> [DEPS folders...] [PUBLIC_LIBS libs...] [PRIVATE_LIBS libs...])

@@ -14,7 +14,6 @@ endif()
 # the frame goes on), so they stay on, as WebAssembly exceptions.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fwasm-exceptions>)
 add_link_options(-fwasm-exceptions)
-add_compile_definitions(FMT_HEADER_ONLY=1)
 # Clang's words on what g++ takes silently, and on emscripten's older coroutine header.
 add_compile_options(-Wno-missing-field-initializers $<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 include_directories(SYSTEM "${RR_WEB_DEPS}/include")
@@ -32,12 +31,15 @@ endfunction()
 
 find_package(Threads REQUIRED)
 rr_web_library(SQLite::SQLite3 LIBS libsqlite3.a)
-rr_web_library(OpenSSL::Crypto LIBS libcrypto.a)
+# The cipher's crypto: Nettle's PBKDF2-HMAC-SHA1 where the native build links OpenSSL's
+# libcrypto (src/state/cipher/crypto_nettle.cpp).
+rr_web_library(OpenSSL::Crypto LIBS libnettle.a)
 rr_web_library(box2d::box2d LIBS libbox2d.a)
 rr_web_library(PkgConfig::SDL2 LIBS libSDL2.a)
 # Header-only here: the system's headers, linked into the deps' include folder.
 rr_web_library(PkgConfig::STB LIBS libstb.a)
-foreach(t nlohmann_json::nlohmann_json glm::glm utf8cpp CLI11::CLI11 fmt::fmt)
+rr_web_library(fmt::fmt LIBS libfmt.a)
+foreach(t nlohmann_json::nlohmann_json glm::glm utf8cpp CLI11::CLI11)
   rr_web_library(${t})
 endforeach()
 set_property(TARGET utf8cpp PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${RR_WEB_DEPS}/include/utf8cpp")

@@ -6,11 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh web
 ./scripts/web-deps.sh
-export NODE_PATH=/usr/share/nodejs
-export EM_CACHE="${EM_CACHE:-$(pwd)/build/em-cache}"
-export EM_FROZEN_CACHE=""
+. scripts/web-env.sh
 cmake --preset web >/dev/null
-cmake --build --preset web -j "${WEB_JOBS:-6}"
+cmake --build --preset web -j "$WEB_JOBS"
 # The page opens at the folder's address.
 ln -sf robot-rescue.html build/web/index.html
 echo "web-build: build/web/ is ready (make web-serve serves it)"

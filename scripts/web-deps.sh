@@ -1,27 +1,36 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build links, for WebAssembly, from Debian's source
-# packages: SDL2, SQLite (its amalgamation), OpenSSL's libcrypto and Box2D. Sources come
-# through `apt-get source` with a private source list (the system's lists stay as they
-# are); the libraries are built once and kept under build/web-deps/, so a second run only
-# checks. The header-only libraries (GLM, nlohmann JSON, utfcpp, CLI11, stb, fmt) are the
-# system's, linked into one include folder so the system's C headers stay out of sight.
+# packages: SDL2, SQLite (its amalgamation), the few files of Nettle the cipher uses, fmt
+# and Box2D. Sources come through `apt-get source` with a private source list (the system's
+# lists stay as they are); the libraries are built once, side by side, and kept under
+# build/web-deps/, so a second run only checks. The header-only libraries (GLM, nlohmann
+# JSON, utfcpp, CLI11, stb) and fmt's headers are the system's, linked into one include folder so the
+# system's C headers stay out of sight.
 #
 #   scripts/web-deps.sh [DEPS_DIR]     (default build/web-deps)
+#
+# With RR_WEB_CACHE set (CI sets ~/.cache/robot-rescue), build/web-deps is a link to a
+# folder there named by a hash of this script, its inputs and the emscripten package, so
+# another clone on the machine finds the libraries built, and a changed script builds anew.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
+. scripts/web-env.sh
+jobs="$WEB_JOBS"
+
+if [ $# -eq 0 ] && [ -n "${RR_WEB_CACHE:-}" ] && [ ! -d build/web-deps -o -L build/web-deps ]; then
+    key="$( (cat scripts/web-deps.sh scripts/web-env.sh cmake/web/sdl2-checks.cmake
+             dpkg-query -W emscripten 2>/dev/null || true) | sha256sum | cut -c1-16)"
+    mkdir -p "$RR_WEB_CACHE" build
+    # Only the current key's libraries are kept.
+    find "$RR_WEB_CACHE" -maxdepth 1 -name 'web-deps-*' ! -name "web-deps-$key" -exec rm -rf {} +
+    mkdir -p "$RR_WEB_CACHE/web-deps-$key"
+    ln -sfn "$RR_WEB_CACHE/web-deps-$key" build/web-deps
+fi
 deps="${1:-$root/build/web-deps}"
 mkdir -p "$deps"
 deps="$(cd "$deps" && pwd)"
 prefix="$deps/prefix"
-jobs="${WEB_JOBS:-6}"
-
-export NODE_PATH=/usr/share/nodejs
-# Debian's emscripten keeps a frozen cache; ours is writable, so the system libraries are
-# built into it on first use.
-export EM_CACHE="${EM_CACHE:-$root/build/em-cache}"
-export EM_FROZEN_CACHE=""
-mkdir -p "$EM_CACHE"
 
 say() { echo "web-deps: $*"; }
 
@@ -145,8 +154,12 @@ cmake_library() {
 build_sdl2() {
     [ -f "$prefix/lib/libSDL2.a" ] && return
     say "building SDL2"
-    cmake_library sdl2 "$(src_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-        -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+    # Its configure checks answered beforehand; only what the game uses (the video, events,
+    # audio and timers), not its renderers, joysticks, haptics or sensors.
+    cmake_library sdl2 "$(src_dir libsdl2)" -C "$root/cmake/web/sdl2-checks.cmake" \
+        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
+        -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+        -DSDL_POWER=OFF
 }
 
 build_sqlite() {
@@ -168,22 +181,21 @@ build_sqlite() {
     cp "$b/sqlite3.h" "$prefix/include/"
 }
 
-build_crypto() {
-    [ -f "$prefix/lib/libcrypto.a" ] && return
-    say "building OpenSSL's libcrypto"
-    local src b
-    src="$(src_dir openssl)"
-    b="$deps/build/openssl"
-    rm -rf "$b" && cp -r "$src" "$b"
-    (cd "$b" &&
-        CC=emcc AR=emar RANLIB=emranlib ./Configure linux-generic32 no-asm no-threads no-shared \
-            no-dso no-engine no-async no-sock no-ui-console no-tests --prefix="$prefix" \
-            --openssldir=/ssl -DOPENSSL_NO_SECURE_MEMORY >"$b.log" 2>&1 &&
-        make -j "$jobs" build_generated >>"$b.log" 2>&1 &&
-        make -j "$jobs" libcrypto.a >>"$b.log" 2>&1) || { tail -30 "$b.log"; exit 1; }
-    mkdir -p "$prefix/lib" "$prefix/include"
-    cp "$b/libcrypto.a" "$prefix/lib/"
-    cp -r "$b/include/openssl" "$prefix/include/"
+# The cipher needs PBKDF2-HMAC-SHA1 only (its random bytes come from getentropy): Nettle's
+# nine files for it, built without Nettle's configure (no assembly, little-endian).
+build_nettle() {
+    [ -f "$prefix/lib/libnettle.a" ] && return
+    say "building Nettle's PBKDF2-HMAC-SHA1"
+    local src b f objs=()
+    src="$(src_dir nettle)"
+    b="$deps/build/nettle"
+    mkdir -p "$b" "$prefix/include/nettle" "$prefix/lib"
+    cp "$src"/*.h "$prefix/include/nettle/"
+    for f in pbkdf2 pbkdf2-hmac-sha1 hmac hmac-sha1 sha1 sha1-compress sha1-meta write-be32 memxor; do
+        emcc -O2 -c "$src/$f.c" -I"$prefix/include" -o "$b/$f.o"
+        objs+=("$b/$f.o")
+    done
+    emar rcs "$prefix/lib/libnettle.a" "${objs[@]}"
 }
 
 # Debian's libstb, for the web: the implementations of the stb headers the game uses.
@@ -202,11 +214,40 @@ EOF2
     emar rcs "$prefix/lib/libstb.a" "$b/stb.o"
 }
 
+# fmt compiled once, as the native build links it, instead of into every file that
+# formats (header-only it costs each of them about a third more time). Its source is the
+# Debian package of the system's fmt headers, which the game includes.
+build_fmt() {
+    [ -f "$prefix/lib/libfmt.a" ] && return
+    say "building fmt"
+    local src b
+    src="$(src_dir fmtlib)"
+    b="$deps/build/fmt"
+    mkdir -p "$b"
+    em++ -O2 -std=c++20 -fwasm-exceptions -c "$src/src/format.cc" -isystem "$prefix/include" -o "$b/format.o"
+    emar rcs "$prefix/lib/libfmt.a" "$b/format.o"
+}
+
 build_box2d() {
     [ -f "$prefix/lib/libbox2d.a" ] && return
     say "building Box2D"
     cmake_library box2d "$(src_dir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
         -DBOX2D_BUILD_DOCS=OFF -DBUILD_SHARED_LIBS=OFF
+}
+
+# Each library is built by a job of its own (their configure steps and SQLite's single
+# large file are serial); a failing one prints its log's end and fails the script.
+in_parallel() {
+    local pids=() f status=0 i=0
+    for f in "$@"; do
+        "$f" &
+        pids+=($!)
+    done
+    for f in "$@"; do
+        wait "${pids[$i]}" || { echo "web-deps: $f failed" >&2; status=1; }
+        i=$((i + 1))
+    done
+    return $status
 }
 
 if ! command -v emcc >/dev/null; then
@@ -217,15 +258,16 @@ mkdir -p "$deps/build" "$prefix/lib"
 need=()
 [ -f "$prefix/lib/libSDL2.a" ] || need+=(libsdl2)
 [ -f "$prefix/lib/libsqlite3.a" ] || need+=(sqlite3)
-[ -f "$prefix/lib/libcrypto.a" ] || need+=(openssl)
+[ -f "$prefix/lib/libnettle.a" ] || need+=(nettle)
 [ -f "$prefix/lib/libbox2d.a" ] || need+=(box2d)
+[ -f "$prefix/lib/libfmt.a" ] || need+=(fmtlib)
 [ ${#need[@]} -eq 0 ] || fetch_sources "${need[@]}"
 headers
 coroutine_header
 charconv_header
-build_sdl2
-build_sqlite
-build_crypto
-build_box2d
-build_stb
+in_parallel build_sdl2 build_sqlite build_nettle build_box2d build_stb build_fmt
+if [ -L "$root/build/web-deps" ] && [ "$(cd "$deps" && pwd -P)" = "$(cd "$root/build/web-deps" && pwd -P)" ]; then
+    # In the machine's cache only the libraries are kept (some 7 MB, not 300).
+    rm -rf "$deps/src" "$deps/build" "$deps/apt"
+fi
 say "ready in $prefix"

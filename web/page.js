@@ -54,6 +54,10 @@
       if (err) console.error("robot-rescue: the saved game could not be read:", err);
       removeRunDependency("rr-data");
     });
+    // `?remote-config=LINK`: the game's parameter document from there (through the
+    // browser's fetch, so the server must allow this page's origin).
+    const remote = params.get("remote-config");
+    if (remote) Module.arguments.push("--remote-config", remote);
     const script = params.get("script");
     if (script !== null) {
       // A file beside the page, by its name only.

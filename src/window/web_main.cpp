@@ -4,7 +4,7 @@
 // folder on IndexedDB before this starts, fetches the script `?script=NAME` names, and
 // stores the data folder again soon after each write.
 //
-//   robot-rescue [--script FILE]   (the page passes the arguments)
+//   robot-rescue [--script FILE] [--remote-config LINK]   (the page passes the arguments)
 
 #include "app/host.hpp"
 #include "app/test_runner.hpp"
@@ -193,8 +193,13 @@ struct LivePlay {
 
 LivePlay* live = nullptr;
 
+// The page's `?remote-config=LINK`: the parameter document from there instead of the
+// build's.
+std::string remote_config_link;
+
 app::HostOptions page_options() {
     app::HostOptions options;
+    options.remote_config = remote_config_link;
     options.data_dir = "/data";  // on IndexedDB: see web/page.js
     options.assets = "/assets";
     options.open_links = true;  // into a new tab
@@ -252,8 +257,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rr_web_console_line(const char* line) {
 
 int main(int argc, char** argv) {
     std::string script;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--script") script = argv[i + 1];
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--script") script = argv[i + 1];
+        if (arg == "--remote-config") remote_config_link = argv[i + 1];
+    }
 
     static Canvas script_canvas;
     if (!script.empty()) {

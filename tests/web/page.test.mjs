@@ -7,7 +7,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
+import { mkdir, readFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { execFileSync } from "node:child_process";
 import path from "node:path";
@@ -26,6 +26,10 @@ const types = {
 };
 
 let server, base, browser;
+// Answers of the test's own, by path, before the files: [status, type, body]; and the
+// paths asked for.
+const routes = new Map();
+const asked = [];
 
 function find_browser() {
   if (process.env.RR_CHROMIUM) return process.env.RR_CHROMIUM;
@@ -41,6 +45,12 @@ before(async () => {
   assert.ok(existsSync(path.join(page_dir, "robot-rescue.wasm")), "build/web is missing: make web");
   server = createServer(async (req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    asked.push("/" + name);
+    if (routes.has("/" + name)) {
+      const [status, type, body] = routes.get("/" + name);
+      res.writeHead(status, { "Content-Type": type }).end(body);
+      return;
+    }
     const dirs = name.endsWith(".play") ? script_dirs : [page_dir];
     for (const dir of dirs) {
       const file = path.join(dir, name);
@@ -153,6 +163,51 @@ test("the mission is drawn on the canvas", async () => {
   }
 });
 
+// The game's parameter document through the browser's fetch, from a loopback address given
+// to the page: the campaign it names is the one the game takes.
+test("the page fetches the remote parameters from the address it is given, and uses them", async () => {
+  routes.set("/remote/config.json", [200, "application/json",
+                                     JSON.stringify({ parameters: { KRT517_current_campaign: "LOOP01" } })]);
+  const { context, page } = await open_page();
+  try {
+    await page.goto(`${base}?remote-config=${encodeURIComponent(base + "remote/config.json")}`);
+    await page.waitForFunction(() => Module.rrFirstFrameAt !== undefined, null, { timeout: 60_000 });
+    await page.waitForEvent("console", { predicate: (m) => m.text().includes("RemoteValuesgettingItem  :LOOP01"),
+                                         timeout: 30_000 });
+    assert.ok(asked.includes("/remote/config.json"));
+    assert.doesNotMatch(page.game_output(), /RemoteValuesgettingItem {2}:RRX101/);
+  } finally {
+    await context.close();
+  }
+});
+
+// A server that answers an error, and an address where nothing answers: the game says why
+// in its log and goes on to the main menu with what it ships.
+test("a failing or silent parameter server gets a log line and the game goes on", async () => {
+  routes.set("/remote/broken.json", [500, "text/plain", "down for maintenance"]);
+  const closed = createServer();
+  await new Promise((resolve) => closed.listen(0, "127.0.0.1", resolve));
+  const nobody = `http://127.0.0.1:${closed.address().port}/config.json`;
+  await new Promise((resolve) => closed.close(resolve));
+  for (const [link, why] of [[base + "remote/broken.json", /failed: HTTP 500/],
+                             [nobody, /failed: /]]) {
+    const { context, page } = await open_page();
+    try {
+      await page.goto(`${base}?remote-config=${encodeURIComponent(link)}`);
+      const line = await page.waitForEvent("console", {
+        predicate: (m) => m.text().includes(`remote config: fetching ${link} failed`), timeout: 60_000 });
+      assert.match(line.text(), why);
+      await page.click("#console-toggle");
+      await console_line(page, "wait 7");
+      await console_line(page, "ads close");
+      const screen = await console_line(page, "look");
+      assert.match(screen, /scene "MainMenu"/, page.game_output());
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 // A line through the page's console panel; what the game answered.
 async function console_line(page, line) {
   const log = page.locator("#console-log");
@@ -236,6 +291,130 @@ test("W walks the robot north, as in the window", async () => {
     const walked = (await z()) - start;
     // 4 m a second; the page's frames in a headless browser come less evenly than that.
     assert.ok(walked > 1, `the robot walked ${walked.toFixed(2)} m north`);
+  } finally {
+    await context.close();
+  }
+});
+
+// ---- A player's way through the page: only taps on the canvas and keys move the game;
+// the console only tells where the buttons are. A picture of every screen goes to
+// build/web-shots/ (to look at), and each must be drawn.
+const shots_dir = path.join(root, "build/web-shots");
+await mkdir(shots_dir, { recursive: true });
+
+async function look(page) {
+  await page.click("#console-toggle");
+  const text = await console_line(page, "look");
+  await page.click("#console-toggle");
+  return text;
+}
+
+// Where the screen shows the button NAME (the last part of its path), in reference pixels
+// with the origin at the bottom left; `within` names the object whose part it is.
+function button_rect(screen, name, within) {
+  let lines = screen.split("\n");
+  if (within) {
+    const at = lines.findIndex((l) => new RegExp(`^\\s*(#\\d+ )?${within}(?=\\s|$)`).test(l));
+    assert.ok(at >= 0, `no ${within} on the screen:\n${screen}`);
+    lines = lines.slice(at);
+  }
+  const escaped = name.replace(/[[\]().]/g, "\\$&");
+  const line = lines.find((l) => new RegExp(`^\\s*#\\d+ ${escaped}  button`).test(l));
+  assert.ok(line, `no button ${name} on the screen:\n${screen}`);
+  assert.match(line, /button interactable/, `${name} cannot be tapped:\n${line}`);
+  assert.doesNotMatch(line, /covered by/, `${name} is covered:\n${line}`);
+  return line.match(/rect (-?[\d.]+),(-?[\d.]+) ([\d.]+)x([\d.]+)/).slice(1).map(Number);
+}
+
+async function tap_button(page, screen, name, within) {
+  const [left, bottom, w, h] = button_rect(screen, name, within);
+  const box = await page.locator("#canvas").boundingBox();
+  await page.touchscreen.tap(box.x + ((left + w / 2) / 1280) * box.width,
+                             box.y + ((720 - (bottom + h / 2)) / 720) * box.height);
+  await page.waitForTimeout(300);  // a few of the page's frames
+}
+
+// The screen once the scene is NAME and `ready` holds, within `seconds`; an ad that comes
+// up meanwhile is closed with its Close button, as a player would.
+async function screen_of(page, scene, seconds, ready = () => true) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const screen = await look(page);
+    if (/^ad on screen:/m.test(screen)) {
+      await tap_button(page, screen, "Close", "HouseAd");
+      continue;
+    }
+    if (screen.includes(`scene "${scene}"`) && ready(screen)) return screen;
+    assert.ok(Date.now() < until, `no ${scene} after ${seconds} s:\n${screen}`);
+    await page.waitForTimeout(500);
+  }
+}
+
+// A predicate on a screen: the button can be tapped (no loading screen or ad covers it).
+const tappable = (name) => (screen) =>
+  new RegExp(`#\\d+ ${name.replace(/[[\]().]/g, "\\$&")}  button interactable(?!.*covered by)`).test(screen);
+
+async function picture(page, name) {
+  const shot = await page.locator("#canvas").screenshot({ path: path.join(shots_dir, name + ".png") });
+  const { distinct, top } = await colours(page, shot);
+  assert.ok(distinct > 30 && top < 0.9, `${name}: ${distinct} colours, one fills ${(top * 100).toFixed(0)}%`);
+}
+
+test("a player goes from the splash to a mission and back to the menu", async () => {
+  const { context, page } = await open_page({ hasTouch: true });
+  try {
+    await context.route("https://**", (r) => r.fulfill({ body: "a page elsewhere" }));
+    await page.goto(base);
+    await page.waitForFunction(() => Module.rrFirstFrameAt !== undefined, null, { timeout: 60_000 });
+    let screen = await screen_of(page, "Splash", 5);
+    // The privacy text is deciphered (with the page's own crypto) and shown.
+    assert.match(screen, /view {2}text "Robot Rescue — Privacy Policy\\n/, screen);
+    await picture(page, "01-splash");
+
+    screen = await screen_of(page, "MainMenu", 30, tappable("PRIVACY"));
+    await picture(page, "02-main-menu");
+    // The privacy notice: its page in a new tab, the text on the menu, and a way back.
+    const [tab] = await Promise.all([context.waitForEvent("page"), tap_button(page, screen, "PRIVACY")]);
+    await tab.close();
+    screen = await screen_of(page, "MainMenu", 10, (s) => /PrivacyPolicy  image/.test(s) && tappable("Close")(s));
+    await picture(page, "03-privacy");
+    await tap_button(page, screen, "Close", "PrivacyPolicy");
+
+    // The menus to the mission: [scene, seconds to wait for the button, button, picture].
+    for (const [scene, seconds, button, shot] of [
+      ["MainMenu", 10, "Play"],
+      ["GunSelection", 20, "gotomap", "04-vehicle-selection"],
+      ["LEVEL", 20, "Mission(1)", "05-mode-selection"],
+      ["LEVEL", 10, "levels[0]", "06-level-selection"],
+      ["LEVEL", 10, "StartGamePlay"],
+    ]) {
+      screen = await screen_of(page, scene, seconds, tappable(button));
+      if (shot) await picture(page, shot);
+      await tap_button(page, screen, button);
+    }
+
+    // After the mission's opening scene: some 15 s of game time, and on a busy machine with
+    // software drawing the page's frames come so slowly that the game runs behind real time.
+    screen = await screen_of(page, "GamePlay", 300, tappable("offPanal"));
+    await picture(page, "07-mission-briefing");
+    await tap_button(page, screen, "offPanal");
+    screen = await screen_of(page, "GamePlay", 30, tappable("OffTutorial"));
+    await tap_button(page, screen, "OffTutorial", "tutorials\\[0\\]");
+    // The robot walks on the keyboard's W.
+    await page.keyboard.down("KeyW");
+    await page.waitForTimeout(1000);
+    await page.keyboard.up("KeyW");
+    screen = await screen_of(page, "GamePlay", 30, tappable("PAUSE"));
+    await picture(page, "08-mission");
+
+    await tap_button(page, screen, "PAUSE");
+    screen = await screen_of(page, "GamePlay", 10, tappable("HOME"));
+    assert.match(screen, /text "Paused"/, screen);
+    await picture(page, "09-paused");
+    await tap_button(page, screen, "HOME");
+    screen = await screen_of(page, "MainMenu", 20, tappable("Play"));
+    await picture(page, "10-back-at-the-menu");
+    button_rect(screen, "Play");  // and the menu plays again
   } finally {
     await context.close();
   }

@@ -9,8 +9,6 @@
 
 #include "engine/engine.hpp"
 #include "services/device/background_work.hpp"
-#include "services/device/pictures.hpp"
-#include "services/device/regular_file.hpp"
 #include "services/device/web_request_parts.hpp"
 
 #include <emscripten/fetch.h>
@@ -22,12 +20,8 @@ namespace rr::platform {
 
 using web_request_parts::Source;
 
-namespace {
-
-constexpr std::size_t kMaxBodyBytes = 64u << 20;
-constexpr const char* kAborted = "Request aborted";
-
-}  // namespace
+using web_request_parts::kAborted;
+using web_request_parts::kMaxBodyBytes;
 
 struct WebRequests::Impl {
     struct Pending {
@@ -62,7 +56,7 @@ struct WebRequests::Impl {
         p->request->status_ = f->status;
         if (f->numBytes > kMaxBodyBytes) {
             p->result = WebResult::DataProcessingError;
-            p->error = "the answer is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MB";
+            p->error = web_request_parts::too_large_error();
         } else {
             p->request->body_.assign(f->data ? f->data : "", static_cast<std::size_t>(f->numBytes));
             if (ok && f->status < 400) {
@@ -91,22 +85,15 @@ struct WebRequests::Impl {
     void finish(Pending& p, WebResult result, std::string error) {
         detach(p);
         WebRequest& r = *p.request;
-        if (result == WebResult::Success && r.kind_ == WebRequestKind::Texture) {
-            const std::span<const std::uint8_t> bytes(
-                reinterpret_cast<const std::uint8_t*>(r.body_.data()), r.body_.size());
-            r.texture_ = decode_picture(bytes, web_request_parts::picture_name(r.url_), &error,
-                                        p.budget.get());
-            if (!r.texture_) result = WebResult::DataProcessingError;
-        }
-        if (result == WebResult::Success && p.process) {
-            try {
-                p.process(r.body_);
-            } catch (const std::exception& e) {
+        if (result == WebResult::Success &&
+            (r.kind_ == WebRequestKind::Texture || static_cast<bool>(p.process))) {
+            auto out = web_request_parts::process_answer(r.kind_, r.url_, std::move(r.body_),
+                                                         p.process, p.budget.get());
+            r.body_ = std::move(out.body);
+            r.texture_ = std::move(out.texture);
+            if (!out.error.empty()) {
                 result = WebResult::DataProcessingError;
-                error = e.what();
-            } catch (...) {
-                result = WebResult::DataProcessingError;
-                error = "the answer could not be processed";
+                error = std::move(out.error);
             }
         }
         r.result_ = result;
@@ -121,9 +108,7 @@ struct WebRequests::Impl {
         for (auto& r : done) r->run_callbacks(log);
     }
 
-    void drop_finished() {
-        std::erase_if(pending, [](const auto& p) { return p->request->is_done(); });
-    }
+    void drop_finished() { web_request_parts::drop_finished(pending); }
 };
 
 WebRequests::WebRequests(Log* log, std::unique_ptr<BackgroundWork>)
@@ -174,13 +159,7 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
 }
 
 void WebRequests::abort(WebRequest& request) {
-    for (auto& p : impl_->pending)
-        if (p->request.get() == &request && !request.is_done()) {
-            impl_->finish(*p, WebResult::ConnectionError, kAborted);
-            impl_->run_callbacks();
-            break;
-        }
-    impl_->drop_finished();
+    web_request_parts::abort_pending(*impl_, request);
 }
 
 void WebRequests::poll() {
@@ -194,15 +173,9 @@ void WebRequests::poll() {
             if (p.arrived) m.finish(p, p.result, std::move(p.error));
             continue;
         }
-        if (p.source == Source::Unsupported) {
-            m.finish(p, WebResult::ConnectionError, p.detail);
-            continue;
-        }
-        std::string why;
-        if (read_regular_file(p.detail, kMaxBodyBytes, p.request->body_, why))
-            m.finish(p, WebResult::Success, {});
-        else
-            m.finish(p, WebResult::ConnectionError, "Cannot read file " + p.detail + ": " + why);
+        std::string error;
+        const WebResult result = web_request_parts::read_local(p.source, p.detail, p.request->body_, error);
+        m.finish(p, result, std::move(error));
     }
     m.drop_finished();
     m.run_callbacks();
@@ -216,9 +189,7 @@ void WebRequests::wait(double) {
 void WebRequests::wait_for_transfers_in_lockstep(bool) {}
 
 std::size_t WebRequests::active() const {
-    return static_cast<std::size_t>(
-        std::count_if(impl_->pending.begin(), impl_->pending.end(),
-                      [](const auto& p) { return !p->request->is_done(); }));
+    return web_request_parts::running(impl_->pending);
 }
 
 WebRequests& web_requests(Engine& engine) {

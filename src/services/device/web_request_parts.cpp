@@ -1,7 +1,8 @@
 #include "services/device/web_request_parts.hpp"
 
 #include "services/device/links.hpp"
-#include "services/device/web_requests.hpp"
+#include "services/device/pictures.hpp"
+#include "services/device/regular_file.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -50,6 +51,44 @@ std::string picture_name(const std::string& url) {
     std::string s = url.substr(0, url.find_first_of("?#"));
     auto slash = s.find_last_of('/');
     return slash == std::string::npos ? s : s.substr(slash + 1);
+}
+
+std::string too_large_error() {
+    return "the answer is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MB";
+}
+
+WebResult read_local(Source source, const std::string& detail, std::string& body,
+                     std::string& error) {
+    if (source == Source::Unsupported) {
+        error = detail;
+        return WebResult::ConnectionError;
+    }
+    std::string why;
+    if (read_regular_file(detail, kMaxBodyBytes, body, why)) return WebResult::Success;
+    error = "Cannot read file " + detail + ": " + why;
+    return WebResult::ConnectionError;
+}
+
+Processed process_answer(WebRequestKind kind, const std::string& url, std::string body,
+                         const std::function<void(std::string&)>& process, PictureBudget* budget) {
+    Processed out;
+    out.body = std::move(body);
+    if (kind == WebRequestKind::Texture) {
+        const std::span<const std::uint8_t> bytes(
+            reinterpret_cast<const std::uint8_t*>(out.body.data()), out.body.size());
+        out.texture = decode_picture(bytes, picture_name(url), &out.error, budget);
+        if (!out.texture) return out;
+    }
+    if (process) {
+        try {
+            process(out.body);
+        } catch (const std::exception& e) {
+            out.error = e.what();
+        } catch (...) {
+            out.error = "the answer could not be processed";
+        }
+    }
+    return out;
 }
 
 }  // namespace web_request_parts

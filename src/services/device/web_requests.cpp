@@ -3,8 +3,6 @@
 #include "engine/engine.hpp"
 #include "services/device/background_work.hpp"
 #include "services/device/curl_library.hpp"
-#include "services/device/pictures.hpp"
-#include "services/device/regular_file.hpp"
 #include "services/device/signal_mask.hpp"
 #include "services/device/web_request_parts.hpp"
 
@@ -18,43 +16,14 @@ using web_request_parts::Source;
 
 namespace {
 
-// Nothing the game asks for comes near this; a larger answer is cut off as an error.
-constexpr std::size_t kMaxBodyBytes = 64u << 20;
-constexpr const char* kAborted = "Request aborted";
+using web_request_parts::kAborted;
+using web_request_parts::kMaxBodyBytes;
+using web_request_parts::process_answer;
+using web_request_parts::Processed;
+
 // In lock-step a poll waits for the transfers under way at most this long, for those that
 // have no time-out of their own.
 constexpr auto kLockstepWaitLimit = std::chrono::seconds(60);
-
-// An answer turned into what the request gives: the picture decoded, the caller's
-// processing done. Made away from the request, on the worker when there is one.
-struct Processed {
-    std::string body;
-    std::shared_ptr<Texture> texture;
-    std::string error;  // empty when all went well
-};
-
-Processed process_answer(WebRequestKind kind, const std::string& url, std::string body,
-                         const std::function<void(std::string&)>& process, PictureBudget* budget) {
-    Processed out;
-    out.body = std::move(body);
-    if (kind == WebRequestKind::Texture) {
-        const std::span<const std::uint8_t> bytes(
-            reinterpret_cast<const std::uint8_t*>(out.body.data()), out.body.size());
-        out.texture =
-            decode_picture(bytes, web_request_parts::picture_name(url), &out.error, budget);
-        if (!out.texture) return out;
-    }
-    if (process) {
-        try {
-            process(out.body);
-        } catch (const std::exception& e) {
-            out.error = e.what();
-        } catch (...) {
-            out.error = "the answer could not be processed";
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -169,11 +138,10 @@ struct WebRequests::Impl {
         background->run(
             [out, read_failure, kind = r.kind_, url = r.url_, path = p.detail, process = p.process,
              budget = p.budget] {
-                std::string body, why;
-                if (!read_regular_file(path, kMaxBodyBytes, body, why)) {
-                    *read_failure = "Cannot read file " + path + ": " + why;
+                std::string body;
+                if (web_request_parts::read_local(Source::File, path, body, *read_failure) !=
+                    WebResult::Success)
                     return;
-                }
                 if (kind == WebRequestKind::Texture || process)
                     *out = process_answer(kind, url, std::move(body), process, budget.get());
                 else
@@ -205,8 +173,7 @@ struct WebRequests::Impl {
         curl->easy_getinfo(p.easy, CURLINFO_RESPONSE_CODE, &status);
         p.request->status_ = status;
         if (p.too_large)
-            finish(p, WebResult::DataProcessingError,
-                   "the answer is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MB");
+            finish(p, WebResult::DataProcessingError, web_request_parts::too_large_error());
         else if (code != CURLE_OK)
             finish(p, WebResult::ConnectionError,
                    p.error[0] ? std::string(p.error) : std::string(curl->easy_strerror(code)));
@@ -250,9 +217,7 @@ struct WebRequests::Impl {
         return multi != nullptr;
     }
 
-    void drop_finished() {
-        std::erase_if(pending, [](const auto& p) { return p->request->is_done(); });
-    }
+    void drop_finished() { web_request_parts::drop_finished(pending); }
 };
 
 WebRequests::WebRequests(Log* log, std::unique_ptr<BackgroundWork> background)
@@ -336,13 +301,7 @@ std::shared_ptr<WebRequest> WebRequests::get(std::string url, WebRequestKind kin
 }
 
 void WebRequests::abort(WebRequest& request) {
-    for (auto& p : impl_->pending)
-        if (p->request.get() == &request && !request.is_done()) {
-            impl_->finish(*p, WebResult::ConnectionError, kAborted);
-            impl_->run_callbacks();
-            break;
-        }
-    impl_->drop_finished();
+    web_request_parts::abort_pending(*impl_, request);
 }
 
 void WebRequests::poll() {
@@ -353,15 +312,9 @@ void WebRequests::poll() {
     for (std::size_t i = 0; i < n; ++i) {
         Impl::Pending& p = *m.pending[i];
         if (p.easy || p.reading || p.request->is_done() || p.request->processing_) continue;
-        if (p.source == Source::Unsupported) {
-            m.finish(p, WebResult::ConnectionError, p.detail);
-            continue;
-        }
-        std::string why;
-        if (read_regular_file(p.detail, kMaxBodyBytes, p.request->body_, why))
-            m.finish(p, WebResult::Success, {});
-        else
-            m.finish(p, WebResult::ConnectionError, "Cannot read file " + p.detail + ": " + why);
+        std::string error;
+        const WebResult result = web_request_parts::read_local(p.source, p.detail, p.request->body_, error);
+        m.finish(p, result, std::move(error));
     }
     if (m.transfers > 0) {
         m.perform();
@@ -396,9 +349,7 @@ void WebRequests::wait_for_transfers_in_lockstep(bool on) {
 }
 
 std::size_t WebRequests::active() const {
-    return static_cast<std::size_t>(
-        std::count_if(impl_->pending.begin(), impl_->pending.end(),
-                      [](const auto& p) { return !p->request->is_done(); }));
+    return web_request_parts::running(impl_->pending);
 }
 
 // ---------------------------------------------------------------- the engine's service

@@ -1,6 +1,6 @@
 #include "state/cipher/rijndael256.hpp"
 
-#include <openssl/crypto.h>
+#include "state/cipher/crypto.hpp"
 
 #include <bit>
 #include <cstring>
@@ -153,8 +153,8 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t, key_size> key) {
 }
 
 Rijndael256::~Rijndael256() {
-    OPENSSL_cleanse(enc_keys_, sizeof enc_keys_);
-    OPENSSL_cleanse(dec_keys_, sizeof dec_keys_);
+    wipe(enc_keys_, sizeof enc_keys_);
+    wipe(dec_keys_, sizeof dec_keys_);
 }
 
 void Rijndael256::encrypt_block(const std::uint8_t* in, std::uint8_t* out) const {

@@ -3,12 +3,10 @@
 #include "state/cipher/base64.hpp"
 #include "state/cipher/rijndael256.hpp"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include "state/cipher/crypto.hpp"
+
 #include <utf8/core.h>
 
-#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -20,19 +18,12 @@ using Key = std::array<std::uint8_t, StringCipher::KeySize>;
 // Key bytes that are wiped however the scope is left.
 struct DerivedKey {
     Key bytes{};
-    ~DerivedKey() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+    ~DerivedKey() { cipher::wipe(bytes.data(), bytes.size()); }
 };
 
 void derive_key(std::string_view pass_phrase, const std::uint8_t* salt, DerivedKey& key) {
-    if (pass_phrase.size() > static_cast<std::size_t>(INT_MAX)) {
-        throw CipherError("StringCipher: pass phrase too long");
-    }
-    // A non-null pointer even for the empty pass phrase.
-    const char* pass = pass_phrase.empty() ? "" : pass_phrase.data();
-    if (PKCS5_PBKDF2_HMAC(pass, static_cast<int>(pass_phrase.size()), salt,
-                          static_cast<int>(StringCipher::SaltSize),
-                          StringCipher::DerivationIterations, EVP_sha1(),
-                          static_cast<int>(key.bytes.size()), key.bytes.data()) != 1) {
+    if (!cipher::derive_pbkdf2_sha1(pass_phrase, {salt, StringCipher::SaltSize},
+                                    StringCipher::DerivationIterations, key.bytes)) {
         throw CipherError("StringCipher: key derivation failed");
     }
 }
@@ -42,7 +33,7 @@ class WipeGuard {
   public:
     WipeGuard(void* p, std::size_t n) : p_(p), n_(n) {}
     ~WipeGuard() {
-        if (p_ != nullptr) OPENSSL_cleanse(p_, n_);
+        cipher::wipe(p_, n_);
     }
     void release() { p_ = nullptr; }
     WipeGuard(const WipeGuard&) = delete;
@@ -83,7 +74,7 @@ std::string_view without_trailing_space(std::string_view text) {
 
 std::array<std::uint8_t, 32> StringCipher::Generate256BitsOfRandomEntropy() {
     std::array<std::uint8_t, 32> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+    if (!cipher::random_bytes(bytes)) {
         throw CipherError("StringCipher: the random generator failed");
     }
     return bytes;
@@ -156,7 +147,7 @@ std::string StringCipher::Decrypt(std::string_view cipherText, std::string_view 
             "StringCipher: the deciphered bytes are not UTF-8 (wrong pass phrase or damaged "
             "text)");
     }
-    OPENSSL_cleanse(plain.data() + length, pad);
+    cipher::wipe(plain.data() + length, pad);
     plain.resize(length);
     wipe_plain.release();
     return plain;

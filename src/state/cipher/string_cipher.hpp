@@ -39,7 +39,7 @@ class StringCipher {
     // gives).
     static std::string Decrypt(std::string_view cipherText, std::string_view passPhrase);
 
-    // 32 bytes from OpenSSL's CSPRNG; throws CipherError if it cannot deliver.
+    // 32 bytes from the crypto library's secure generator; throws CipherError if it cannot deliver.
     static std::array<std::uint8_t, 32> Generate256BitsOfRandomEntropy();
 };
 
