@@ -39,13 +39,12 @@ rr_link_archive(JPEG::JPEG libjpeg.a)
 rr_link_archive(PkgConfig::STB libstb.a m)
 
 # rr_start_up_link(<program>): how robot-rescue (and the start-up benchmark's floor, which
-# must be linked the same way) is linked. The archives' symbols stay out of its exports,
-# and it is not position-independent: its tables of addresses (vtables, type names) are
-# then ready in the file instead of relocated into fresh pages at every start.
+# must be linked the same way) is linked. The archives' symbols stay out of its exports.
+# It stays position-independent: linked with -no-pie it starts about 0.5 ms sooner (its
+# vtables and type names need no relocation), but it would lose address randomisation.
 function(rr_start_up_link target)
   if(RR_LINKED_ARCHIVES)
     list(JOIN RR_LINKED_ARCHIVES ":" names)
     target_link_options(${target} PRIVATE "LINKER:--exclude-libs,${names}")
   endif()
-  target_link_options(${target} PRIVATE -no-pie)
 endfunction()
