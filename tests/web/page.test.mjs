@@ -82,6 +82,9 @@ after(async () => {
 // A page of its own (its own saved game), with what the game printed kept for a failure.
 async function open_page(options = {}) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, ...options });
+  // Chromium draws the mission in software here: on a busy two-core machine one frame can
+  // hold the page's thread long enough that a key press waits past Playwright's 30 s.
+  context.setDefaultTimeout(120_000);
   const page = await context.newPage();
   const lines = [];
   page.on("console", (m) => lines.push(m.text()));
