@@ -446,7 +446,8 @@ bool GlRenderer::init(std::string& error) {
         }
     for (int k = 0; k < kUiShades; ++k) {
         const auto shade = static_cast<UiShade>(k);
-        const bool textured = shade != UiShade::Plain && shade != UiShade::RoundPlain;
+        const bool textured =
+            shade != UiShade::Plain && shade != UiShade::RoundPlain && shade != UiShade::Solid;
         const bool rounded = shade == UiShade::RoundPlain || shade == UiShade::RoundPicture;
         const std::string defines =
             fmt::format("#define UI_TEXTURE {}\n#define UI_COVERAGE {}\n#define UI_ROUNDED {}\n",
@@ -916,16 +917,17 @@ void GlRenderer::ui_begin(int width, int height) {
     ui_shade_ = UiShade::Plain;
 }
 
-void GlRenderer::ui_switch(GLuint tex, UiMode mode, bool rounded) {
+void GlRenderer::ui_switch(GLuint tex, UiMode mode, bool rounded, float alpha) {
     UiShade shade;
     if (mode == UiMode::Coverage)
         shade = UiShade::Coverage;
     else if (tex == white_)
-        shade = rounded ? UiShade::RoundPlain : UiShade::Plain;
+        shade = rounded ? UiShade::RoundPlain : alpha >= 1.0f ? UiShade::Solid : UiShade::Plain;
     else
         shade = rounded ? UiShade::RoundPicture : UiShade::Picture;
     // A plain colour reads no picture: any texture will do for it.
-    const bool reads = shade != UiShade::Plain && shade != UiShade::RoundPlain;
+    const bool reads =
+        shade != UiShade::Plain && shade != UiShade::RoundPlain && shade != UiShade::Solid;
     if (shade == ui_shade_ && (!reads || tex == ui_texture_)) return;
     ui_flush();
     ui_texture_ = tex;
@@ -934,8 +936,9 @@ void GlRenderer::ui_switch(GLuint tex, UiMode mode, bool rounded) {
 
 void GlRenderer::ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::vec2 uv_max,
                          glm::vec4 colour, GLuint tex, UiMode mode, glm::vec2 corner) {
-    ui_switch(tex, mode, corner.x > 0 || corner.y > 0);
+    const bool rounded = corner.x > 0 || corner.y > 0;
     const glm::vec2 half = (max - min) * 0.5f, centre = min + half;
+    auto uv = [&](glm::vec2 p) { return glm::mix(uv_min, uv_max, (p - min) / (max - min)); };
     // A part of the quad, its corners at their places in the whole (`shape`, uv).
     auto piece = [&](glm::vec2 lo, glm::vec2 hi, glm::vec2 uv_lo, glm::vec2 uv_hi) {
         auto at = [&](glm::vec2 p, glm::vec2 uv) {
@@ -945,6 +948,17 @@ void GlRenderer::ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::ve
                        c = at(hi, uv_hi), d = at({lo.x, hi.y}, {uv_lo.x, uv_hi.y});
         for (const UiVertex& v : {a, b, c, a, c, d}) ui_batch_.push_back(v);
     };
+    auto strip = [&](glm::vec2 lo, glm::vec2 hi) {
+        if (hi.x > lo.x && hi.y > lo.y) piece(lo, hi, uv(lo), uv(hi));
+    };
+    // The frame `m` wide round the rectangle inset by `m`.
+    auto border = [&](float m) {
+        strip(min, {max.x, min.y + m});
+        strip({min.x, max.y - m}, max);
+        strip({min.x, min.y + m}, {min.x + m, max.y - m});
+        strip({max.x - m, min.y + m}, {max.x, max.y - m});
+    };
+    ui_switch(tex, mode, rounded, colour.a);
     // A ring shows nothing in its hole: the rectangle inset by `m` lies wholly in it (a pixel
     // past the ring's smoothed inner edge), so only the four strips round it are drawn.
     if (corner.y > 0) {
@@ -952,12 +966,42 @@ void GlRenderer::ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::ve
         const float clear = corner.y + 1.0f;
         const float m = r > clear ? std::max(clear, r - (r - clear) / std::sqrt(2.0f)) : std::max(clear, r);
         if (half.x - m > 4.0f && half.y - m > 4.0f) {
-            auto uv = [&](glm::vec2 p) { return glm::mix(uv_min, uv_max, (p - min) / (max - min)); };
-            auto strip = [&](glm::vec2 lo, glm::vec2 hi) { piece(lo, hi, uv(lo), uv(hi)); };
-            strip(min, {max.x, min.y + m});
-            strip({min.x, max.y - m}, max);
-            strip({min.x, min.y + m}, {min.x + m, max.y - m});
-            strip({max.x - m, min.y + m}, {max.x, max.y - m});
+            border(m);
+            return;
+        }
+    } else if (rounded) {
+        // A filled box is whole (its distance to the edge under -1) a pixel in from its
+        // straight edges and a corner's size in from its corners, and in the rectangle inset
+        // by `m` as for a ring. Whichever of that cross and that rectangle is larger is drawn
+        // with the plain shading; only the rest, near the edge, with the rounded one.
+        const float r = std::min(corner.x, std::min(half.x, half.y));
+        const float e = 1.0f, c = std::max(r, e);
+        const float m = std::max(e, r - (r - e) / std::sqrt(2.0f));
+        const glm::vec2 in = half - c, core = half - m;
+        const float cross = in.x >= 0 && in.y >= 0
+                                ? 4.0f * (in.x * (half.y - e) + in.y * (half.x - e) - in.x * in.y)
+                                : 0;
+        const float inset = core.x > 0 && core.y > 0 ? 4.0f * core.x * core.y : 0;
+        if (std::max(cross, inset) > 256.0f) {
+            if (cross >= inset) {
+                const glm::vec2 in_c = min + c, out_c = max - c;
+                strip(min, in_c);
+                strip({out_c.x, min.y}, {max.x, in_c.y});
+                strip({min.x, out_c.y}, {in_c.x, max.y});
+                strip(out_c, max);
+                strip({in_c.x, min.y}, {out_c.x, min.y + e});
+                strip({in_c.x, max.y - e}, {out_c.x, max.y});
+                strip({min.x, in_c.y}, {min.x + e, out_c.y});
+                strip({max.x - e, in_c.y}, {max.x, out_c.y});
+                ui_switch(tex, mode, false, colour.a);
+                strip({min.x + e, in_c.y}, {max.x - e, out_c.y});
+                strip({in_c.x, min.y + e}, {out_c.x, in_c.y});
+                strip({in_c.x, out_c.y}, {out_c.x, max.y - e});
+            } else {
+                border(m);
+                ui_switch(tex, mode, false, colour.a);
+                strip(min + m, max - m);
+            }
             return;
         }
     }
@@ -965,13 +1009,13 @@ void GlRenderer::ui_quad(glm::vec2 min, glm::vec2 max, glm::vec2 uv_min, glm::ve
 }
 
 void GlRenderer::ui_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 colour) {
-    ui_switch(white_, UiMode::Picture, false);
+    ui_switch(white_, UiMode::Picture, false, colour.a);
     for (glm::vec2 p : {a, b, c}) ui_batch_.push_back({p, {0.5f, 0.5f}, colour, {}, {}});
 }
 
 void GlRenderer::ui_corners(const glm::vec2 (&q)[4], glm::vec2 uv_min, glm::vec2 uv_max,
                             glm::vec4 colour, GLuint tex, UiMode mode) {
-    ui_switch(tex, mode, false);
+    ui_switch(tex, mode, false, colour.a);
     const UiVertex a{q[0], uv_min, colour, {}, {}}, b{q[1], {uv_max.x, uv_min.y}, colour, {}, {}},
         c{q[2], uv_max, colour, {}, {}}, d{q[3], {uv_min.x, uv_max.y}, colour, {}, {}};
     for (const UiVertex& v : {a, b, c, a, c, d}) ui_batch_.push_back(v);
@@ -991,7 +1035,10 @@ void GlRenderer::ui_flush() {
     glBindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_batch_.size() * sizeof(UiVertex)),
                  ui_batch_.data(), GL_STREAM_DRAW);
+    const bool solid = ui_shade_ == UiShade::Solid;
+    if (solid) glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui_batch_.size()));
+    if (solid) glEnable(GL_BLEND);
     glBindVertexArray(0);
     ui_batch_.clear();
 }

@@ -61,8 +61,9 @@ class GlRenderer {
     };
     enum class UiMode { Picture = 0, Coverage = 1 };
     // The build of the screens' shaders a quad is drawn with.
-    enum class UiShade { Plain, Picture, Coverage, RoundPlain, RoundPicture };
-    static constexpr int kUiShades = 5;
+    // Solid is Plain for an opaque colour: written over what lies under it, not blended.
+    enum class UiShade { Plain, Picture, Coverage, RoundPlain, RoundPicture, Solid };
+    static constexpr int kUiShades = 6;
     struct UiProgram {
         GlProgram program;
         GLint screen = -1, picture = -1;
@@ -123,7 +124,7 @@ class GlRenderer {
                  GLuint tex, UiMode mode, glm::vec2 corner = {0, 0});
     void ui_flush();
     // Flushes the batch when a quad of this picture and kind cannot join it.
-    void ui_switch(GLuint tex, UiMode mode, bool rounded);
+    void ui_switch(GLuint tex, UiMode mode, bool rounded, float alpha);
     void ui_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 colour);
     // A quad of any shape: corners in order top-left, top-right, bottom-right, bottom-left.
     void ui_corners(const glm::vec2 (&corners)[4], glm::vec2 uv_min, glm::vec2 uv_max,
