@@ -391,6 +391,42 @@ TEST(Physics, StandingCollidersChangeAtTheNextStep) {
     }
 }
 
+// Bodies that come to rest where they touch the standing ones and each other join them
+// without a break in their touches: stay after stay, no exit and enter again.
+TEST(Physics, BodiesComingToRestKeepTouchingAsTheyJoinTheStandingOnes) {
+    Journal j;
+    TestEngine t({}, 50.0);  // one physics step per frame
+    t.scene_with([&](Scene& s) {
+        body(s, j, "Zone", S::Box, true);
+        for (int i = 0; i < 40; ++i)
+            body(s, j, "Filler", S::Sphere, false, {float(i % 8) * 7.0f, 0, 30.0f + float(i / 8) * 7.0f});
+    });
+    t.frames(60);
+    ASSERT_EQ(t->broad_phase().standing_count(), 41u);
+    Collider& crate = body(*t->active_scene(), j, "Crate", S::Box, false);
+    body(*t->active_scene(), j, "Beacon", S::Sphere, true, {0.5f, 0, 0});
+    t.frame();
+    Lines heard = j.with("trigger");
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (Lines{"Beacon:trigger_enter:Crate", "Crate:trigger_enter:Beacon",
+                            "Crate:trigger_enter:Zone", "Zone:trigger_enter:Crate"}));
+    j.take();
+    t.frames(60);
+    EXPECT_EQ(t->broad_phase().standing_count(), 43u);
+    EXPECT_EQ(t->broad_phase().moving_count(), 0u);
+    heard = j.with("trigger");
+    EXPECT_EQ(heard.size(), 60u * 4u);
+    for (const std::string& line : heard) EXPECT_NE(line.find("trigger_stay"), std::string::npos) << line;
+    // Once standing, the one that moves off leaves its touches at the next step.
+    j.take();
+    crate.transform().set_position({-20, 0, 0});
+    t.frame();
+    heard = j.with("trigger");
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (Lines{"Beacon:trigger_exit:Crate", "Crate:trigger_exit:Beacon",
+                            "Crate:trigger_exit:Zone", "Zone:trigger_exit:Crate"}));
+}
+
 // A standing box turned about one of its own axes (the quick turn wheels and spinners take)
 // has its new bounds at the next step too.
 TEST(Physics, AStandingBoxTurnedAboutItsOwnAxisTouchesWhatItReachesNow) {

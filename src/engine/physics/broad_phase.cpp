@@ -17,6 +17,11 @@ constexpr std::uint16_t kStillSteps = 25;
 // `kWideCells` is listed on its own.
 constexpr int kMaxCellsPerSide = 128;
 constexpr int kWideCells = 16;
+// A grid entry of a standing collider that has left since the grid was built.
+constexpr std::uint32_t kGoneItem = std::numeric_limits<std::uint32_t>::max();
+// How many standing colliders may join (each met by every search) or leave (each a blank
+// entry) after the grid was built before it is built again.
+constexpr std::size_t kMaxGridExtras = 48;
 
 using SweepItem = ColliderAtStep;
 
@@ -106,6 +111,9 @@ std::size_t BroadPhase::add(Collider& c) {
         last_ids_.reserve(room);
         near_.reserve(room);
         extents_.reserve(room);
+        left_ids_.reserve(room);
+        joined_.reserve(room);
+        new_place_.reserve(room);
     }
     return n - removed_slots_;
 }
@@ -163,26 +171,104 @@ void BroadPhase::sort_out() {
             moving_.push_back(&c);
     }
     if (!same_standing(next_standing_, standing_)) {
+        // A few joined or left (a car parked, a door opened): their pairs are found or
+        // dropped on their own, against the old grid. Otherwise all are swept again.
+        const bool few_changed = standing_changes();
+        if (few_changed) update_standing_pairs();
         standing_.swap(next_standing_);
         // Watch every transform the standing ones hang from; forget the ones watched before.
         ++watch_.generation;
         for (const SweepItem& it : standing_)
             for (const GameObject* o = it.object; o; o = o->parent()) o->transform().watch(watch_);
-        build_grid();
-        standing_pairs_.clear();
-        if (standing_.size() >= 2) {
-            const int axis = spread_axis(standing_);
-            standing_order_.clear();
-            for (std::uint32_t k = 0; k < standing_.size(); ++k)
-                standing_order_.emplace_back(standing_[k].bounds.min[axis], k);
-            std::sort(standing_order_.begin(), standing_order_.end());
-            sweep(standing_, standing_order_, axis, standing_pairs_);
+        if (few_changed && grid_extras_ + joined_.size() + left_ids_.size() <= kMaxGridExtras)
+            patch_grid();
+        else
+            build_grid();
+        if (!few_changed) {
+            standing_pairs_.clear();
+            if (standing_.size() >= 2) {
+                const int axis = spread_axis(standing_);
+                standing_order_.clear();
+                for (std::uint32_t k = 0; k < standing_.size(); ++k)
+                    standing_order_.emplace_back(standing_[k].bounds.min[axis], k);
+                std::sort(standing_order_.begin(), standing_order_.end());
+                sweep(standing_, standing_order_, axis, standing_pairs_);
+            }
         }
     }
     seen_watch_changes_ = watch_.changes;
 }
 
+bool BroadPhase::standing_changes() {
+    // Both lists are in order of ids: walk them side by side. An item whose shape or
+    // settings changed leaves under its old shape and joins under its new one.
+    new_place_.assign(standing_.size(), kGoneItem);
+    joined_.clear();
+    left_ids_.clear();
+    std::size_t i = 0, j = 0;
+    while (i < standing_.size() || j < next_standing_.size()) {
+        if (j == next_standing_.size() ||
+            (i < standing_.size() && standing_[i].id < next_standing_[j].id)) {
+            left_ids_.push_back(standing_[i++].id);
+        } else if (i == standing_.size() || next_standing_[j].id < standing_[i].id) {
+            joined_.push_back(static_cast<std::uint32_t>(j++));
+        } else {
+            const SweepItem &x = standing_[i], &y = next_standing_[j];
+            if (x.collider == y.collider && x.object == y.object && x.trigger == y.trigger &&
+                x.shape == y.shape && std::memcmp(&x.bounds, &y.bounds, sizeof x.bounds) == 0) {
+                new_place_[i] = static_cast<std::uint32_t>(j);
+            } else {
+                left_ids_.push_back(x.id);
+                joined_.push_back(static_cast<std::uint32_t>(j));
+            }
+            ++i;
+            ++j;
+        }
+    }
+    if (standing_.empty() || cells_x_ == 0) return false;
+    return joined_.size() + left_ids_.size() <= standing_.size() / 4 + 4;
+}
+
+void BroadPhase::update_standing_pairs() {
+    // `left_ids_` is in order of ids.
+    auto left = [this](std::uint32_t id) {
+        return std::binary_search(left_ids_.begin(), left_ids_.end(), id);
+    };
+    if (!left_ids_.empty())
+        std::erase_if(standing_pairs_, [&](const ColliderPair& p) {
+            return left(std::uint32_t(p.key >> 32)) || left(std::uint32_t(p.key & 0xffffffffu));
+        });
+    for (std::size_t n = 0; n < joined_.size(); ++n) {
+        const SweepItem& a = next_standing_[joined_[n]];
+        for_standing_near(a.bounds.min, a.bounds.max, [&](std::uint32_t k) {
+            if (new_place_[k] != kGoneItem && touch(a, standing_[k]))
+                add_pair(standing_pairs_, a, standing_[k]);
+        });
+        for (std::size_t m = n + 1; m < joined_.size(); ++m) {
+            const SweepItem& b = next_standing_[joined_[m]];
+            if (touch(a, b)) add_pair(standing_pairs_, a, b);
+        }
+    }
+}
+
+void BroadPhase::patch_grid() {
+    // The kept ones move to their new places in the list, the ones that left are blanked
+    // out where they were, and the ones that joined are met by every search (as the wide
+    // ones are) until the next whole build.
+    for (std::uint32_t& k : cell_items_)
+        if (k != kGoneItem) k = new_place_[k];
+    std::size_t w = 0;
+    for (std::uint32_t k : wide_)
+        if (new_place_[k] != kGoneItem) wide_[w++] = new_place_[k];
+    wide_.resize(w);
+    for (std::uint32_t j : joined_) wide_.push_back(j);
+    grid_extras_ += joined_.size() + left_ids_.size();
+    met_.assign(standing_.size(), 0);
+    query_ = 0;
+}
+
 void BroadPhase::build_grid() {
+    grid_extras_ = 0;
     cells_x_ = cells_z_ = 0;
     wide_.clear();
     cell_items_.clear();
@@ -259,7 +345,7 @@ void BroadPhase::for_standing_near(glm::vec3 lo, glm::vec3 hi, Visit&& visit) co
             const std::size_t c = static_cast<std::size_t>(z) * cells_x_ + x;
             for (std::uint32_t i = cell_start_[c]; i < cell_start_[c + 1]; ++i) {
                 const std::uint32_t k = cell_items_[i];
-                if (met_[k] == query_) continue;
+                if (k == kGoneItem || met_[k] == query_) continue;
                 met_[k] = query_;
                 visit(k);
             }

@@ -89,7 +89,15 @@ class BroadPhase {
     // Splits the active 3D colliders into standing and moving ones, and when the standing
     // ones changed, finds their grid and their pairs again.
     void sort_out();
+    // Compares the standing ones sorted out now (`next_standing_`) with the last ones, and
+    // says whether few enough changed to update their pairs one by one.
+    bool standing_changes();
+    // The pairs of the last standing ones, less those of the ones that left, with those of
+    // the ones that joined; run before the new ones replace the old (it asks the old grid).
+    void update_standing_pairs();
     void build_grid();
+    // Brings the grid up to date with the standing ones after `update_standing_pairs`.
+    void patch_grid();
     // The cells (clamped to the grid) that the box [lo, hi] reaches into.
     void cell_span(glm::vec3 lo, glm::vec3 hi, int& x0, int& x1, int& z0, int& z1) const;
     // Calls `visit(index)` once for each standing collider in the grid cells that the box
@@ -144,6 +152,11 @@ class BroadPhase {
     std::vector<SweepItem> next_standing_;
     std::vector<float> extents_;
     std::vector<std::uint32_t> cursor_;
+    // The comparison of the standing ones with the last: the ids of those that left, the
+    // places in `next_standing_` of those that joined, and for each of the last, its place
+    // among the new ones if it was kept as it was.
+    std::vector<std::uint32_t> left_ids_, joined_, new_place_;
+    std::size_t grid_extras_ = 0;  // the ones joined or left since the grid's build
     // Last step's moving items (their ids, in item order) and axis, whose order the next
     // sort starts from.
     std::vector<std::uint32_t> last_ids_;

@@ -26,7 +26,7 @@ std::size_t kind_index(HouseAdKind k) {
     return static_cast<std::size_t>(k);
 }
 
-// The creative's picture as a sprite, its file decoded now if no ad on screen shows it.
+// The creative's picture as a sprite, its file decoded the first time an ad shows it.
 std::shared_ptr<Sprite> sprite_of(const HouseCreative& c, Log& log) {
     std::string why;
     auto pixels = c.pixels(&why);

@@ -44,11 +44,15 @@ std::optional<std::string> read_file(const std::filesystem::path& p, std::size_t
 }  // namespace
 
 std::shared_ptr<Texture> CreativePicture::pixels(std::string* error) const {
-    if (auto held = decoded_.lock()) return held;
-    auto fresh = decode_picture(
-        {reinterpret_cast<const std::uint8_t*>(file_.data()), file_.size()}, name_, error);
-    decoded_ = fresh;
-    return fresh;
+    if (!tried_) {
+        tried_ = true;
+        decoded_ = decode_picture(
+            {reinterpret_cast<const std::uint8_t*>(file_.data()), file_.size()}, name_,
+            &failure_);
+        std::string().swap(file_);
+    }
+    if (!decoded_ && error) *error = failure_;
+    return decoded_;
 }
 
 std::shared_ptr<Texture> HouseCreative::pixels(std::string* error) const {

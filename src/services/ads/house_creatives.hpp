@@ -20,8 +20,10 @@ enum class HouseAdKind { Interstitial, RewardedVideo, AppOpen, Banner };
 const char* house_ad_kind_name(HouseAdKind kind);
 std::optional<HouseAdKind> house_ad_kind_from_name(std::string_view name);
 
-// A picture file of the catalogue, kept as its file and decoded when an ad shows it: a
-// start pays for no pixels, and the pixels go again once no ad on screen holds them.
+// A picture file of the catalogue, kept as its file until an ad first shows it: a start
+// pays for no pixels, and the first showing decodes them once for the rest of the run (the
+// file's bytes go then). A file that does not decode is tried once and refused every time
+// after with the same reason.
 class CreativePicture {
   public:
     CreativePicture(std::string name, std::string file, int width, int height)
@@ -30,15 +32,19 @@ class CreativePicture {
     // From the file's header.
     int width() const { return width_; }
     int height() const { return height_; }
-    // The pixels, decoded now unless an ad on screen still holds them; null, with the
-    // reason in `error`, when the file's body does not decode.
+    // The pixels, decoded on the first call; null, with the reason in `error`, when the
+    // file's body does not decode.
     std::shared_ptr<Texture> pixels(std::string* error = nullptr) const;
+    // Whether the file has been decoded (or tried) yet.
+    bool decoded() const { return tried_; }
 
   private:
     std::string name_;
-    std::string file_;
+    mutable std::string file_;
     int width_, height_;
-    mutable std::weak_ptr<Texture> decoded_;
+    mutable bool tried_ = false;
+    mutable std::shared_ptr<Texture> decoded_;
+    mutable std::string failure_;
 };
 
 struct HouseCreative {

@@ -407,7 +407,7 @@ TEST_F(Catalogue, GivesTheUsableCreativesAndSaysWhatItLeftOutAndWhy) {
     EXPECT_EQ(capture.lines().size(), 7u);
 }
 
-TEST_F(Catalogue, APictureIsDecodedWhenShownAndLetGoOnceNothingShowsIt) {
+TEST_F(Catalogue, APictureIsDecodedWhenFirstShownAndKeptForTheRun) {
     log.add_sink(&capture);
     write("good.png", png());
     // A PNG cut short after its header: the catalogue takes it, the showing cannot.
@@ -419,20 +419,24 @@ TEST_F(Catalogue, APictureIsDecodedWhenShownAndLetGoOnceNothingShowsIt) {
     auto got = load_house_creatives(dir, build, log);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_THAT(capture.lines(), IsEmpty());
+    for (const auto& c : got) EXPECT_FALSE(c.picture_file->decoded()) << c.id;
 
     auto shown = got[0].pixels();
     ASSERT_TRUE(shown);
+    EXPECT_TRUE(got[0].picture_file->decoded());
+    EXPECT_FALSE(got[1].picture_file->decoded());
     EXPECT_EQ(shown->width, 2);
     EXPECT_EQ(shown->rgba[0], 255);
-    EXPECT_EQ(got[0].pixels(), shown);  // a second ad on screen shares the pixels
-    std::weak_ptr<Texture> gone = shown;
-    shown.reset();
-    EXPECT_TRUE(gone.expired());
-    EXPECT_TRUE(got[0].pixels());
+    const Texture* first = shown.get();
+    shown.reset();  // no ad holds them now; the next showing still gets the same pixels
+    EXPECT_EQ(got[0].pixels().get(), first);
 
-    std::string why;
-    EXPECT_EQ(got[1].pixels(&why), nullptr);
-    EXPECT_THAT(why, ::testing::HasSubstr("cannot decode the picture"));
+    // A file that does not decode says why at every showing.
+    for (int showing = 0; showing < 2; ++showing) {
+        std::string why;
+        EXPECT_EQ(got[1].pixels(&why), nullptr);
+        EXPECT_THAT(why, ::testing::HasSubstr("cannot decode the picture"));
+    }
 }
 
 TEST_F(Catalogue, AMissingOrMalformedCatalogueGivesNoneAndSaysSo) {
