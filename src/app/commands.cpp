@@ -258,6 +258,12 @@ std::string joined(const std::vector<std::string>& words, std::string_view betwe
 
 // ---------------------------------------------------------------- running the game
 
+Outcome run_frames(long count, bool paced = false, bool counted = true) {
+    Outcome o;
+    o.then = FrameRun{count, paced, counted, nullptr};
+    return o;
+}
+
 Action load_command(const Args& a) {
     std::optional<std::int64_t> index = parse_integer(a.at(0));
     if (index && (*index < 0 || *index > std::numeric_limits<int>::max()))
@@ -272,25 +278,18 @@ Action load_command(const Args& a) {
                 index ? fmt::format("no scene with build index {} in the build list", *index)
                       : fmt::format("no scene named {} in the build list", quote(name)),
                 scene_choices(e.build_list())));
-        h.frame();
-        return done();
+        return run_frames(1, false, false);
     };
 }
 
 Action frames_command(const Args& a) {
     long n = a.count(0, "N");
-    return [n](Host& h) {
-        h.frames(n);
-        return done();
-    };
+    return [n](Host&) { return run_frames(n); };
 }
 
 Action wait_command(const Args& a) {
     double s = a.seconds(0, "S");
-    return [s](Host& h) {
-        h.frames(h.frames_for(s), true);
-        return done();
-    };
+    return [s](Host& h) { return run_frames(h.frames_for(s), true); };
 }
 
 Action wait_until_command(const Args& a) {
@@ -300,17 +299,17 @@ Action wait_until_command(const Args& a) {
     ObjectPath path = a.path(1);
     double limit = a.size() > 2 ? a.seconds(2, "S") : 60.0;
     return [want, path, limit](Host& h) {
-        const long max_frames = h.frames_for(limit);
-        std::string why;
-        GameObject* o = nullptr;
-        for (long i = 0;; ++i) {
-            o = path.resolve(h.engine(), &why);
-            if (o && o->active_in_hierarchy() == want) return done();
-            if (i >= max_frames || !h.frame(true)) break;
-        }
-        if (!o) return error(fmt::format("{} after {}", why, seconds_text(limit)));
-        return failed(
-            fmt::format("still {} after {}", want ? "inactive" : "active", seconds_text(limit)));
+        Outcome o = run_frames(h.frames_for(limit), true, false);
+        o.then->check = [want, path, limit](Host& h, bool last) -> std::optional<Outcome> {
+            std::string why;
+            GameObject* found = path.resolve(h.engine(), &why);
+            if (found && found->active_in_hierarchy() == want) return done();
+            if (!last) return std::nullopt;
+            if (!found) return error(fmt::format("{} after {}", why, seconds_text(limit)));
+            return failed(fmt::format("still {} after {}", want ? "inactive" : "active",
+                                      seconds_text(limit)));
+        };
+        return o;
     };
 }
 

@@ -18,9 +18,23 @@ enum class Status {
     Interrupted,  // stopped by Ctrl-C on the console (exit code 2 in a script)
 };
 
+struct Outcome;
+
+// The frames a command asks for once it has done its own part: `count` frames (paced: at
+// the pace of real time where the host waits for it). `check`, when given, is asked before
+// each frame and once after the last (`last` true then); an outcome from it ends the
+// command there. The host runs the frames, so a script can leave between two of them.
+struct FrameRun {
+    long count = 0;
+    bool paced = false;
+    bool counted = true;  // the progress line shows the count
+    std::function<std::optional<Outcome>(Host&, bool last)> check;
+};
+
 struct Outcome {
     Status status = Status::Ok;
     std::string message;  // for Failed: what was found instead
+    std::optional<FrameRun> then = std::nullopt;  // for Ok: frames still to run
 };
 
 struct Command {

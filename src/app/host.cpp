@@ -282,25 +282,49 @@ void Host::show_progress() {
 }
 
 Outcome Host::execute(const Command& command) {
+    Outcome outcome = begin_command(command);
+    long done = 0;
+    while (outcome.then)
+        if (auto o = command_frame(*outcome.then, done)) outcome = std::move(*o);
+    return end_command(std::move(outcome));
+}
+
+Outcome Host::begin_command(const Command& command) {
     progress_ = {command.source, 0, 0, std::chrono::steady_clock::now(), {}};
-    auto stopped = [this] {
+    if (stop_requested_.load()) return {};  // end_command says why
+    if (interruptible_) clear_interrupt();
+    if (command.sees_work) settle_boot_work();
+    try {
+        return command.run(*this);
+    } catch (const std::exception& e) {
+        return {Status::Error, e.what()};
+    }
+}
+
+std::optional<Outcome> Host::command_frame(const FrameRun& run, long& done) {
+    try {
+        const bool last = done >= run.count;
+        if (run.check)
+            if (auto o = run.check(*this, last)) return o;
+        if (last) return Outcome{};
+        if (done == 0 && run.counted) progress_.frames_asked = run.count;
+        if (!frame(run.paced)) return Outcome{};  // stopped: end_command says why
+        ++done;
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return Outcome{Status::Error, e.what()};
+    }
+}
+
+Outcome Host::end_command(Outcome outcome) {
+    status_.clear();
+    if (stop_requested_.load()) {
         std::lock_guard lock(stop_mutex_);
         return Outcome{Status::Interrupted,
                        fmt::format("after {:.1f} s: {}",
                                    static_cast<double>(progress_.frames_done) * frame_seconds(),
                                    stop_reason_)};
-    };
-    if (stop_requested_.load()) return stopped();
-    if (interruptible_) clear_interrupt();
-    if (command.sees_work) settle_boot_work();
-    Outcome outcome;
-    try {
-        outcome = command.run(*this);
-    } catch (const std::exception& e) {
-        outcome = {Status::Error, e.what()};
     }
-    status_.clear();
-    if (stop_requested_.load()) return stopped();
     if (interruptible_ && interrupt_pending()) {
         clear_interrupt();
         return {Status::Interrupted,

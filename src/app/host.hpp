@@ -14,13 +14,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <istream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rr::platform {
 
@@ -35,8 +38,10 @@ namespace rr::app {
 
 class HostUtcClock;
 struct Command;
+struct FrameRun;
 struct Outcome;
 class ScreenCapture;
+class ScriptRun;
 
 class Host {
   public:
@@ -57,6 +62,8 @@ class Host {
     // usage, parse or unknown-object error. A script is parsed whole before it runs.
     int run_script_file(const std::string& path);
     int run_script(std::string_view text, std::string_view name = "script");
+    // The text of a script file; nothing, with a note, when it cannot be read.
+    std::optional<std::string> read_script_file(const std::string& path);
     // The same commands typed at a prompt, plus `help`, `run FILE` and `quit`; returns 0.
     // Lines are edited with history and completion when the options say standard input
     // and output are a terminal (and no window reads the terminal), else read from `in` as
@@ -104,7 +111,15 @@ class Host {
     void note(std::string_view text);
 
   private:
+    friend class ScriptRun;
+    // A command: its own part, then the frames it asks for, one a call to command_frame
+    // (an outcome once they are over), then end_command, which says if it was stopped.
     Outcome execute(const Command& command);
+    Outcome begin_command(const Command& command);
+    std::optional<Outcome> command_frame(const FrameRun& run, long& done);
+    Outcome end_command(Outcome outcome);
+    void report_script_line(std::string_view name, int line, std::string_view source,
+                            std::string_view what);
     void show_progress();
     bool run_console_line(const std::string& line, bool& armed);
     // After a script stops: the screen as `look` shows it, indented, on the error stream.
@@ -144,6 +159,33 @@ class Host {
     } progress_;
     Palette out_palette_, err_palette_;
     StatusLine status_;
+};
+
+// A script on a host, played a slice at a time: the web page returns to the browser
+// between slices to show the frame. The script is parsed whole first, so a mistake on a
+// late line runs nothing; it plays in lock-step, also when the console runs it, as it
+// does with --script.
+class ScriptRun {
+  public:
+    ScriptRun(Host& host, std::string_view text, std::string_view name);
+    ~ScriptRun();
+    ScriptRun(const ScriptRun&) = delete;
+    ScriptRun& operator=(const ScriptRun&) = delete;
+
+    // Plays on until the script ends, or until `go_on` answers false between two frames;
+    // the exit code (as Host::run_script's) once it has ended.
+    std::optional<int> resume(const std::function<bool()>& go_on);
+    std::optional<int> code() const { return code_; }
+
+  private:
+    Host& host_;
+    std::string name_;
+    std::vector<Command> commands_;
+    std::size_t next_ = 0;
+    std::unique_ptr<Outcome> running_;  // the command under way, with its frames
+    long frames_done_ = 0;
+    std::optional<int> code_;
+    std::optional<bool> was_lockstep_;  // set while it plays
 };
 
 }  // namespace rr::app

@@ -11,28 +11,39 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace rr::app {
 
-int Host::run_script_file(const std::string& path) {
+std::optional<std::string> Host::read_script_file(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     if (file) text << file.rdbuf();
     if (!file || file.bad()) {
         note(fmt::format("cannot read the script \"{}\"", path));
-        return 2;
+        return std::nullopt;
     }
-    return run_script(text.str(), path);
+    return text.str();
+}
+
+int Host::run_script_file(const std::string& path) {
+    const std::optional<std::string> text = read_script_file(path);
+    return text ? run_script(*text, path) : 2;
 }
 
 int Host::run_script(std::string_view text, std::string_view name) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    auto report = [&](int line, std::string_view source, std::string_view what) {
-        err_ << name << ':' << line << ": " << source << "\n  " << what << std::endl;
-    };
+    ScriptRun run(*this, text, name);
+    return *run.resume([] { return true; });
+}
 
-    // The whole script is read first, so a mistake on a late line runs nothing.
-    std::vector<Command> commands;
+void Host::report_script_line(std::string_view name, int line, std::string_view source,
+                              std::string_view what) {
+    err_ << name << ':' << line << ": " << source << "\n  " << what << std::endl;
+}
+
+ScriptRun::ScriptRun(Host& host, std::string_view text, std::string_view name)
+    : host_(host), name_(name) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int line_number = 0;
     for (std::size_t pos = 0; pos <= text.size();) {
         std::size_t end = text.find('\n', pos);
@@ -41,38 +52,60 @@ int Host::run_script(std::string_view text, std::string_view name) {
         pos = end + 1;
         ++line_number;
         try {
-            if (auto c = parse_command(line, line_number)) commands.push_back(std::move(*c));
+            if (auto c = parse_command(line, line_number)) commands_.push_back(std::move(*c));
         } catch (const ScriptError& e) {
-            report(line_number, trim(line), fmt::format("error: {}", e.what()));
-            return 2;
+            host_.report_script_line(name_, line_number, trim(line),
+                                     fmt::format("error: {}", e.what()));
+            code_ = 2;
+            return;
         }
     }
+    was_lockstep_ = host_.lockstep();
+    host_.set_lockstep(true);
+}
 
-    // In lock-step, also when the console runs it, so it plays as it does with --script.
-    const bool was_lockstep = lockstep_;
-    set_lockstep(true);
-    struct Restore {
-        Host& host;
-        bool lockstep;
-        ~Restore() { host.set_lockstep(lockstep); }
-    } restore{*this, was_lockstep};
-    for (const Command& c : commands) {
-        Outcome o = execute(c);
+ScriptRun::~ScriptRun() {
+    if (was_lockstep_) host_.set_lockstep(*was_lockstep_);
+}
+
+std::optional<int> ScriptRun::resume(const std::function<bool()>& go_on) {
+    auto end = [this](int code) {
+        code_ = code;
+        running_.reset();
+        if (was_lockstep_) host_.set_lockstep(*std::exchange(was_lockstep_, std::nullopt));
+        return code_;
+    };
+    if (code_) return code_;
+    while (next_ < commands_.size()) {
+        const Command& c = commands_[next_];
+        if (!running_) {
+            running_ = std::make_unique<Outcome>(host_.begin_command(c));
+            frames_done_ = 0;
+        }
+        while (running_->then) {
+            if (auto o = host_.command_frame(*running_->then, frames_done_))
+                *running_ = std::move(*o);
+            else if (!go_on())
+                return std::nullopt;
+        }
+        const Outcome o = host_.end_command(std::move(*running_));
+        running_.reset();
+        ++next_;
         if (o.status != Status::Ok) {
             const bool failed = o.status == Status::Failed;
             const char* what = failed                            ? "expect failed: "
                                : o.status == Status::Interrupted ? "interrupted "
                                                                  : "error: ";
-            report(c.line, c.source, what + o.message);
-            print_screen_at_failure();
-            return failed ? 1 : 2;
+            host_.report_script_line(name_, c.line, c.source, what + o.message);
+            host_.print_screen_at_failure();
+            return end(failed ? 1 : 2);
         }
-        if (engine_->app().quit_requested()) {
-            note(fmt::format("the game asked to quit at line {}; the script goes on", c.line));
-            engine_->app().clear_quit();
+        if (host_.engine_->app().quit_requested()) {
+            host_.note(fmt::format("the game asked to quit at line {}; the script goes on", c.line));
+            host_.engine_->app().clear_quit();
         }
     }
-    return 0;
+    return end(0);
 }
 
 void Host::print_screen_at_failure() {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <streambuf>
 #include <system_error>
@@ -61,34 +62,6 @@ class ScratchFolder {
   private:
     std::string path_;
 };
-
-ScriptResult run_one(const std::string& path, const HostOptions& base,
-                     const platform::BuildList& build_list, std::ostream& out, std::ostream& err,
-                     const ScriptPlayer& play) {
-    ScriptResult result{path, 2, 0, {}};
-    TeeBuffer tee(err.rdbuf());
-    std::ostream script_err(&tee);
-    const auto began = std::chrono::steady_clock::now();
-    {
-        HostOptions options = base;
-        options.script = path;
-        std::optional<ScratchFolder> scratch;  // only when no data folder is given
-        if (options.data_dir.empty()) {
-            options.data_dir = scratch.emplace().path();
-            if (options.data_dir.empty())
-                script_err << "robot-rescue: cannot make a data folder for " << path << '\n';
-        }
-        if (!options.data_dir.empty()) {
-            Host host(std::move(options), build_list, out, script_err);
-            if (host.start()) result.code = play ? play(host) : host.run_script_file(path);
-        }
-    }
-    result.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    script_err.flush();
-    result.report = tee.copy();
-    return result;
-}
 
 // Text for an XML attribute or element: the five entities escaped, and control characters
 // (which XML 1.0 cannot carry) dropped.
@@ -162,36 +135,108 @@ std::string junit_report(const std::vector<ScriptResult>& results) {
     return out;
 }
 
-int run_scripts(const HostOptions& options, const platform::BuildList& build_list,
-                std::ostream& out, std::ostream& err, const ScriptPlayer& play) {
-    std::vector<ScriptResult> results;
-    int worst = 0, passed = 0;
-    for (const std::string& path : options.scripts) {
-        ScriptResult r = run_one(path, options, build_list, out, err, play);
-        worst = std::max(worst, r.code);
-        if (r.code == 0) {
-            ++passed;
-            out << fmt::format("PASS {} ({:.1f} s)", path, r.seconds) << std::endl;
-        } else {
-            out << fmt::format("FAIL {} ({}, exit {})", path,
-                               r.code == 1 ? "an expect failed" : "an error", r.code)
-                << std::endl;
-        }
-        results.push_back(std::move(r));
-    }
-    out << fmt::format("{} passed, {} failed", passed, results.size() - passed) << std::endl;
+// One script on its way: its host, its data folder and a copy of what it reports.
+struct ScriptRuns::Current {
+    ScriptResult result;
+    TeeBuffer tee;
+    std::ostream err;
+    std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    std::optional<ScratchFolder> scratch;  // only when no data folder is given
+    std::unique_ptr<Host> host;            // goes before its folder
+    std::unique_ptr<ScriptRun> run;
 
-    if (!options.junit.empty()) {
-        std::ofstream file(options.junit, std::ios::binary | std::ios::trunc);
-        file << junit_report(results);
+    Current(const std::string& path, std::ostream& through)
+        : result{path, 2, 0, {}}, tee(through.rdbuf()), err(&tee) {}
+};
+
+ScriptRuns::ScriptRuns(HostOptions options, const platform::BuildList& build_list,
+                       std::ostream& out, std::ostream& err, ScriptPlayer play)
+    : options_(std::move(options)),
+      build_list_(build_list),
+      out_(out),
+      err_(err),
+      play_(std::move(play)) {}
+
+ScriptRuns::~ScriptRuns() = default;
+
+Host* ScriptRuns::host() {
+    return current_ ? current_->host.get() : nullptr;
+}
+
+void ScriptRuns::begin(const std::string& path) {
+    current_ = std::make_unique<Current>(path, err_);
+    Current& c = *current_;
+    HostOptions options = options_;
+    options.script = path;
+    if (options.data_dir.empty()) {
+        options.data_dir = c.scratch.emplace().path();
+        if (options.data_dir.empty())
+            c.err << "robot-rescue: cannot make a data folder for " << path << '\n';
+    }
+    if (options.data_dir.empty()) return;
+    c.host = std::make_unique<Host>(std::move(options), build_list_, out_, c.err);
+    if (!c.host->start()) return;
+    if (play_) {
+        c.result.code = play_(*c.host);
+        return;
+    }
+    if (const std::optional<std::string> text = c.host->read_script_file(path))
+        c.run = std::make_unique<ScriptRun>(*c.host, *text, path);
+}
+
+void ScriptRuns::finish() {
+    Current& c = *current_;
+    if (c.run) c.result.code = c.run->code().value_or(2);
+    c.run.reset();
+    if (c.host && on_end_) on_end_(*c.host);
+    c.host.reset();
+    c.scratch.reset();
+    c.result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - c.began).count();
+    c.err.flush();
+    c.result.report = c.tee.copy();
+    ScriptResult r = std::move(c.result);
+    current_.reset();
+
+    worst_ = std::max(worst_, r.code);
+    if (r.code == 0) {
+        ++passed_;
+        out_ << fmt::format("PASS {} ({:.1f} s)", r.path, r.seconds) << std::endl;
+    } else {
+        out_ << fmt::format("FAIL {} ({}, exit {})", r.path,
+                            r.code == 1 ? "an expect failed" : "an error", r.code)
+             << std::endl;
+    }
+    results_.push_back(std::move(r));
+}
+
+std::optional<int> ScriptRuns::resume(const std::function<bool()>& go_on) {
+    if (code_) return code_;
+    while (next_ < options_.scripts.size()) {
+        if (!current_) begin(options_.scripts[next_]);
+        if (current_->run && !current_->run->resume(go_on)) return std::nullopt;
+        finish();
+        ++next_;
+    }
+    out_ << fmt::format("{} passed, {} failed", passed_, results_.size() - passed_) << std::endl;
+    code_ = worst_;
+    if (!options_.junit.empty()) {
+        std::ofstream file(options_.junit, std::ios::binary | std::ios::trunc);
+        file << junit_report(results_);
         file.close();
         if (!file) {
-            err << "robot-rescue: cannot write the JUnit report \"" << options.junit << "\""
-                << std::endl;
-            return 2;
+            err_ << "robot-rescue: cannot write the JUnit report \"" << options_.junit << "\""
+                 << std::endl;
+            code_ = 2;
         }
     }
-    return worst;
+    return code_;
+}
+
+int run_scripts(const HostOptions& options, const platform::BuildList& build_list,
+                std::ostream& out, std::ostream& err, const ScriptPlayer& play) {
+    ScriptRuns runs(options, build_list, out, err, play);
+    return *runs.resume([] { return true; });
 }
 
 }  // namespace rr::app

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -221,26 +222,67 @@ void attach_sound(app::Host& host, window::AudioDevice& speakers) {
 }
 
 // `?script=NAME`: the script plays as fast as the game steps, on the page's data folder,
-// and the runner's closing line goes into the page.
-int play_script(const std::string& path, Canvas& canvas) {
-    app::HostOptions options = page_options();
-    options.window = false;  // a script plays silent, as fast as it runs
-    options.scripts = {path};
+// and the runner's closing line goes into the page. It plays in slices of some 30 ms of
+// real time, one an animation frame, so the canvas shows where it has got to.
+struct ScriptPlay {
+    Canvas canvas;
     std::ostringstream out;
-    const int code = app::run_scripts(options, scenes::game_build_list(), out, std::cerr,
-                                      [&canvas](app::Host& host) {
-                                          const int c = host.run_script_file(host.options().script);
-                                          canvas.draw(host.engine());  // the screen it ended on
-                                          return c;
-                                      });
-    std::cout << out.str() << std::flush;
-    std::string closing;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(" passed, ") != std::string::npos) closing = line;
-    rr_show_result(closing.c_str());
-    return code;
-}
+    std::string closing;  // the runner's last line
+    std::unique_ptr<app::ScriptRuns> runs;
+
+    void start(const std::string& path) {
+        app::HostOptions options = page_options();
+        options.window = false;  // a script plays silent, as fast as it runs
+        options.scripts = {path};
+        runs = std::make_unique<app::ScriptRuns>(options, scenes::game_build_list(), out,
+                                                 std::cerr);
+        // The screen it ended on, before its host closes.
+        runs->on_script_end([this](app::Host& host) { draw(host); });
+    }
+
+    void draw(const app::Host& host) {
+        if (canvas.renderer) canvas.draw(host.engine());
+    }
+
+    // What the runner printed so far, on to the page's log.
+    void pass_on_output() {
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(" passed, ") != std::string::npos) closing = line;
+            std::cout << line << '\n';
+        }
+        std::cout << std::flush;
+        out.str({});
+    }
+
+    // The time between two slices (drawing, the page's own work, the wait for the
+    // animation frame), last time.
+    std::chrono::steady_clock::duration between{};
+    std::chrono::steady_clock::time_point left{};
+
+    void tick() {
+        using namespace std::chrono_literals;
+        const auto now = std::chrono::steady_clock::now();
+        if (left != std::chrono::steady_clock::time_point{}) between = now - left;
+        // Some 30 ms a slice, longer when the browser takes long to draw (software drawing
+        // in a headless browser), so the script spends most of its time playing.
+        const auto until = now + std::clamp<std::chrono::steady_clock::duration>(4 * between,
+                                                                                30ms, 250ms);
+        const std::optional<int> code =
+            runs->resume([until] { return std::chrono::steady_clock::now() < until; });
+        if (!code) {
+            left = std::chrono::steady_clock::now();
+            if (const app::Host* host = runs->host()) draw(*host);
+            pass_on_output();
+            return;
+        }
+        emscripten_cancel_main_loop();
+        pass_on_output();
+        rr_show_result(closing.c_str());
+    }
+};
+
+ScriptPlay* script_play = nullptr;
 
 }  // namespace
 
@@ -263,11 +305,12 @@ int main(int argc, char** argv) {
         if (arg == "--remote-config") remote_config_link = argv[i + 1];
     }
 
-    static Canvas script_canvas;
     if (!script.empty()) {
+        script_play = new ScriptPlay;  // lives as long as the page
         std::string error;
-        if (!script_canvas.open(error)) note(error);
-        play_script(script, script_canvas);
+        if (!script_play->canvas.open(error)) note(error);
+        script_play->start(script);
+        emscripten_set_main_loop_arg([](void*) { script_play->tick(); }, nullptr, 0, 0);
         return 0;
     }
 

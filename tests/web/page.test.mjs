@@ -166,6 +166,27 @@ test("the mission is drawn on the canvas", async () => {
   }
 });
 
+// A script returns to the browser between slices of frames, so the canvas shows the game
+// while it plays, not only once it has ended.
+test("the canvas shows the game while a script is still playing", async () => {
+  const { context, page } = await open_page();
+  try {
+    await page.goto(`${base}?script=long-wait.play`);
+    let drawn;
+    for (const until = Date.now() + 60_000; !drawn && Date.now() < until;) {
+      const shot = await page.locator("#canvas").screenshot();
+      const { distinct, top } = await colours(page, shot);
+      if (distinct > 30 && top < 0.9) drawn = { distinct, top };
+      else await page.waitForTimeout(250);
+    }
+    assert.equal(await page.textContent("#result"), "", "the script is still playing");
+    assert.equal(await page.title(), "Robot Rescue");
+    assert.ok(drawn, "no drawn game on the canvas within 60 s:\n" + page.game_output());
+  } finally {
+    await context.close();
+  }
+});
+
 // The game's parameter document through the browser's fetch, from a loopback address given
 // to the page: the campaign it names is the one the game takes.
 test("the page fetches the remote parameters from the address it is given, and uses them", async () => {

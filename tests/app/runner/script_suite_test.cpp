@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <optional>
+#include <regex>
 
 namespace rr::app::testing {
 namespace {
@@ -47,6 +49,45 @@ TEST_F(ScriptSuite, EachScriptGetsAFreshDataFolderAndTheWorstCodeWins) {
     EXPECT_THAT(out, ::testing::EndsWith("\n2 passed, 2 failed\n"));
     EXPECT_THAT(err_.str(), HasSubstr("fails.play:2: expect scene Menu\n"
                                       "  expect failed: found scene \"Level\"\n"));
+}
+
+// The web page plays scripts a slice at a time. Handing back between any two frames (here
+// after every one) must not change what a script does or says.
+TEST_F(ScriptSuite, PlayedInSlicesScriptsRunAsTheyDoWhole) {
+    HostOptions options;
+    options.quiet = true;
+    options.scripts = {
+        script("waits.play", "wait-until active Banner 1\nexpect active Banner\nframes 3\n"
+                             "load Level\nwait 0.5\nexpect scene Level\n"),
+        script("times-out.play", "wait-until active Banner 0.2\nexpect scene Menu\n"),
+        script("missing.play", "frames 2\nwait-until active Nobody 0.1\n"),
+        script("bad.play", "frames 2\nframes x\n"),
+        (dir_ / "absent.play").string()};
+    const int whole = run_scripts(options, test_build_list(), out_, err_);
+    const std::string whole_out = out_.str(), whole_err = err_.str();
+    ASSERT_EQ(whole, 2);
+
+    std::ostringstream out, err;
+    ScriptRuns runs(options, test_build_list(), out, err);
+    int slices = 0;
+    std::optional<int> code;
+    while (!(code = runs.resume([] { return false; }))) {
+        ASSERT_NE(runs.host(), nullptr) << "a slice ended with no script playing";
+        ASSERT_LT(++slices, 10'000);
+    }
+    EXPECT_EQ(*code, whole);
+    // A slice a frame: at least the frames the scripts ask for outright (frames, load,
+    // wait, the timeout and the missing object's 0.1 s), and none for the line that does
+    // not parse, as a script is parsed whole first.
+    EXPECT_GE(slices, 3 + 1 + 30 + 12 + 2 + 6);
+    EXPECT_EQ(runs.resume([] { return false; }), code) << "an ended run stays ended";
+    // The result lines differ only in the seconds they took.
+    const std::regex seconds(R"(\(\d+\.\d s\))");
+    EXPECT_EQ(std::regex_replace(out.str(), seconds, "(s)"),
+              std::regex_replace(whole_out, seconds, "(s)"));
+    EXPECT_EQ(err.str(), whole_err);
+    EXPECT_THAT(whole_err, HasSubstr("times-out.play:1: wait-until active Banner 0.2\n"
+                                     "  expect failed: still inactive after 0.2 s\n"));
 }
 
 TEST_F(ScriptSuite, AGivenDataFolderIsSharedByTheScripts) {
