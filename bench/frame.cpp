@@ -4,7 +4,8 @@
 // read (hit tested) every physics step. Also counts heap allocations per frame once the
 // scene has warmed up. Nine runs of each size, each on a fresh engine; the aggregates give
 // the median over the runs of each run's mean and of each run's median frame. Then the
-// time to load such a scene (up to the end of its first frame) and to unload it again.
+// time to load such a scene (up to the end of its first frame) and to unload it again, in
+// one long-lived engine as the game does.
 
 #include "frame_probe.hpp"
 #include "engine/engine.hpp"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <sys/resource.h>
 #include <cmath>
 
 // ---------------------------------------------------------------- the scene
@@ -175,35 +177,53 @@ BENCHMARK(BM_Frame)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-// Each iteration on a fresh engine: the load asked for, then the frame that makes the
-// scene and runs its first updates; or, with the scene loaded, the frame that replaces it
-// with an empty one.
+// Minor page faults of this process so far: memory the system hands us for the first time.
+long page_faults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// The game keeps one engine for its whole run and loads every scene into it, so the rounds
+// do too: each timed round is the load asked for and the frame that carries it out, either
+// making the busy scene and running its first updates, or replacing it with an empty one;
+// the other change of each round (back to the empty scene, or in to the busy one) is not
+// timed. Page faults are counted over the timed part.
 template <bool Unload>
 void scene_change(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const int size = static_cast<int>(state.range(0));
     std::size_t objects = 0;
+    long faults = 0;
+    Counts counts;
+    Engine engine(bench_list(counts, size));
+    engine.set_real_clock(std::make_unique<ManualRealClock>());
+    engine.load_scene(1);
+    engine.step(kDt);
     for (auto _ : state) {
-        Counts counts;
-        Engine engine(bench_list(counts, size));
-        engine.set_real_clock(std::make_unique<ManualRealClock>());
         if (Unload) {
             engine.load_scene(0);
             engine.step(kDt);
             objects = 0;
             engine.active_scene()->for_each_object([&](GameObject&) { ++objects; });
         }
+        const long f0 = page_faults();
         const auto t0 = Clock::now();
         engine.load_scene(Unload ? 1 : 0);
         engine.step(kDt);
         const auto t1 = Clock::now();
+        faults += page_faults() - f0;
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         if (!Unload) {
             objects = 0;
             engine.active_scene()->for_each_object([&](GameObject&) { ++objects; });
+            engine.load_scene(1);
+            engine.step(kDt);
         }
     }
     state.counters["objects"] = static_cast<double>(objects);
+    state.counters["page_faults"] =
+        static_cast<double>(faults) / static_cast<double>(state.iterations());
 }
 void BM_SceneLoad(benchmark::State& state) {
     scene_change<false>(state);

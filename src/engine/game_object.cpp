@@ -19,7 +19,14 @@ void note_scene_edit() {
 }
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(&scene), engine_(&scene.engine()), name_(std::move(name)), transform_(*this) {}
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+// Three cache lines: see the members.
+static_assert(sizeof(void*) != 8 || sizeof(GameObject) <= 192);
+
+Engine& GameObject::engine() const {
+    return scene_->engine();
+}
 
 GameObject::~GameObject() {
     mark_dead();

@@ -72,7 +72,7 @@ class GameObject : public Object {
     const Transform& transform() const { return transform_; }
 
     Scene& scene() const { return *scene_; }
-    Engine& engine() const { return *engine_; }
+    Engine& engine() const;
     // "root/child/grandchild"
     std::string path() const;
 
@@ -130,13 +130,14 @@ class GameObject : public Object {
     void set_parent_internal(GameObject* p) { parent_ = p; }
 
     // What the walks over a scene read (showing, hiding, unloading) comes first, together.
-    Scene* scene_;
-    Engine* engine_;  // the scene's, which a move to the kept scene does not change
+    // The flags come first so they fill the space left at the end of Object; with them
+    // there, an object is three cache lines, and the walks' fields sit in the first two.
     bool active_self_ = true;
     bool active_in_hierarchy_ =
         false;  // true once its scene is activated and all ancestors are active
     bool destroying_ = false;
     bool spared_ = false;  // made in or moved to its scene after the scene's unload began
+    Scene* scene_;  // its engine is the object's: a move to the kept scene does not change it
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
