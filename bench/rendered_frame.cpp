@@ -8,8 +8,9 @@
 // The heaviest level is the one of the thirty whose mission frame holds the most shapes.
 // The screens are reached as a player reaches them, by the game's own commands
 // (rendered_frame.play, its `screenshot` lines keep the frame). Each frame is timed on its
-// own (median_frame_us); five runs. RR_BENCH_PICTURES=DIR also writes each screen's
-// picture there, to see what was timed.
+// own (median_frame_us), and the work of all threads is counted (cpu_us_per_frame); five
+// runs. RR_BENCH_PICTURES=DIR also writes each screen's picture there, to see what was
+// timed.
 
 #include "app/host.hpp"
 #include "app/screen_capture.hpp"
@@ -26,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -216,6 +218,12 @@ struct Drawing {
     }
 };
 
+double process_cpu_us() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 Drawing& drawing() {
     static Drawing d;
     return d;
@@ -230,10 +238,15 @@ void BM_RenderedFrame(benchmark::State& state, const rr::render::Frame* f) {
     d.target.bind(kWidth, kHeight);
     d.renderer.draw(*f, kWidth, kHeight);  // meshes and textures on the GPU side first
     glFinish();
+    const double cpu_before = process_cpu_us();
     rr::bench::time_frames(state, [&] {
         d.renderer.draw(*f, kWidth, kHeight);
         glFinish();
     });
+    // The frame's work on every thread, the game's and the driver's: a busy machine
+    // stretches it less than the time on the clock.
+    state.counters["cpu_us_per_frame"] =
+        (process_cpu_us() - cpu_before) / static_cast<double>(state.iterations());
     shapes(state, *f);
     state.SetLabel(d.context->renderer_name());
 }

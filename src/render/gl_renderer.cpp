@@ -223,34 +223,43 @@ void main() {
 )";
 
 // The ground, most of the picture: grass in patches, lit from straight above, in the haze.
-// A program of its own keeps the many pixels it covers cheap.
+// A program of its own keeps the many pixels it covers cheap. It is drawn as a disc of
+// rings round the eye (kGroundRings, kGroundSectors), its points held to the ground's own
+// square: the haze, which grows only with the distance from the eye, is worked out at the
+// rings' points and blended across, finer near the eye, where the rings lie close.
 const char* kGroundVertex = R"(
-layout(location = 0) in vec3 position;
+layout(location = 0) in vec2 position;  // on the disc, in reaches from its centre
 uniform mat4 model;
 uniform mat4 view_projection;
 uniform vec3 eye;
-out vec3 from_eye;
+uniform vec2 centre;   // the eye over the ground's square, in the ground's own space
+uniform float reach;
+uniform vec4 square;   // the square's low x and z, then its high x and z
+uniform float top;
+uniform float fog_density;
+out vec2 at;  // the town's metres, for the patches
+out float haze;
 void main() {
-    vec4 world = model * vec4(position, 1.0);
-    from_eye = world.xyz - eye;
+    vec2 p = clamp(centre + position * reach, square.xy, square.zw);
+    vec4 world = model * vec4(p.x, top, p.y, 1.0);
+    at = world.xz;
+    // 1 - exp(-d * d), d metres over the fog's reach, as for every shape.
+    float d = length(world.xyz - eye) * fog_density;
+    haze = 1.0 - exp(-d * d);
     gl_Position = view_projection * world;
 }
 )";
 
 const char* kGroundFragment = R"(
-in vec3 from_eye;
+in vec2 at;
+in float haze;
 uniform vec3 grass;
-uniform vec3 eye;
 uniform vec3 horizon;
-uniform float fog_density;
 out vec4 result;
 void main() {
-    vec2 w = from_eye.xz + eye.xz;
     // Broad patches: two triangle waves across each other (a sine's shape, for less).
-    vec2 wave = abs(fract(w * vec2(0.0113, 0.0100)) * 4.0 - 2.0) - 1.0;
+    vec2 wave = abs(fract(at * vec2(0.0113, 0.0100)) * 4.0 - 2.0) - 1.0;
     float patches = wave.x * wave.y;
-    // The haze as elsewhere, 1 - exp(-d * d) at d metres over the fog's reach.
-    float haze = 1.0 - exp2(dot(from_eye, from_eye) * (fog_density * fog_density * -1.442695));
     result = vec4(mix(grass * (0.94 + 0.07 * patches), horizon, haze), 1.0);
 }
 )";
@@ -359,6 +368,11 @@ constexpr float kFogDensity = 1.0f / 320.0f;
 constexpr glm::vec3 kGrass{0.36f, 0.56f, 0.27f};
 // The sky's grid (see kSkyVertex): finer up and down, where the gradient changes.
 constexpr int kSkyColumns = 8, kSkyRows = 32;
+// The ground's disc: rings at (k / kGroundRings)^2 of its reach, so that they lie closer
+// near the eye; its reach past the square's farthest corner, so that the outermost ring's
+// points held to the square reach each of its corners.
+constexpr int kGroundRings = 16, kGroundSectors = 32;
+constexpr float kGroundReach = 1.5f;
 // Shapes whose radius on the screen is less than this many pixels are left out.
 constexpr float kSmallestSeen = 0.75f;
 // Beyond this nothing is seen through the haze.
@@ -381,6 +395,11 @@ GLuint make_texture(int width, int height, GLenum format, const void* pixels, bo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return id;
 }
+
+// The depths start afresh with the stencil: the two share their words in a 24-bit depth
+// buffer, and clearing only the depth leaves Mesa's software renderer a masked
+// read-modify-write of every word where a plain fill would do.
+constexpr GLbitfield kClearDepths = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 
 // The camera's view in GL's eye space. Our world keeps +z ahead of a camera and +x to
 // its right, so the eye's z axis is flipped (and with it the screen winding).
@@ -416,6 +435,9 @@ GlRenderer::~GlRenderer() {
     if (ui_vao_) glDeleteVertexArrays(1, &ui_vao_);
     if (ui_vbo_) glDeleteBuffers(1, &ui_vbo_);
     if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
+    glDeleteVertexArrays(1, &ground_disc_.vao);
+    glDeleteBuffers(1, &ground_disc_.vbo);
+    glDeleteBuffers(1, &ground_disc_.ibo);
 }
 
 bool GlRenderer::init(std::string& error) {
@@ -459,6 +481,7 @@ bool GlRenderer::init(std::string& error) {
     }
     if (!sky_.build(kSkyVertex, kSkyFragment, error)) return false;
     if (!ground_.build(kGroundVertex, kGroundFragment, error)) return false;
+    build_ground_disc();
     glGenVertexArrays(1, &sky_vao_);
     font_ = Font::load_ui_font(error);
     if (!font_) return false;
@@ -492,6 +515,49 @@ bool GlRenderer::init(std::string& error) {
                           reinterpret_cast<void*>(offsetof(UiVertex, corner)));
     glBindVertexArray(0);
     return true;
+}
+
+void GlRenderer::build_ground_disc() {
+    // The centre, then kGroundSectors points on each ring.
+    std::vector<glm::vec2> points{{0.0f, 0.0f}};
+    for (int ring = 1; ring <= kGroundRings; ++ring) {
+        const float r = static_cast<float>(ring * ring) / static_cast<float>(kGroundRings * kGroundRings);
+        for (int k = 0; k < kGroundSectors; ++k) {
+            const float a = glm::two_pi<float>() * static_cast<float>(k) / kGroundSectors;
+            points.emplace_back(r * std::cos(a), r * std::sin(a));
+        }
+    }
+    auto at = [](int ring, int k) {
+        return static_cast<std::uint32_t>(ring == 0 ? 0 : 1 + (ring - 1) * kGroundSectors + k % kGroundSectors);
+    };
+    // Wound as the ground's square is, seen from above (see view_matrix).
+    std::vector<std::uint32_t> indices;
+    auto triangle = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const glm::vec2 u = points[b] - points[a], v = points[c] - points[a];
+        if (u.x * v.y - u.y * v.x > 0.0f) std::swap(b, c);
+        indices.insert(indices.end(), {a, b, c});
+    };
+    for (int k = 0; k < kGroundSectors; ++k) triangle(at(0, 0), at(1, k), at(1, k + 1));
+    for (int ring = 1; ring < kGroundRings; ++ring)
+        for (int k = 0; k < kGroundSectors; ++k) {
+            triangle(at(ring, k), at(ring + 1, k), at(ring + 1, k + 1));
+            triangle(at(ring, k), at(ring + 1, k + 1), at(ring, k + 1));
+        }
+    glGenVertexArrays(1, &ground_disc_.vao);
+    glGenBuffers(1, &ground_disc_.vbo);
+    glGenBuffers(1, &ground_disc_.ibo);
+    glBindVertexArray(ground_disc_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, ground_disc_.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(glm::vec2)),
+                 points.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ground_disc_.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+    glBindVertexArray(0);
+    ground_disc_.count = static_cast<GLsizei>(indices.size());
 }
 
 const GlRenderer::GpuMesh& GlRenderer::mesh(int id) {
@@ -603,7 +669,7 @@ void GlRenderer::draw(const Frame& frame, int width, int height) {
         // Else the world's sky fills every pixel its shapes leave, so only the depths start
         // afresh.
         glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1.0f);
-        glClear(cover ? GL_COLOR_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+        glClear(cover ? GL_COLOR_BUFFER_BIT : kClearDepths);
         if (!cover) draw_world(frame, width, height);
         draw_screens(frame, width, height, cover.value_or(0), end, cover.has_value());
     } else {
@@ -624,7 +690,7 @@ bool GlRenderer::draw_backdrop(const Frame& frame, int width, int height, std::s
             glBindFramebuffer(GL_FRAMEBUFFER, drawn_to);
             return false;
         }
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(kClearDepths);
         draw_world(frame, width, height);
         draw_screens(frame, width, height, 0, layer + 1, false);
     }
@@ -638,13 +704,17 @@ bool GlRenderer::draw_backdrop(const Frame& frame, int width, int height, std::s
     return copied;
 }
 
-void GlRenderer::draw_sky(const CameraView& c, float aspect) {
+void GlRenderer::draw_sky(const CameraView& c, float aspect, bool behind_shapes) {
     const float t = std::tan(glm::radians(c.field_of_view) * 0.5f);
     const glm::vec3 ahead = c.rotation * glm::vec3(0, 0, 1);
     const glm::vec3 right = c.rotation * glm::vec3(1, 0, 0) * t * aspect;
     const glm::vec3 up = c.rotation * glm::vec3(0, 1, 0) * t;
-    // Drawn after the solid world, where the depth test leaves it only the open sky.
-    glEnable(GL_DEPTH_TEST);
+    // Drawn after the solid world, where the depth test leaves it only the open sky; with
+    // nothing before it, everywhere, untested.
+    if (behind_shapes)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -703,6 +773,7 @@ void GlRenderer::draw_sky(const CameraView& c, float aspect) {
     }
     if (count > 0) glDrawArrays(GL_TRIANGLES, first, count);
     glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }
 
@@ -852,16 +923,27 @@ void GlRenderer::draw_items(const WorldItem* begin, const WorldItem* end, const 
         const glm::vec3 light = kSkyLight + kSunlight * std::max(kToSun.y, 0.0f);
         for (const WorldItem* item : grounds_) {
             const glm::vec3 grass = kGrass * glm::vec3(item->colour) * light;
+            // The disc round the eye over the ground's square, out past its farthest corner.
+            const ShapeBounds& b = shape_bounds(item->mesh);
+            const glm::vec3 local_eye(glm::inverse(item->model) * glm::vec4(eye, 1.0f));
+            const glm::vec2 centre(local_eye.x, local_eye.z);
+            float reach = 0.0f;
+            for (const glm::vec2 corner : {glm::vec2(b.low.x, b.low.z), glm::vec2(b.low.x, b.high.z),
+                                           glm::vec2(b.high.x, b.low.z), glm::vec2(b.high.x, b.high.z)})
+                reach = std::max(reach, glm::length(corner - centre));
             glUniform3fv(ground_.uniform("grass"), 1, glm::value_ptr(grass));
             glUniformMatrix4fv(ground_.uniform("model"), 1, GL_FALSE, glm::value_ptr(item->model));
-            const GpuMesh& m = mesh(item->mesh);
-            glBindVertexArray(m.vao);
-            glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+            glUniform2fv(ground_.uniform("centre"), 1, glm::value_ptr(centre));
+            glUniform1f(ground_.uniform("reach"), std::max(reach, 1.0f) * kGroundReach);
+            glUniform4f(ground_.uniform("square"), b.low.x, b.low.z, b.high.x, b.high.z);
+            glUniform1f(ground_.uniform("top"), b.high.y);
+            glBindVertexArray(ground_disc_.vao);
+            glDrawElements(GL_TRIANGLES, ground_disc_.count, GL_UNSIGNED_INT, nullptr);
         }
     }
     if (open_sky) {
         in_use = nullptr;
-        draw_sky(c, aspect);
+        draw_sky(c, aspect, !opaque_.empty() || !grounds_.empty());
     }
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -893,7 +975,7 @@ void GlRenderer::draw_model(const Frame& frame, const UiItem& item, const PixelR
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glClear(kClearDepths);
     const WorldItem* first = frame.model_items.data() + item.model_first;
     // A shop's lamp, from over the viewer's shoulder; no sky behind the model.
     draw_items(first, first + item.model_count, item.model_camera,
@@ -1253,18 +1335,24 @@ void GlRenderer::draw_wheel(const WheelDraw& wheel, const ScreenScale& scale) {
     const glm::vec2 centre = px(wheel.centre);
     const float unit = std::min(stretch.x, stretch.y);
     const float radius = wheel.radius * unit;
-    constexpr int kRim = 72;
-    auto around = [&](float r, int i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / kRim;
-        return centre + r * glm::vec2(std::cos(a), std::sin(a));
+    // A shadow under the face, the rim, the sectors, the hub, as the screens' rounded
+    // shapes (edged over a pixel). When the sectors fill the face they hide the middle of
+    // the rim, and the rim the middle of the shadow: both are then drawn as rings.
+    auto disc = [&](glm::vec2 at, float r, glm::vec4 colour, float ring = 0) {
+        ui_shape(at - r, at + r, colour, r, ring);
     };
-    // A shadow under the face, the rim, the sectors, the hub.
-    for (int i = 0; i < kRim; ++i)
-        ui_triangle(centre + glm::vec2(6, 8), around(radius * 1.08f, i) + glm::vec2(6, 8),
-                    around(radius * 1.08f, i + 1) + glm::vec2(6, 8), {0, 0, 0, 0.35f});
-    for (int i = 0; i < kRim; ++i)
-        ui_triangle(centre, around(radius * 1.07f, i), around(radius * 1.07f, i + 1),
-                    wheel.rim_colour);
+    float filled = 0;  // degrees of the face the sectors cover
+    for (const WheelDraw::Sector& s : wheel.sectors)
+        if (s.outline.size() >= 3) {
+            const glm::vec2 a = s.outline[1] - s.outline[0], b = s.outline.back() - s.outline[0];
+            filled += std::abs(glm::degrees(std::atan2(a.x * b.y - a.y * b.x, glm::dot(a, b))));
+        }
+    const bool face_filled = filled >= 359.0f;
+    const glm::vec2 drop(6, 8);
+    const float rim = radius * 1.07f, shadow = radius * 1.08f;
+    disc(centre + drop, shadow, {0, 0, 0, 0.35f},
+         face_filled ? shadow - (rim - glm::length(drop) - 1.0f) : 0.0f);
+    disc(centre, rim, wheel.rim_colour, face_filled ? rim - (radius - 2.0f) : 0.0f);
     for (const WheelDraw::Sector& s : wheel.sectors) {
         if (s.outline.size() < 3) continue;
         glm::vec4 colour = s.colour;
@@ -1283,20 +1371,12 @@ void GlRenderer::draw_wheel(const WheelDraw& wheel, const ScreenScale& scale) {
     }
     // Studs round the rim, and the hub.
     for (int i = 0; i < 24; ++i) {
-        const glm::vec2 at = around(radius * 1.035f, i * kRim / 24);
-        const float r = 3.5f * unit;
-        for (int k = 0; k < 8; ++k) {
-            const float a0 = glm::two_pi<float>() * k / 8.0f, a1 = glm::two_pi<float>() * (k + 1) / 8.0f;
-            ui_triangle(at, at + r * glm::vec2(std::cos(a0), std::sin(a0)),
-                        at + r * glm::vec2(std::cos(a1), std::sin(a1)), {1, 0.92f, 0.6f, 1});
-        }
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / 24.0f;
+        disc(centre + radius * 1.035f * glm::vec2(std::cos(a), std::sin(a)), 3.5f * unit,
+             {1, 0.92f, 0.6f, 1});
     }
-    for (int i = 0; i < kRim; ++i)
-        ui_triangle(centre, around(radius * 0.13f, i), around(radius * 0.13f, i + 1),
-                    wheel.rim_colour);
-    for (int i = 0; i < kRim; ++i)
-        ui_triangle(centre, around(radius * 0.09f, i), around(radius * 0.09f, i + 1),
-                    {0.95f, 0.8f, 0.3f, 1});
+    disc(centre, radius * 0.13f, wheel.rim_colour);
+    disc(centre, radius * 0.09f, {0.95f, 0.8f, 0.3f, 1});
 
     for (const WheelLabel& l : wheel.labels) {
         const glm::vec2 at = px(l.centre);
@@ -1328,12 +1408,7 @@ void GlRenderer::draw_wheel(const WheelDraw& wheel, const ScreenScale& scale) {
         ui_triangle(tip, base + side * half * 1.15f + out * 4.0f * unit,
                     base - side * half * 1.15f + out * 4.0f * unit, {1, 1, 1, 1});
         ui_triangle(tip, base + side * half, base - side * half, wheel.pointer_colour);
-        for (int k = 0; k < 12; ++k) {
-            const float b0 = glm::two_pi<float>() * k / 12.0f, b1 = glm::two_pi<float>() * (k + 1) / 12.0f;
-            const float r = half * 0.45f;
-            ui_triangle(base, base + r * glm::vec2(std::cos(b0), std::sin(b0)),
-                        base + r * glm::vec2(std::cos(b1), std::sin(b1)), {1, 1, 1, 1});
-        }
+        disc(base, half * 0.45f, {1, 1, 1, 1});
     }
 }
 

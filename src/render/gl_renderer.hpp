@@ -71,13 +71,16 @@ class GlRenderer {
     };
 
     const GpuMesh& mesh(int id);
+    // The ground's disc (see kGroundVertex), made once.
+    void build_ground_disc();
     // The GL texture of a picture: for the world repeated with mipmaps against shimmer in
     // the distance, for the screens (`screens`) as it is, which they show near its size.
     GLuint texture(const std::shared_ptr<const platform::Texture>& t, bool screens = false);
     GLuint font_texture(const Font& font, const FontAtlas& atlas);
     void forget_dead_textures();
 
-    void draw_sky(const CameraView& camera, float aspect);
+    // The open sky; `behind_shapes`: where the shapes drawn before it leave it room.
+    void draw_sky(const CameraView& camera, float aspect, bool behind_shapes);
     void draw_world(const Frame& frame, int width, int height);
     // Lit shapes seen from `camera` into the current viewport: the ground after what stands
     // on it, the open sky (when asked), shadows and the see-through ones last.
@@ -147,6 +150,7 @@ class GlRenderer {
     glm::vec2 ui_screen_{0.0f};
     GlProgram sky_, ground_;
     GLuint sky_vao_ = 0;
+    GpuMesh ground_disc_;
     std::unique_ptr<Font> font_, bold_, icons_;
     std::vector<GpuMesh> meshes_;
     std::map<std::pair<const platform::Texture*, bool>, GpuTexture> textures_;

@@ -62,7 +62,7 @@ struct MeshData {
 // How a shape's faces are painted besides its vertices' colours.
 enum class Surface {
     Lit,       // sunlit colours and textures
-    Ground,    // grass that varies across the town
+    Ground,    // grass that varies across the town, over the top of the shape's flat square
     Road,      // asphalt with edge lines and a dashed centre line along its longer side
     Windows,   // walls with rows of windows by the object's size; the roof plain
     Pad,       // a glowing zone: bright rim, soft fill, a low wall of light that fades up
