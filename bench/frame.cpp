@@ -239,7 +239,7 @@ void scene_sizes(benchmark::internal::Benchmark* b) {
         ->Arg(30000)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
+        ->Repetitions(9)
         ->ReportAggregatesOnly(true);
 }
 BENCHMARK(BM_SceneLoad)->Apply(scene_sizes);

@@ -9,6 +9,8 @@
 // Like the rest of the engine, a pool is used by one thread at a time.
 
 #include <cstddef>
+#include <new>
+#include <vector>
 
 namespace rr::platform {
 
@@ -48,5 +50,28 @@ namespace block_pool {
 void* allocate(std::size_t size);
 void release(void* p, std::size_t size) noexcept;
 }  // namespace block_pool
+
+// An allocator from that pool, for the lists an object keeps (its children, its
+// components): a scene's lists then lie beside one another in the order they were made,
+// and go back with no search of the heap.
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    static_assert(alignof(T) <= 16);
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(block_pool::allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { block_pool::release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+template <class T>
+using PoolVector = std::vector<T, PoolAllocator<T>>;
 
 }  // namespace rr::platform

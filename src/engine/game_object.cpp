@@ -30,8 +30,12 @@ Engine& GameObject::engine() const {
 
 GameObject::~GameObject() {
     mark_dead();
-    // Children first, then our own components, so nothing outlives what it hangs on.
-    if (!children_.empty()) prefetch_ahead(children_, 0);
+    // Children first, in order, then our own components, so nothing outlives what it
+    // hangs on.
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        prefetch_ahead(children_, i, false, 2);
+        children_[i].reset();
+    }
     children_.clear();
     components_.clear();
 }
@@ -99,6 +103,7 @@ void GameObject::set_parent(GameObject* new_parent, bool keep_world_position) {
         }
     if (!self) return;  // not in its parent's list: nothing sane to move
     parent_ = new_parent;
+    if (subtree_had_components_ && parent_) parent_->note_components_below();
     transform_.parent_changed();
     note_scene_edit();
     Scene* to = new_parent ? new_parent->scene_ : scene_;
@@ -139,7 +144,14 @@ void GameObject::set_active(bool active) {
     if (scene_->activated_) refresh_active(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 
+void GameObject::note_components_below() {
+    for (GameObject* o = this; o && !o->subtree_had_components_; o = o->parent_)
+        o->subtree_had_components_ = true;
+}
+
 void GameObject::attach(std::unique_ptr<Component> c) {
+    had_components_ = true;
+    note_components_below();
     c->owner_ = this;
     c->transform_ = &transform_;
     c->engine_ = &engine();
@@ -166,7 +178,7 @@ void GameObject::refresh_active(bool parent_active) {
         note_scene_edit();
         Engine& e = engine();
         // Indexes, not iterators: a hook may add components to this object.
-        for (std::size_t i = 0; i < components_.size(); ++i) {
+        for (std::size_t i = 0; had_components_ && i < components_.size(); ++i) {
             // A hook showed or hid this object again: that change has told the rest.
             if (active_in_hierarchy_ != now) return;
             Component& c = *components_[i];

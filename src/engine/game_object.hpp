@@ -27,11 +27,16 @@ class Engine;
 class Scene;
 class GameObject;
 
+// A scene's roots, or an object's children, in order; and an object's components.
+using ObjectList = PoolVector<std::unique_ptr<GameObject>>;
+using ComponentList = PoolVector<std::unique_ptr<Component>>;
+
 // A walk over a scene visits thousands of objects spread over memory. Asking for the one a
 // few places ahead in the list while this one is handled keeps the walk from stalling on
-// each: call with the index about to be visited, in the walk's direction.
-void prefetch_ahead(const std::vector<std::unique_ptr<GameObject>>& list, std::size_t i,
-                    bool backwards = false);
+// each: call with the index about to be visited, in the walk's direction. A walk that
+// reads more than the first line of each object (freeing) asks for two `lines`.
+void prefetch_ahead(const ObjectList& list, std::size_t i, bool backwards = false,
+                    int lines = 1);
 
 class GameObject : public Object {
   public:
@@ -60,7 +65,7 @@ class GameObject : public Object {
     // Child by index; throws std::out_of_range when there is none.
     GameObject& child(std::size_t index) const;
     GameObject* find_child(std::string_view name) const;
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    const ObjectList& children() const { return children_; }
     std::size_t sibling_index() const;
     // Creates a new child at the end of the children.
     GameObject& add_child(std::string name);
@@ -107,7 +112,7 @@ class GameObject : public Object {
             if (auto* t = ch->get_component_in_children<T>(include_inactive)) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     // Delivers a by-name message to every component of this object that handles it.
     // Returns how many handled it.
@@ -130,30 +135,39 @@ class GameObject : public Object {
     void set_parent_internal(GameObject* p) { parent_ = p; }
 
     // What the walks over a scene read (showing, hiding, unloading) comes first, together.
-    // The flags come first so they fill the space left at the end of Object; with them
-    // there, an object is three cache lines, and the walks' fields sit in the first two.
+    // The flags fill the space left at the end of Object; with them there, an object is
+    // three cache lines, and a walk reads only the first of an object without components.
     bool active_self_ = true;
     bool active_in_hierarchy_ =
         false;  // true once its scene is activated and all ancestors are active
     bool destroying_ = false;
     bool spared_ = false;  // made in or moved to its scene after the scene's unload began
+    // Set once a component is attached here, and never cleared: without it the list of
+    // components is empty and a walk need not read it.
+    bool had_components_ = false;
+    // Set here and on every ancestor once a component is attached to this object or one
+    // below it (moves carry it to the new parents): a subtree without it has no components.
+    bool subtree_had_components_ = false;
     Scene* scene_;  // its engine is the object's: a move to the kept scene does not change it
+    ObjectList children_;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     std::string name_;
     Transform transform_;
+    // Marks this object and its ancestors as holding components below them.
+    void note_components_below();
 };
 
-inline void prefetch_ahead(const std::vector<std::unique_ptr<GameObject>>& list, std::size_t i,
-                           bool backwards) {
+inline void prefetch_ahead(const ObjectList& list, std::size_t i, bool backwards, int lines) {
     constexpr std::size_t kAhead = 4;
     const std::size_t n = list.size();
     const std::size_t done = backwards ? n - 1 - i : i;  // visited before this one
     auto fetch = [&](std::size_t k) {
+        // The walks read the first line of every object (see the members); the second
+        // holds the components, which most objects lack.
         const char* p = reinterpret_cast<const char*>(list[backwards ? n - 1 - k : k].get());
-        __builtin_prefetch(p);  // the walks read the first two lines (see the members)
-        __builtin_prefetch(p + 64);
+        __builtin_prefetch(p);
+        if (lines > 1) __builtin_prefetch(p + 64);
     };
     if (done == 0)
         for (std::size_t k = 0; k < kAhead && k < n; ++k) fetch(k);

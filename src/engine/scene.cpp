@@ -10,7 +10,7 @@ Scene::Scene(Engine& engine, std::string name, int build_index)
 Scene::~Scene() {
     // Last root first, so later objects (which may refer to earlier ones) go first.
     while (!roots_.empty()) {
-        prefetch_ahead(roots_, roots_.size() - 1, true);
+        prefetch_ahead(roots_, roots_.size() - 1, true, 2);
         roots_.pop_back();
     }
 }

@@ -28,7 +28,7 @@ class Scene {
     // Creates a root object at the end of the roots. Objects made while a builder runs
     // wake up together when the scene is activated; later ones at once.
     GameObject& create(std::string name);
-    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    const ObjectList& roots() const { return roots_; }
     bool activated() const { return activated_; }
 
     // Depth-first, parents before children, roots in order.
@@ -62,7 +62,7 @@ class Scene {
     // Being unloaded: every object it holds from then on is being destroyed, save the ones
     // made in it or moved to it since.
     bool unloading_ = false;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    ObjectList roots_;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

@@ -115,19 +115,34 @@ void SceneLoader::swap_scene(int index) {
         if (GameObject* o = r.get(); o && !o->parent()) o->refresh_active(true);
 }
 
-void SceneLoader::unload(Scene& scene) {
-    // Hide everything (on_disable), then destroy (on_destroy), last root first.
-    scene.unloading_ = true;  // every object it holds now is being destroyed
-    for (std::size_t i = scene.roots_.size(); i-- > 0;) scene.roots_[i]->refresh_active(false);
-    scene.for_each_object([this](GameObject& o) {
+void SceneLoader::destroy_components(GameObject& o) {
+    // The order of Scene::for_each_object, less the subtrees that never had a component,
+    // where there is nothing to call.
+    if (o.had_components_)
         for (auto& c : o.components_)
             if (c->awoken_ && !c->destroyed_) {
                 c->destroyed_ = true;
                 engine_.guarded(c.get(), "on_destroy", [&] { c->on_destroy(); });
             }
-    });
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {
+        prefetch_ahead(o.children_, i);
+        GameObject& child = *o.children_[i];
+        if (child.subtree_had_components_) destroy_components(child);
+    }
+}
+
+void SceneLoader::unload(Scene& scene) {
+    // Hide everything (on_disable, last root first), then destroy (on_destroy, in the
+    // scene's order), then free, last root first.
+    scene.unloading_ = true;  // every object it holds now is being destroyed
+    for (std::size_t i = scene.roots_.size(); i-- > 0;) scene.roots_[i]->refresh_active(false);
+    for (std::size_t i = 0; i < scene.roots_.size(); ++i) {
+        prefetch_ahead(scene.roots_, i);
+        GameObject& root = *scene.roots_[i];
+        if (root.subtree_had_components_) destroy_components(root);
+    }
     while (!scene.roots_.empty()) {
-        prefetch_ahead(scene.roots_, scene.roots_.size() - 1, true);
+        prefetch_ahead(scene.roots_, scene.roots_.size() - 1, true, 2);
         scene.roots_.pop_back();
     }
 }

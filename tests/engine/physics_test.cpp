@@ -592,6 +592,37 @@ TEST(Physics, AColliderDestroyedByACallbackTakesItsEventsAlong) {
     EXPECT_TRUE(j.with("exit").empty());
 }
 
+// Destroyed between steps (at once, or at the end of a frame), a collider's pairs go with
+// it: the other side hears no exit, the other pairs go on, and a collider made in its place
+// (often at its very address) enters afresh.
+TEST(Physics, AColliderDestroyedBetweenStepsTakesItsPairsAlong) {
+    for (bool at_once : {true, false}) {
+        SCOPED_TRACE(at_once ? "destroyed at once" : "destroyed at the end of a frame");
+        Journal j;
+        TestEngine t({}, 50.0);  // one physics step per frame
+        GameObject* gone = nullptr;
+        Scene& s = t.scene_with([&](Scene& sc) {
+            body(sc, j, "Trigger", S::Box, true);
+            gone = &body(sc, j, "Gone", S::Sphere, false).game_object();
+            body(sc, j, "Stays", S::Sphere, false);
+        });
+        t.frame();
+        ASSERT_EQ(j.with("Trigger:trigger_stay").size(), 2u);
+        if (at_once) {
+            t->destroy_immediate(*gone);
+        } else {
+            t->destroy(*gone);
+            t.frame();
+        }
+        body(s, j, "New", S::Sphere, false);
+        j.take();
+        t.frame();
+        EXPECT_EQ(j.with(":trigger_"),
+                  (Lines{"Trigger:trigger_stay:Stays", "Stays:trigger_stay:Trigger",
+                         "Trigger:trigger_enter:New", "New:trigger_enter:Trigger"}));
+    }
+}
+
 TEST(Physics, RigidBodiesMoveUnlessKinematic) {
     Journal j;
     TestEngine t({}, 50.0);

@@ -249,6 +249,28 @@ TEST(Scenes, ALoadAskedForWhileASceneWakesWaitsForTheNextFrame) {
     }
 }
 
+// An unload passes over the parts of a scene that never had a component; components added
+// deep in such a part later, or moved into it, still hear of it, in the scene's order.
+TEST(Scenes, AnUnloadReachesComponentsAddedOrMovedWhereThereWereNone) {
+    Journal j;
+    TestEngine t;
+    GameObject *leaf = nullptr, *other = nullptr, *slot = nullptr;
+    t.scene_with([&](Scene& s) {
+        leaf = &s.create("Bare").add_child("Mid").add_child("Leaf");
+        other = &s.create("Other");
+        testing::record(*other, j);
+        slot = &s.create("Bare2").add_child("Slot");
+    });
+    testing::record(*leaf, j);
+    testing::record(leaf->parent()->add_child("Late"), j);
+    other->set_parent(slot);
+    j.take();
+    t->load_scene(0);
+    t.frame();
+    EXPECT_EQ(j.with(":on_destroy"),
+              (std::vector<std::string>{"Leaf:on_destroy", "Late:on_destroy", "Other:on_destroy"}));
+}
+
 TEST(Scenes, ABuilderThatThrowsIsLoggedAndKeepsWhatItBuilt) {
     BuildList list;
     list.add("Broken", [](Scene& s) {

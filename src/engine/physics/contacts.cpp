@@ -22,9 +22,18 @@ void Contacts::add(Collider& c, std::size_t count) {
 
 void Contacts::remove(Collider& c) {
     if (c.is_2d()) physics_2d_.remove(c);
-    auto gone = [&c](const ColliderPair& p) { return p.a == &c || p.b == &c; };
-    std::erase_if(pairs_, gone);
-    std::erase_if(new_pairs_, gone);
+    // Its pairs go before the next step compares (drop_removed): a scene's thousands of
+    // colliders leave without a search of the pairs for each.
+}
+
+void Contacts::drop_removed() {
+    if (broad_phase_.removals() == seen_removals_) return;
+    seen_removals_ = broad_phase_.removals();
+    // By address and id, as a collider made since may reuse a freed address.
+    std::erase_if(pairs_, [this](const ColliderPair& p) {
+        return !broad_phase_.holds(p.a, std::uint32_t(p.key >> 32)) ||
+               !broad_phase_.holds(p.b, std::uint32_t(p.key & 0xffffffffu));
+    });
 }
 
 void Contacts::find_pairs(std::vector<ColliderPair>& out) {
@@ -41,6 +50,7 @@ void Contacts::find_pairs(std::vector<ColliderPair>& out) {
 }
 
 void Contacts::step() {
+    drop_removed();
     find_pairs(new_pairs_);
     // Merge the sorted lists: in old only -> exit (when both still take part), in both
     // -> stay, in new only -> enter.

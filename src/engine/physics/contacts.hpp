@@ -7,6 +7,7 @@
 #include "engine/physics/physics_2d.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,8 @@ class Contacts {
     enum class Event { Enter, Stay, Exit };
 
     void find_pairs(std::vector<ColliderPair>& out);
+    // Forgets the last step's pairs of the colliders removed since.
+    void drop_removed();
     void dispatch(const ColliderPair& p, Event ev);
 
     Engine& engine_;
@@ -39,6 +42,7 @@ class Contacts {
     std::vector<std::pair<Collider*, Collider*>> touching_2d_;
     std::vector<std::pair<ColliderPair, Event>> events_;
     std::size_t room_ = 0;  // the colliders the lists have room for
+    std::uint64_t seen_removals_ = 0;  // the broad phase's count at the last drop_removed
 };
 
 }  // namespace rr::platform
