@@ -674,11 +674,7 @@ void add_wheel(const platform::WheelFace* face, WheelDraw& d) {
         const auto& colours = face->sector_colours;
         sector.colour = colours.empty() ? glm::vec4(1) : colours[(sectors - 1) % colours.size()];
         sector.labels_begin = labels;
-        float span = 30.0f;
-        if (sector.outline.size() >= 3) {
-            const glm::vec2 a = sector.outline[1] - d.centre, b = sector.outline.back() - d.centre;
-            span = std::abs(glm::degrees(std::atan2(a.x * b.y - a.y * b.x, glm::dot(a, b))));
-        }
+        const float span = sector.outline.size() >= 3 ? sector.span(d.centre) : 30.0f;
         for (const auto& art : child->children())
             if (art->active_in_hierarchy())
                 add_wheel_labels(*art, *face, on_screen(art->transform().position()), span, d,
@@ -818,6 +814,12 @@ void add_screens(const platform::Engine& engine, Frame& out) {
 }
 
 }  // namespace
+
+float WheelDraw::Sector::span(glm::vec2 centre) const {
+    if (outline.size() < 3) return 0.0f;
+    const glm::vec2 a = outline[1] - centre, b = outline.back() - centre;
+    return std::abs(glm::degrees(std::atan2(a.x * b.y - a.y * b.x, glm::dot(a, b))));
+}
 
 int WheelDraw::sector_at(float degrees) const {
     const float a = glm::radians(degrees);

@@ -109,6 +109,9 @@ struct WheelDraw {
         bool lit = false;  // under a pointer as the face rests after a turn
         std::size_t labels_begin = 0, labels_end = 0;  // its share of `labels`
         bool operator==(const Sector&) const = default;
+        // Degrees between its outline's first point on the rim and its last, about
+        // `centre`; 0 without an outline of three points.
+        float span(glm::vec2 centre) const;
     };
     std::vector<Sector> sectors;  // in the order of the face's children
     std::vector<WheelLabel> labels;

@@ -1342,11 +1342,7 @@ void GlRenderer::draw_wheel(const WheelDraw& wheel, const ScreenScale& scale) {
         ui_shape(at - r, at + r, colour, r, ring);
     };
     float filled = 0;  // degrees of the face the sectors cover
-    for (const WheelDraw::Sector& s : wheel.sectors)
-        if (s.outline.size() >= 3) {
-            const glm::vec2 a = s.outline[1] - s.outline[0], b = s.outline.back() - s.outline[0];
-            filled += std::abs(glm::degrees(std::atan2(a.x * b.y - a.y * b.x, glm::dot(a, b))));
-        }
+    for (const WheelDraw::Sector& s : wheel.sectors) filled += s.span(wheel.centre);
     const bool face_filled = filled >= 359.0f;
     const glm::vec2 drop(6, 8);
     const float rim = radius * 1.07f, shadow = radius * 1.08f;
