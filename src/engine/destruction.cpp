@@ -53,6 +53,12 @@ void Destruction::destroy_now(GameObject& obj) {
         }
 }
 
+void Destruction::end(Component& c) {
+    if (!c.awoken_ || c.destroyed_) return;
+    c.destroyed_ = true;
+    engine_.guarded(&c, "on_destroy", [&] { c.on_destroy(); });
+}
+
 void Destruction::release() {
     if (callback_depth_ == 0) destroyed_.clear();
 }
@@ -69,10 +75,7 @@ void Destruction::finish_doomed() {
                 c->enable_called_ = false;
                 engine_.guarded(c, "on_disable", [&] { c->on_disable(); });
             }
-            if (c->awoken_ && !c->destroyed_) {
-                c->destroyed_ = true;
-                engine_.guarded(c, "on_destroy", [&] { c->on_destroy(); });
-            }
+            end(*c);
             for (auto it = o.components_.begin(); it != o.components_.end(); ++it)
                 if (it->get() == c) {
                     o.components_.erase(it);

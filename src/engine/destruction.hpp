@@ -45,6 +45,8 @@ class Destruction {
     void release();
     // Frees them whatever runs (the engine is ending).
     void release_all() { destroyed_.clear(); }
+    // A component's on_destroy, once, if it woke.
+    void end(Component& c);
 
   private:
     Engine& engine_;

@@ -115,19 +115,16 @@ void SceneLoader::swap_scene(int index) {
         if (GameObject* o = r.get(); o && !o->parent()) o->refresh_active(true);
 }
 
-void SceneLoader::destroy_components(GameObject& o) {
+void SceneLoader::destroy_components(const ObjectList& objects) {
     // The order of Scene::for_each_object, less the subtrees that never had a component,
-    // where there is nothing to call.
-    if (o.had_components_)
-        for (auto& c : o.components_)
-            if (c->awoken_ && !c->destroyed_) {
-                c->destroyed_ = true;
-                engine_.guarded(c.get(), "on_destroy", [&] { c->on_destroy(); });
-            }
-    for (std::size_t i = 0; i < o.children_.size(); ++i) {
-        prefetch_ahead(o.children_, i);
-        GameObject& child = *o.children_[i];
-        if (child.subtree_had_components_) destroy_components(child);
+    // where there is nothing to call. Indexes: an on_destroy may add components or objects.
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        prefetch_ahead(objects, i);
+        GameObject& o = *objects[i];
+        if (!o.subtree_had_components_) continue;
+        for (std::size_t k = 0; o.had_components_ && k < o.components_.size(); ++k)
+            destruction_.end(*o.components_[k]);
+        destroy_components(o.children_);
     }
 }
 
@@ -136,11 +133,7 @@ void SceneLoader::unload(Scene& scene) {
     // scene's order), then free, last root first.
     scene.unloading_ = true;  // every object it holds now is being destroyed
     for (std::size_t i = scene.roots_.size(); i-- > 0;) scene.roots_[i]->refresh_active(false);
-    for (std::size_t i = 0; i < scene.roots_.size(); ++i) {
-        prefetch_ahead(scene.roots_, i);
-        GameObject& root = *scene.roots_[i];
-        if (root.subtree_had_components_) destroy_components(root);
-    }
+    destroy_components(scene.roots_);
     while (!scene.roots_.empty()) {
         prefetch_ahead(scene.roots_, scene.roots_.size() - 1, true, 2);
         scene.roots_.pop_back();

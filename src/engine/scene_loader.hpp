@@ -52,8 +52,9 @@ class SceneLoader {
     std::shared_ptr<SceneLoadOperation> start_async_load(int index);
     void swap_scene(int index);
     void unload(Scene& scene);
-    // on_destroy for the woken components of `o` and the objects below it, depth-first.
-    void destroy_components(GameObject& o);
+    // on_destroy for the woken components of `objects` and of those below them,
+    // depth-first.
+    void destroy_components(const ObjectList& objects);
 
     Engine& engine_;
     Destruction& destruction_;

@@ -271,6 +271,30 @@ TEST(Scenes, AnUnloadReachesComponentsAddedOrMovedWhereThereWereNone) {
               (std::vector<std::string>{"Leaf:on_destroy", "Late:on_destroy", "Other:on_destroy"}));
 }
 
+// An on_destroy that adds components to its own object while its scene unloads: the walk
+// goes on over the grown list.
+struct Plain : Component {};
+struct AddsOnDestroy : Component {
+    int* destroyed = nullptr;
+    void on_destroy() override {
+        ++*destroyed;
+        for (int k = 0; k < 8; ++k) game_object().add_component<Plain>();
+    }
+};
+
+TEST(Scenes, AnOnDestroyThatAddsComponentsDuringAnUnloadIsSafe) {
+    TestEngine t;
+    int destroyed = 0;
+    t.scene_with([&](Scene& s) {
+        GameObject& o = s.create("Adder");
+        o.add_component<AddsOnDestroy>().destroyed = &destroyed;
+        o.add_component<Plain>();
+    });
+    t->load_scene(0);
+    t.frame();
+    EXPECT_EQ(destroyed, 1);
+}
+
 TEST(Scenes, ABuilderThatThrowsIsLoggedAndKeepsWhatItBuilt) {
     BuildList list;
     list.add("Broken", [](Scene& s) {
